@@ -1,0 +1,101 @@
+#include "engine/content/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+namespace {
+Resources* g_current = nullptr;
+}
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) { g_current = this; }
+
+Resources::~Resources() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Resources* Resources::Current() { return g_current; }
+
+bool Resources::IsSafePath(std::string_view path, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (path.empty()) return fail("is empty");
+    if (path.front() == '/' || path.front() == '\\') return fail("is absolute");
+    if (path.find('\0') != std::string_view::npos) return fail("holds a NUL byte");
+    if (path.find('\\') != std::string_view::npos) return fail("holds a backslash");
+    // Any ".." segment is refused, even one that would come back inside.
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.substr(start, end - start) == "..") return fail("leaves the content folder");
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
+                                                        const std::vector<std::string>& extensions,
+                                                        bool quiet) const {
+    std::string why;
+    if (!IsSafePath(path, &why)) {
+        Log::Error("Resources: refused path '{}': it {}", path, why);
+        return std::nullopt;
+    }
+    for (const auto& ext : extensions) {
+        std::filesystem::path file = root_ / (std::string(path) + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // A link inside the content folder must not lead out of it.
+        const auto real = std::filesystem::weakly_canonical(file, ec);
+        const auto base = std::filesystem::weakly_canonical(root_, ec);
+        const auto rel = real.lexically_relative(base);
+        if (rel.empty() || *rel.begin() == "..") {
+            Log::Error("Resources: refused path '{}': it leads out of the content folder", path);
+            return std::nullopt;
+        }
+        return file;
+    }
+    if (!quiet) {
+        std::string tried;
+        for (const auto& ext : extensions) tried += (tried.empty() ? "" : ", ") + ext;
+        Log::Error("Resources: '{}' not found (tried {})", path, tried);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view pathWithExtension) const {
+    std::string why;
+    if (!IsSafePath(pathWithExtension, &why)) {
+        Log::Error("Resources: refused path '{}': it {}", pathWithExtension, why);
+        return std::nullopt;
+    }
+    std::ifstream in(root_ / std::string(pathWithExtension), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+size_t Resources::UnloadUnusedAssets() {
+    size_t dropped = 0;
+    // A dropped template may free others it held; repeat until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++dropped;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+/// Something loaded from content by resource path.
+class Resource {
+public:
+    virtual ~Resource() = default;
+    const std::string& ResourcePath() const { return resourcePath_; }
+
+private:
+    friend class Resources;
+    std::string resourcePath_;
+};
+
+/// Loads content by path relative to the content root, without extension
+/// ("Prefab/Stage/Mode_1/Group_1/Stage_1"). A resource type T provides
+///   static std::vector<std::string> Extensions();
+///   static std::shared_ptr<T> LoadFile(const std::filesystem::path& file, Resources& from);
+/// Loaded resources are cached; UnloadUnusedAssets drops what nothing holds.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+    ~Resources();
+
+    static Resources* Current();
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    /// The file for a resource path and one of the extensions, or nothing
+    /// (a path that leaves the content root is refused with a log line).
+    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions,
+                                                 bool quiet = false) const;
+    /// Whether the path is safe, with the reason when it is not.
+    static bool IsSafePath(std::string_view path, std::string* why = nullptr);
+
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path, bool quiet = false) {
+        const std::string key(path);
+        auto& slot = cache_[{std::type_index(typeid(T)), key}];
+        if (slot) return std::static_pointer_cast<T>(slot);
+        auto file = Resolve(path, T::Extensions(), quiet);
+        if (!file) {
+            cache_.erase({std::type_index(typeid(T)), key});
+            return nullptr;
+        }
+        std::shared_ptr<T> res = T::LoadFile(*file, *this);
+        if (!res) {
+            cache_.erase({std::type_index(typeid(T)), key});
+            return nullptr;
+        }
+        static_cast<Resource&>(*res).resourcePath_ = key;
+        slot = res;
+        return res;
+    }
+
+    template <class T>
+    bool Exists(std::string_view path) const {
+        return Resolve(path, T::Extensions(), true).has_value();
+    }
+
+    /// Reads a whole file of the content by resource path with extension.
+    std::optional<std::string> ReadText(std::string_view pathWithExtension) const;
+
+    /// Drops cached resources that nothing else holds; returns how many.
+    size_t UnloadUnusedAssets();
+    size_t CachedCount() const { return cache_.size(); }
+
+private:
+    std::filesystem::path root_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache_;
+};
+
+}  // namespace eng

@@ -1,0 +1,661 @@
+#include "engine/content/Template.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+Template::~Template() = default;
+
+const Json& Template::Root() const { return *root_; }
+
+std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, Resources& from) {
+    std::ifstream in(file, std::ios::binary);
+    auto t = std::make_shared<Template>();
+    t->name_ = std::filesystem::relative(file, from.Root()).string();
+    try {
+        t->root_ = std::make_unique<Json>(Json::parse(in));
+    } catch (const std::exception& e) {
+        Log::Error("{}: not valid JSON: {}", t->name_, e.what());
+        return nullptr;
+    }
+    if (!t->root_->is_object()) {
+        Log::Error("{}: a template must be a JSON object", t->name_);
+        return nullptr;
+    }
+    return t;
+}
+
+std::shared_ptr<Template> Template::FromText(std::string_view json, std::string name) {
+    auto t = std::make_shared<Template>();
+    t->name_ = std::move(name);
+    try {
+        t->root_ = std::make_unique<Json>(Json::parse(json));
+    } catch (const std::exception& e) {
+        Log::Error("{}: not valid JSON: {}", t->name_, e.what());
+        return nullptr;
+    }
+    return t;
+}
+
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+/// Where a value was written: the file, and the template root its references start from.
+struct Origin {
+    std::string file;
+    int scope = 0;
+};
+
+struct CompEntry {
+    std::string type;
+    Json fields = Json::object();
+    Origin origin;
+    std::map<std::string, Origin> fieldOrigin;  ///< for fields set by an outer template
+};
+
+struct Node {
+    Origin origin;
+    int scopeRoot = -1;  ///< the scope this node is the root of, if any
+    std::string name = "Object";
+    std::optional<std::string> tag;
+    std::optional<Json> layer, position, rotation, scale;
+    bool active = true;
+    std::vector<CompEntry> comps;
+    std::vector<Node> children;
+};
+
+class Resolver {
+public:
+    int scopes = 0;
+
+    std::optional<Node> Resolve(const Json& j, const Origin& at, int depth) {
+        if (!j.is_object()) {
+            Log::Error("{}: an object entry must be a JSON object", at.file);
+            return std::nullopt;
+        }
+        Node node;
+        if (auto it = j.find("template"); it != j.end()) {
+            if (!it->is_string()) {
+                Log::Error("{}: \"template\" must be a resource path", at.file);
+                return std::nullopt;
+            }
+            if (depth >= kMaxNesting) {
+                Log::Error("{}: template '{}' nests too deep (a template that includes itself?)", at.file,
+                           it->get<std::string>());
+                return std::nullopt;
+            }
+            auto* res = Resources::Current();
+            auto inner = res ? res->Load<Template>(it->get<std::string>(), true) : nullptr;
+            if (!inner) {
+                Log::Error("{}: template '{}' not found", at.file, it->get<std::string>());
+                return std::nullopt;
+            }
+            const int scope = ++scopes;
+            auto resolved = Resolve(inner->Root(), Origin{inner->Name(), scope}, depth + 1);
+            if (!resolved) return std::nullopt;
+            node = std::move(*resolved);
+            node.scopeRoot = scope;
+        } else {
+            node.origin = at;
+        }
+        Apply(node, j, at, depth);
+        return node;
+    }
+
+    void Apply(Node& node, const Json& j, const Origin& at, int depth) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& v = it.value();
+            if (key == "template" || key.starts_with("//") || key.starts_with("_")) continue;
+            if (key == "name") {
+                if (v.is_string())
+                    node.name = v.get<std::string>();
+                else
+                    Log::Error("{}: {}: \"name\" must be text", at.file, node.name);
+            } else if (key == "tag") {
+                if (v.is_string())
+                    node.tag = v.get<std::string>();
+                else
+                    Log::Error("{}: {}: \"tag\" must be text", at.file, node.name);
+            } else if (key == "active") {
+                if (v.is_boolean())
+                    node.active = v.get<bool>();
+                else
+                    Log::Error("{}: {}: \"active\" must be true or false", at.file, node.name);
+            } else if (key == "layer") {
+                node.layer = v;
+            } else if (key == "position") {
+                node.position = v;
+            } else if (key == "rotation") {
+                node.rotation = v;
+            } else if (key == "scale") {
+                node.scale = v;
+            } else if (key == "components") {
+                if (!v.is_array()) {
+                    Log::Error("{}: {}: \"components\" must be a list", at.file, node.name);
+                    continue;
+                }
+                for (const auto& c : v) MergeComponent(node, c, at);
+            } else if (key == "children") {
+                if (!v.is_array()) {
+                    Log::Error("{}: {}: \"children\" must be a list", at.file, node.name);
+                    continue;
+                }
+                for (const auto& c : v)
+                    if (auto child = Resolve(c, at, depth)) node.children.push_back(std::move(*child));
+            } else if (key == "overrides") {
+                if (!v.is_object()) {
+                    Log::Error("{}: {}: \"overrides\" must map child paths to values", at.file, node.name);
+                    continue;
+                }
+                for (auto o = v.begin(); o != v.end(); ++o) {
+                    Node* target = FindPath(node, o.key());
+                    if (!target) {
+                        Log::Error("{}: {}: override path '{}' not found", at.file, node.name, o.key());
+                        continue;
+                    }
+                    if (!o.value().is_object()) {
+                        Log::Error("{}: {}: override '{}' must be an object", at.file, node.name, o.key());
+                        continue;
+                    }
+                    Apply(*target, o.value(), at, depth);
+                }
+            } else {
+                Log::Error("{}: {}: unknown key \"{}\"", at.file, node.name, key);
+            }
+        }
+    }
+
+    static Node* FindPath(Node& root, std::string_view path) {
+        Node* cur = &root;
+        while (!path.empty() && cur) {
+            const auto slash = path.find('/');
+            const std::string_view head = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (head.empty() || head == ".") continue;
+            Node* next = nullptr;
+            for (auto& ch : cur->children)
+                if (ch.name == head) {
+                    next = &ch;
+                    break;
+                }
+            cur = next;
+        }
+        return cur;
+    }
+
+    static void MergeComponent(Node& node, const Json& c, const Origin& at) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Log::Error("{}: {}: a component entry needs a \"type\"", at.file, node.name);
+            return;
+        }
+        const std::string type = c["type"].get<std::string>();
+        int index = 0;
+        if (auto it = c.find("index"); it != c.end() && it->is_number_integer()) index = it->get<int>();
+        CompEntry* target = nullptr;
+        int seen = 0;
+        for (auto& e : node.comps)
+            if (e.type == type && seen++ == index) {
+                target = &e;
+                break;
+            }
+        if (!target) {
+            node.comps.push_back(CompEntry{type, Json::object(), at, {}});
+            target = &node.comps.back();
+        }
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type" || it.key() == "index") continue;
+            target->fields[it.key()] = it.value();
+            if (at.scope != target->origin.scope || at.file != target->origin.file)
+                target->fieldOrigin[it.key()] = at;
+            else
+                target->fieldOrigin.erase(it.key());
+        }
+    }
+};
+
+struct PendingRef {
+    std::function<void(Object*)> assign;
+    RefResolver resolve;
+    std::string path;
+    Origin origin;
+    std::string where;  ///< "Obj/Path: Type.field" for the log line
+};
+
+/// Reads one component's fields from its JSON entry.
+class JsonFieldReader final : public Fields {
+public:
+    JsonFieldReader(const Json& fields, const CompEntry& entry, std::string objectPath,
+                    std::vector<PendingRef>& refs)
+        : entry_(entry), objectPath_(std::move(objectPath)), refs_(refs) {
+        contexts_.push_back({&fields, {}, entry.type});
+    }
+
+    void ReportUnknown() {
+        ReportUnknownIn(contexts_.back());
+    }
+
+    using Fields::operator();
+
+    void operator()(const char* name, bool& v) override {
+        if (auto* j = Take(name)) {
+            if (j->is_boolean())
+                v = j->get<bool>();
+            else
+                Wrong(name, "true or false", *j);
+        }
+    }
+    void operator()(const char* name, int& v) override {
+        if (auto* j = Take(name)) {
+            if (j->is_number_integer())
+                v = j->get<int>();
+            else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
+                v = static_cast<int>(j->get<double>());
+            else
+                Wrong(name, "a whole number", *j);
+        }
+    }
+    void operator()(const char* name, float& v) override {
+        if (auto* j = Take(name)) {
+            if (j->is_number())
+                v = j->get<float>();
+            else
+                Wrong(name, "a number", *j);
+        }
+    }
+    void operator()(const char* name, std::string& v) override {
+        if (auto* j = Take(name)) {
+            if (j->is_string())
+                v = j->get<std::string>();
+            else
+                Wrong(name, "text", *j);
+        }
+    }
+    void operator()(const char* name, glm::vec2& v) override {
+        if (auto* j = Take(name)) {
+            float f[4];
+            if (Numbers(*j, f, 2, 2) || Numbers(*j, f, 3, 3))
+                v = {f[0], f[1]};
+            else
+                Wrong(name, "[x, y]", *j);
+        }
+    }
+    void operator()(const char* name, glm::vec3& v) override {
+        if (auto* j = Take(name)) {
+            float f[4] = {0, 0, 0, 0};
+            if (Numbers(*j, f, 2, 3))
+                v = {f[0], f[1], f[2]};
+            else
+                Wrong(name, "[x, y, z]", *j);
+        }
+    }
+    void operator()(const char* name, glm::vec4& v) override {
+        if (auto* j = Take(name)) {
+            float f[4] = {0, 0, 0, 0};
+            if (Numbers(*j, f, 4, 4))
+                v = {f[0], f[1], f[2], f[3]};
+            else
+                Wrong(name, "[x, y, z, w]", *j);
+        }
+    }
+    void operator()(const char* name, Color& v) override {
+        if (auto* j = Take(name)) {
+            float f[4] = {1, 1, 1, 1};
+            if (j->is_string()) {
+                if (auto c = Color::FromHex(j->get<std::string>()))
+                    v = *c;
+                else
+                    Wrong(name, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
+            } else if (Numbers(*j, f, 3, 4)) {
+                v = {f[0], f[1], f[2], f[3]};
+            } else {
+                Wrong(name, "a colour", *j);
+            }
+        }
+    }
+    void operator()(const char* name, AnimationCurve& v) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (j->is_string()) {
+            const auto preset = j->get<std::string>();
+            if (preset == "linear")
+                v = AnimationCurve::Linear();
+            else if (preset == "easeInOut")
+                v = AnimationCurve::EaseInOut();
+            else
+                Wrong(name, "a curve preset (\"linear\", \"easeInOut\") or keys", *j);
+            return;
+        }
+        const Json* keys = j->is_object() && j->contains("keys") ? &(*j)["keys"] : j;
+        if (!keys->is_array()) {
+            Wrong(name, "a curve: a list of [time, value(, inTangent, outTangent)]", *j);
+            return;
+        }
+        std::vector<std::pair<float, float>> points;
+        std::vector<Keyframe> full;
+        bool withTangents = false;
+        for (const auto& k : *keys) {
+            float f[4] = {0, 0, 0, 0};
+            if (Numbers(k, f, 4, 4)) {
+                withTangents = true;
+                full.push_back({f[0], f[1], f[2], f[3]});
+            } else if (Numbers(k, f, 2, 2)) {
+                points.emplace_back(f[0], f[1]);
+                full.push_back({f[0], f[1], 0, 0});
+            } else {
+                Wrong(name, "curve keys [time, value] or [time, value, inTangent, outTangent]", k);
+                return;
+            }
+        }
+        v = withTangents ? AnimationCurve(full) : AnimationCurve::FromPoints(points);
+    }
+
+protected:
+    void EnumField(const char* name, int& v, std::span<const char* const> names) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (j->is_string()) {
+            const auto text = j->get<std::string>();
+            for (size_t i = 0; i < names.size(); ++i)
+                if (text == names[i]) {
+                    v = static_cast<int>(i);
+                    return;
+                }
+            Wrong(name, "one of the value names", *j);
+        } else if (j->is_number_integer()) {
+            const int n = j->get<int>();
+            if (!names.empty() && (n < 0 || n >= static_cast<int>(names.size())))
+                Wrong(name, fmt::format("a value from 0 to {}", names.size() - 1).c_str(), *j);
+            else
+                v = n;
+        } else {
+            Wrong(name, "a value name or number", *j);
+        }
+    }
+
+    void RefField(const char* name, RefBase& r, RefResolver resolve) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (j->is_null()) {
+            r.Reset();
+            return;
+        }
+        if (!j->is_string()) {
+            Wrong(name, "a path to an object of this template", *j);
+            return;
+        }
+        refs_.push_back({[&r](Object* o) { r.Reset(o); }, resolve, j->get<std::string>(), OriginOf(name),
+                         Where(name)});
+    }
+
+    void AssetField(const char* name, AssetBase& a) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (j->is_null()) return;
+        if (!j->is_string()) {
+            Wrong(name, "a resource path", *j);
+            return;
+        }
+        a.path = j->get<std::string>();
+        auto* res = Resources::Current();
+        if (!res || !a.LoadFrom(*res))
+            Log::Error("{}: {}: asset '{}' could not be loaded", OriginOf(name).file, Where(name), a.path);
+    }
+
+    void NestedField(const char* name, const std::function<void(Fields&)>& describe) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (!j->is_object()) {
+            Wrong(name, "an object", *j);
+            return;
+        }
+        contexts_.push_back({j, {}, Where(name)});
+        describe(*this);
+        ReportUnknownIn(contexts_.back());
+        contexts_.pop_back();
+    }
+
+    void ListField(const char* name, ListAccess& list) override {
+        auto* j = Take(name);
+        if (!j) return;
+        if (!j->is_array()) {
+            Wrong(name, "a list", *j);
+            return;
+        }
+        list.Resize(j->size());
+        const std::string base = Where(name);
+        for (size_t i = 0; i < j->size(); ++i) {
+            element_ = &(*j)[i];
+            elementLabel_ = fmt::format("{}[{}]", base, i);
+            list.Visit(i, *this, name);
+            element_ = nullptr;
+        }
+    }
+
+private:
+    struct Context {
+        const Json* object;
+        std::set<std::string> seen;
+        std::string label;
+    };
+
+    const Json* Take(const char* name) {
+        if (element_) {
+            const Json* e = element_;
+            element_ = nullptr;
+            pendingLabel_ = elementLabel_;
+            return e;
+        }
+        pendingLabel_.clear();
+        auto& ctx = contexts_.back();
+        auto it = ctx.object->find(name);
+        if (it == ctx.object->end()) return nullptr;
+        ctx.seen.insert(name);
+        return &*it;
+    }
+
+    std::string Where(const char* name) const {
+        if (!pendingLabel_.empty()) return pendingLabel_;
+        return fmt::format("{}: {}.{}", objectPath_, contexts_.back().label, name);
+    }
+
+    Origin OriginOf(const char* name) const {
+        if (contexts_.size() == 1) {
+            auto it = entry_.fieldOrigin.find(name);
+            if (it != entry_.fieldOrigin.end()) return it->second;
+        }
+        return entry_.origin;
+    }
+
+    void Wrong(const char* name, const char* expected, const Json& got) {
+        Log::Error("{}: {}: expected {}, got {}", OriginOf(name).file, Where(name), expected, got.dump());
+    }
+
+    static bool Numbers(const Json& j, float* out, size_t minN, size_t maxN) {
+        if (j.is_array()) {
+            if (j.size() < minN || j.size() > maxN) return false;
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (!j[i].is_number()) return false;
+                out[i] = j[i].get<float>();
+            }
+            return true;
+        }
+        if (j.is_object()) {
+            static const char* axes[] = {"x", "y", "z", "w"};
+            static const char* channels[] = {"r", "g", "b", "a"};
+            size_t n = 0;
+            for (size_t i = 0; i < maxN; ++i) {
+                const char* k = j.contains(axes[i]) ? axes[i] : channels[i];
+                if (!j.contains(k)) break;
+                if (!j[k].is_number()) return false;
+                out[i] = j[k].get<float>();
+                ++n;
+            }
+            return n >= minN && n == j.size();
+        }
+        return false;
+    }
+
+    void ReportUnknownIn(const Context& ctx) {
+        for (auto it = ctx.object->begin(); it != ctx.object->end(); ++it) {
+            const auto& k = it.key();
+            if (ctx.seen.count(k) || k.starts_with("//") || k.starts_with("_")) continue;
+            if (contexts_.size() == 1 && k == "enabled") continue;
+            const Origin o = contexts_.size() == 1 ? OriginOf(k.c_str()) : entry_.origin;
+            Log::Error("{}: {}: {}: unknown field \"{}\"", o.file, objectPath_, ctx.label, k);
+        }
+    }
+
+    const CompEntry& entry_;
+    std::string objectPath_;
+    std::vector<PendingRef>& refs_;
+    std::vector<Context> contexts_;
+    const Json* element_ = nullptr;
+    std::string elementLabel_, pendingLabel_;
+};
+
+bool ReadVec(const Json& j, glm::vec3& out, float fill) {
+    if (j.is_number()) {
+        out = glm::vec3(j.get<float>());
+        return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (auto& e : j)
+        if (!e.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fill};
+    return true;
+}
+
+}  // namespace
+
+class TemplateBuilder {
+public:
+    std::vector<SceneObject*> scopeRoots;
+    std::vector<PendingRef> refs;
+
+    SceneObject* Build(const Node& n, Scene& scene, SceneObject* parent, const std::string& rootName,
+                       SceneObject* root) {
+        SceneObject* o = scene.CreateObject(n.name, parent);
+        if (!root) root = o;
+        const std::string path = o == root ? rootName : rootName + "/" + o->PathFrom(root);
+        if (n.scopeRoot >= 0) SetScope(n.scopeRoot, o);
+        if (o == root) SetScope(0, o);
+        if (n.tag) o->SetTag(*n.tag);
+        if (n.layer) {
+            if (n.layer->is_number_integer())
+                o->SetLayer(n.layer->get<int>());
+            else if (n.layer->is_string() && Layers::NameToLayer(n.layer->get<std::string>()) >= 0)
+                o->SetLayer(Layers::NameToLayer(n.layer->get<std::string>()));
+            else
+                Log::Error("{}: {}: unknown layer {}", n.origin.file, path, n.layer->dump());
+        }
+        Transform* t = o->GetTransform();
+        glm::vec3 v;
+        if (n.position) {
+            if (ReadVec(*n.position, v, 0) && !n.position->is_number())
+                t->SetLocalPosition(v);
+            else
+                Log::Error("{}: {}: \"position\" must be [x, y] or [x, y, z]", n.origin.file, path);
+        }
+        if (n.rotation) {
+            if (n.rotation->is_number())
+                t->SetLocalEulerAngles({0, 0, n.rotation->get<float>()});
+            else if (ReadVec(*n.rotation, v, 0))
+                t->SetLocalEulerAngles(v);
+            else
+                Log::Error("{}: {}: \"rotation\" must be degrees about z or [x, y, z]", n.origin.file, path);
+        }
+        if (n.scale) {
+            if (ReadVec(*n.scale, v, 1))
+                t->SetLocalScale(v);
+            else
+                Log::Error("{}: {}: \"scale\" must be a number or [x, y(, z)]", n.origin.file, path);
+        }
+        // Inactive while building so nothing awakes before the whole instance exists.
+        if (o == root) o->activeSelf_ = false;
+        else o->activeSelf_ = n.active;
+
+        for (const auto& e : n.comps) {
+            auto c = ComponentRegistry::Create(e.type);
+            if (!c) {
+                Log::Error("{}: {}: unknown component \"{}\"", e.origin.file, path, e.type);
+                continue;
+            }
+            Component* comp = o->AddComponent(std::move(c));
+            if (auto it = e.fields.find("enabled"); it != e.fields.end()) {
+                if (it->is_boolean())
+                    comp->enabled_ = it->get<bool>();
+                else
+                    Log::Error("{}: {}: {}.enabled: expected true or false", e.origin.file, path, e.type);
+            }
+            JsonFieldReader reader(e.fields, e, path, refs);
+            comp->Describe(reader);
+            reader.ReportUnknown();
+        }
+        for (const auto& ch : n.children) Build(ch, scene, o, rootName, root);
+        return o;
+    }
+
+    void SetScope(int scope, SceneObject* o) {
+        if (scope >= static_cast<int>(scopeRoots.size())) scopeRoots.resize(static_cast<size_t>(scope) + 1, nullptr);
+        if (!scopeRoots[static_cast<size_t>(scope)]) scopeRoots[static_cast<size_t>(scope)] = o;
+    }
+
+    void ResolveRefs() {
+        for (auto& r : refs) {
+            SceneObject* base = r.origin.scope < static_cast<int>(scopeRoots.size())
+                                    ? scopeRoots[static_cast<size_t>(r.origin.scope)]
+                                    : nullptr;
+            SceneObject* target = base ? base->Find(r.path) : nullptr;
+            if (!target) {
+                Log::Error("{}: {}: reference '{}' not found", r.origin.file, r.where, r.path);
+                continue;
+            }
+            Object* obj = r.resolve(target);
+            if (!obj) {
+                Log::Error("{}: {}: '{}' has no component of the referenced type", r.origin.file, r.where, r.path);
+                continue;
+            }
+            r.assign(obj);
+        }
+    }
+};
+
+SceneObject* Instantiate(const Template& t, SceneObject* parent) {
+    Scene* scene = Scene::Current();
+    if (!scene) {
+        Log::Error("{}: no scene to instantiate into", t.Name());
+        return nullptr;
+    }
+    Resolver resolver;
+    auto node = resolver.Resolve(t.Root(), Origin{t.Name(), 0}, 0);
+    if (!node) return nullptr;
+    TemplateBuilder builder;
+    SceneObject* root = builder.Build(*node, *scene, parent, node->name, nullptr);
+    builder.ResolveRefs();
+    root->SetActive(node->active);
+    return root;
+}
+
+SceneObject* Instantiate(std::string_view templatePath, SceneObject* parent) {
+    auto* res = Resources::Current();
+    auto t = res ? res->Load<Template>(templatePath) : nullptr;
+    return t ? Instantiate(*t, parent) : nullptr;
+}
+
+}  // namespace eng

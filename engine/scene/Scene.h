@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+
+class Component;
+class RoutineScheduler;
+
+/// The objects of the running game and the frame passes over their components.
+class Scene {
+public:
+    explicit Scene(RoutineScheduler* routines = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene of the current engine.
+    static Scene* Current();
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+
+    /// Destroyed at the end of the frame (or after delay game seconds).
+    void Destroy(Object* target, float delay = 0);
+    /// Destroyed now: disable and destroy hooks run, then memory is freed.
+    void DestroyImmediate(Object* target);
+
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto* root : roots_)
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* root : roots_) {
+            auto part = root->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+    /// By name, or by path from a root ("UI/Play"); active objects unless asked.
+    SceneObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    SceneObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
+
+    // Frame passes, driven by the engine.
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+    void EndOfFrame(double gameTime);  ///< destroys what was marked
+    void ApplicationQuit();
+    void Clear();  ///< destroys every object now
+
+    RoutineScheduler* Routines() const { return routines_; }
+
+    // Used by SceneObject and Component.
+    void OnComponentAdded(Component* c);
+    void Activate(Component* c);    ///< awake / enable as the hierarchy allows
+    void Deactivate(Component* c);  ///< disable, stop routines
+
+private:
+    friend class SceneObject;
+    void RunStarts();
+    template <class F>
+    void ForEachLive(F&& f);
+    void DestroyNow(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+
+    RoutineScheduler* routines_;
+    std::vector<SceneObject*> roots_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned_;
+    std::vector<Ref<Component>> components_;           ///< update order = creation order
+    std::vector<Ref<Component>> pendingStart_;
+    struct Pending {
+        RefBase target;
+        double at;
+    };
+    std::vector<Pending> pendingDestroy_;
+    bool needsCompact_ = false;
+};
+
+}  // namespace eng

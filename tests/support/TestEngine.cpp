@@ -1,0 +1,32 @@
+#include "tests/support/TestEngine.h"
+
+#include "engine/core/Object.h"
+#include "game/core/SingletonRegistry.h"
+
+namespace test {
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::path(RH_TEST_TMP) / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TestEngine::TestEngine(const std::string& name, std::filesystem::path contentDir) {
+    SingletonRegistry::ResetAll();
+    dataDir = TempDir(name);
+    eng::EngineConfig cfg;
+    cfg.contentDir = contentDir.empty() ? std::filesystem::path(RH_CONTENT_DIR) : contentDir;
+    cfg.dataDir = dataDir;
+    cfg.headless = true;
+    cfg.realClock = [this] { return realNow; };
+    engine = std::make_unique<eng::Engine>(cfg);
+}
+
+TestEngine::~TestEngine() {
+    engine.reset();
+    SingletonRegistry::ResetAll();
+}
+
+}  // namespace test
