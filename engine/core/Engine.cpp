@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Resources.h"
+#include "engine/core/EngineModules.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -27,6 +28,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         SettingsStore::SetCurrent(store_.get());
     }
     scene_ = std::make_unique<Scene>(routines_.get());
+    InstallEngineModules(*this);
 }
 
 Engine::~Engine() {
@@ -35,6 +37,8 @@ Engine::~Engine() {
     scene_->Clear();
     routines_->StopAll();
     scene_.reset();
+    systems_.clear();
+    owned_.clear();
     routines_.reset();
     resources_.reset();
     if (store_) store_->Flush();

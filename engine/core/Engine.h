@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -43,6 +44,20 @@ public:
     /// Systems run in the order added; the engine does not own them.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    /// A system the engine owns (the runtime modules install theirs this way).
+    template <class S>
+    S* AddOwnedSystem(std::unique_ptr<S> system) {
+        S* raw = system.get();
+        owned_.push_back(std::move(system));
+        AddSystem(raw);
+        return raw;
+    }
+    template <class S>
+    S* FindSystem() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<S*>(s)) return t;
+        return nullptr;
+    }
 
     /// One frame of dt real seconds (headless: 1/60).
     void Frame(float dt);
@@ -67,6 +82,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> owned_;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool quitting_ = false;
