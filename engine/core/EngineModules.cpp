@@ -1,13 +1,14 @@
 #include "engine/core/EngineModules.h"
 
 #include "engine/core/Engine.h"
+#include "engine/publisher/PublisherKit.h"
 #include "engine/scene/Layers.h"
 
 namespace eng {
 
 void InstallEngineModules(Engine& engine) {
-    (void)engine;
     Layers::Reset();
+    engine.AddOwnedSystem(std::make_unique<PublisherKit>());
 }
 
 }  // namespace eng

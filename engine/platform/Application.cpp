@@ -1,0 +1,25 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+namespace eng {
+namespace {
+int g_targetFps = 0;
+bool g_neverSleep = false;
+}  // namespace
+
+void Application::SetTargetFrameRate(int fps) { g_targetFps = fps < 0 ? 0 : fps; }
+int Application::TargetFrameRate() { return g_targetFps; }
+
+void Application::SetScreenNeverSleep(bool never) {
+    g_neverSleep = never;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (never)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+}
+bool Application::ScreenNeverSleeps() { return g_neverSleep; }
+
+}  // namespace eng

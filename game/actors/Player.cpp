@@ -1,0 +1,6 @@
+#include "game/actors/Player.h"
+
+bool Player::LaunchJoystick(float) {
+    ++launchRequests;
+    return canLaunch;
+}

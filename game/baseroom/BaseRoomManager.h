@@ -1,0 +1,10 @@
+#pragma once
+#include "game/core/SceneSingleton.h"
+
+/// The base room meta game. (Shell: the room comes with the base-room issue.)
+class BaseRoomManager : public SceneSingleton<BaseRoomManager> {
+    RH_COMPONENT(BaseRoomManager)
+public:
+    bool Unlock() const { return false; }
+    void Enter(int prevMode);
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+/// Values fixed when the game is built (CMake cache settings with defaults).
+namespace BuildSettings {
+/// Taps on the settings title that switch debug mode on.
+int DebugTapCount();
+}  // namespace BuildSettings

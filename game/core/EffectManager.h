@@ -1,0 +1,11 @@
+#pragma once
+#include "game/core/SceneSingleton.h"
+
+/// Pooled visual effects. (Shell: the pools come with the stage.)
+class EffectManager : public SceneSingleton<EffectManager> {
+    RH_COMPONENT(EffectManager)
+public:
+    /// Builds the effect pools; called once by start-up.
+    void LoadeEffects() { effectsLoaded = true; }
+    bool effectsLoaded = false;
+};

@@ -1,0 +1,13 @@
+#include "game/core/GameBoot.h"
+
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "game/core/CoreComponents.h"
+
+eng::SceneObject* BootGame(eng::Engine&) {
+    RegisterGameComponents();
+    auto* root = eng::Instantiate("Scene/Game");
+    if (!root) eng::Log::Error("BootGame: the game scene \"Scene/Game\" could not be placed");
+    return root;
+}

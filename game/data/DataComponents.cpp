@@ -1,0 +1,9 @@
+#include "engine/content/ComponentRegistry.h"
+#include "game/core/CoreComponents.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+
+void RegisterDataComponents() {
+    eng::ComponentRegistry::Register<TableManager>();
+    eng::ComponentRegistry::Register<UserDataManager>();
+}

@@ -1,0 +1,7 @@
+#include "engine/content/ComponentRegistry.h"
+#include "game/core/CoreComponents.h"
+#include "game/stage/StageManager.h"
+
+void RegisterStageComponents() {
+    eng::ComponentRegistry::Register<StageManager>();
+}

@@ -1,0 +1,24 @@
+#include "game/ui/UIManager.h"
+
+#include "game/core/BuildSettings.h"
+#include "game/core/GameManager.h"
+
+void UIManager::Load(std::function<void()> action) {
+    if (action) action();
+}
+
+void UIManager::SetPlay() {
+    current = Screen::Play;
+    eng::Log::Info("UIManager: play screen");
+}
+
+void UIManager::LoadUI() {
+    current = Screen::Lobby;
+    eng::Log::Info("UIManager: lobby");
+}
+
+void UIManager::SetDebug() {
+    auto* gm = GameManager::instance();
+    gm->IsDebugMode = gm->DebugClickCount == BuildSettings::DebugTapCount();
+    gm->DebugClickCount = 0;
+}

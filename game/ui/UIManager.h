@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+
+#include "game/core/SceneSingleton.h"
+
+/// The UI root: screens, overlays and popups. (Shell: screens come with the UI.)
+class UIManager : public SceneSingleton<UIManager> {
+    RH_COMPONENT(UIManager)
+public:
+    /// Reports completion first, then builds the screens.
+    void Load(std::function<void()> action) override;
+    void SetPlay();
+    void LoadUI();
+    /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
+    void SetDebug();
+
+    enum class Screen { None, Play, Lobby };
+    Screen current = Screen::None;
+};
