@@ -22,3 +22,9 @@ void UIManager::SetDebug() {
     gm->IsDebugMode = gm->DebugClickCount == BuildSettings::DebugTapCount();
     gm->DebugClickCount = 0;
 }
+
+void UIManager::SetErrorPopup(ErrorType type) {
+    ++errorPopups;
+    lastError = type;
+    eng::Log::Info("UIManager: error popup {}", ToString(type));
+}
