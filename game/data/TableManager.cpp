@@ -103,7 +103,7 @@ void TableManager::TableDone(const std::string& error) {
     if (loadCount <= 0) return;
     if (loadCount-- != 1) return;
     if (LoadFailed()) {
-        eng::Log::Error("TableManager: the tables did not load; the game cannot start ({})", loadError);
+        eng::Log::Error("TableManager: the tables did not load whole; the game cannot start");
         if (LoadFailedAction) LoadFailedAction(loadError);
         return;
     }
