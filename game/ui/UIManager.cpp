@@ -74,3 +74,8 @@ eng::Routine UIManager::LoadingClip(int endValue) {
     else
         stageLoadingShown = false;
 }
+
+void UIManager::ShowStartupError(const std::string& text) {
+    startupError = text;
+    eng::Log::Error("The game cannot start: {}", text);
+}

@@ -22,6 +22,10 @@ public:
     void ShowGold(bool enable);
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();
+    /// Start-up cannot go on (broken tables): shown over the loading overlay.
+    void ShowStartupError(const std::string& text);
+    const std::string& StartupError() const { return startupError; }
+
     /// Opens the error popup of the given kind.
     void SetErrorPopup(ErrorType type);
 
@@ -52,4 +56,5 @@ private:
     eng::Ref<UIPlay> m_uiPlay;
     float loadingClipSeconds = 0.4f;  ///< length of each overlay clip
     bool stageLoadingShown = false;
+    std::string startupError;
 };
