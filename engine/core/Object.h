@@ -18,6 +18,11 @@ public:
 
     static void ResetInstanceIds();  ///< tests: ids start again from 1
 
+protected:
+    friend class Scene;
+    /// From now on every Ref to this object reads empty (the memory may live a little longer).
+    void MarkDestroyed() { *cell_ = nullptr; }
+
 private:
     int instanceId_;
     std::shared_ptr<Object*> cell_;
