@@ -12,7 +12,8 @@
 RemoteConfig RemoteConfig::Read() {
     RemoteConfig config;
     if (auto* res = eng::Resources::Current())
-        if (auto text = res->ReadText(std::string("Config/") + FILE_NAME)) config.Merge(*text, "Config/remote_config.json");
+        if (auto text = res->ReadText(std::string("Config/") + FILE_NAME))
+            config.Merge(*text, "Config/remote_config.json");
     if (auto* engine = eng::Engine::Current(); engine && !engine->Config().dataDir.empty()) {
         const auto file = engine->Config().dataDir / FILE_NAME;
         if (std::ifstream in(file, std::ios::binary); in) {

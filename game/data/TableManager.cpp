@@ -32,8 +32,9 @@ public:
             out = *v;
             return true;
         }
-        return Fail(row, column, text.empty() ? "the cell is empty; a number is needed"
-                                              : fmt::format("\"{}\" is not an integer", text));
+        return Fail(
+            row, column,
+            text.empty() ? "the cell is empty; a number is needed" : fmt::format("\"{}\" is not an integer", text));
     }
     template <class E>
     bool Enum(size_t row, const char* column, E& out) {
@@ -270,7 +271,9 @@ int TableManager::GetModeStageCount(int mode) const {
     return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-int TableManager::GetModeRateAllCount(int mode) const { return 3 * GetModeStageCount(mode); }
+int TableManager::GetModeRateAllCount(int mode) const {
+    return 3 * GetModeStageCount(mode);
+}
 
 std::vector<int> TableManager::GetModeGroups(int mode) const {
     std::vector<int> groups;

@@ -1,8 +1,7 @@
-#include "game/data/UserDataManager.h"
-
 #include <gtest/gtest.h>
 
 #include "game/data/AES256Cipher.h"
+#include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
 
 using datatest::DataWorld;
@@ -17,7 +16,9 @@ const char* kTwoModes =
     "2,1,2,2,2,B\n"
     "2,1,3,3,3,B\n";
 
-std::string Encrypt(const std::string& json) { return AES256Cipher::AES_encrypt(json, UserDataManager::key); }
+std::string Encrypt(const std::string& json) {
+    return AES256Cipher::AES_encrypt(json, UserDataManager::key);
+}
 std::string Decrypt(const std::string& stored) {
     return AES256Cipher::AES_decrypt(stored, UserDataManager::key).value_or("<unreadable>");
 }
@@ -155,8 +156,7 @@ TEST(UserDataManager, ADamagedRecordIsKeptAsideAndStartsAgainFromDefaults) {
         EXPECT_EQ(user->Gold(), 0);
         EXPECT_EQ(user->EquipChId(), 3);  // the other records are untouched
         EXPECT_EQ(store.GetString("GameData.damaged"), c.stored);
-        EXPECT_EQ(Decrypt(store.GetString("GameData")),
-                  R"({"playStage":0,"lastClearStage":0,"gold":0,"allClear":0})");
+        EXPECT_EQ(Decrypt(store.GetString("GameData")), R"({"playStage":0,"lastClearStage":0,"gold":0,"allClear":0})");
         EXPECT_EQ(log.Count(eng::LogLevel::Error, "\"GameData\""), 1);
         EXPECT_EQ(log.Count(c.why), 1);
         EXPECT_FALSE(log.Contains(UserDataManager::key));
