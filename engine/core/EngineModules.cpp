@@ -8,7 +8,7 @@ namespace eng {
 
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
-    engine.AddOwnedSystem(std::make_unique<PublisherKit>());
+    engine.AddOwnedSystem(std::make_unique<PublisherKit>(engine.Config().contentDir, engine.Config().dataDir));
 }
 
 }  // namespace eng

@@ -104,7 +104,7 @@ void Scene::LateUpdate() {
 void Scene::Destroy(Object* target, float delay) {
     if (!target) return;
     const double now = routines_ ? routines_->GetTime().time : 0.0;
-    pendingDestroy_.push_back({RefBase(target), now + std::max(0.0f, delay)});
+    pendingDestroy_.push_back({Ref<Object>(target), now + std::max(0.0f, delay)});
 }
 
 void Scene::EndOfFrame(double gameTime) {
@@ -114,7 +114,7 @@ void Scene::EndOfFrame(double gameTime) {
         if (p.at > gameTime)
             pendingDestroy_.push_back(std::move(p));
         else
-            DestroyImmediate(p.target.GetObject());
+            DestroyImmediate(p.target.get());
     }
     Compact();
 }

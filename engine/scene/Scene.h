@@ -82,7 +82,7 @@ private:
     std::vector<Ref<Component>> components_;           ///< update order = creation order
     std::vector<Ref<Component>> pendingStart_;
     struct Pending {
-        RefBase target;
+        Ref<Object> target;
         double at;
     };
     std::vector<Pending> pendingDestroy_;
