@@ -46,20 +46,21 @@ std::optional<std::string> RemoteConfig::Get(std::string_view name) const {
     return it->second;
 }
 
-std::optional<int> RemoteConfig::GetInt(std::string_view name) const {
-    const auto text = Get(name);
+namespace {
+template <class T>
+std::optional<T> ParseWhole(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    int v = 0;
+    T v{};
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
     if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
     return v;
 }
+}  // namespace
+
+std::optional<int> RemoteConfig::GetInt(std::string_view name) const {
+    return ParseWhole<int>(Get(name));
+}
 
 std::optional<double> RemoteConfig::GetNumber(std::string_view name) const {
-    const auto text = Get(name);
-    if (!text) return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
-    return v;
+    return ParseWhole<double>(Get(name));
 }

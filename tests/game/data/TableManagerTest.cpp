@@ -43,6 +43,12 @@ TEST(TableManager, StageLookupsFollowTheRowsOfEachMode) {
     EXPECT_TRUE(t.GetModeGroupStageIndexs(1, 7).empty());
     EXPECT_EQ(t.GetModeGroupLastStageNo(1, 7), 0);
     EXPECT_EQ(t.GetGroupBg(1, 7), "");
+
+    // A stage the mode does not have answers like a missing mode, and says so.
+    eng::LogCapture log;
+    EXPECT_EQ(t.ModeStageNo(1, 6), 1);
+    EXPECT_EQ(t.ModeStageGroupNo(1, 0), 1);
+    EXPECT_EQ(log.Count("mode 1 has no stage"), 2);
 }
 
 TEST(TableManager, TwentyStagesGiveSixtyStars) {
