@@ -27,8 +27,7 @@ std::optional<std::string> Run(bool encrypt, std::string_view input, std::string
     Ctx ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return std::nullopt;
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, kZeroIv, encrypt ? 1 : 0) != 1)
-        return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, kZeroIv, encrypt ? 1 : 0) != 1) return std::nullopt;
     std::string out(input.size() + 32, '\0');
     int len = 0, tail = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());

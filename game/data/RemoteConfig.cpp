@@ -12,7 +12,8 @@
 RemoteConfig RemoteConfig::Read() {
     RemoteConfig config;
     if (auto* res = eng::Resources::Current())
-        if (auto text = res->ReadText(std::string("Config/") + FILE_NAME)) config.Merge(*text, "Config/remote_config.json");
+        if (auto text = res->ReadText(std::string("Config/") + FILE_NAME))
+            config.Merge(*text, "Config/remote_config.json");
     if (auto* engine = eng::Engine::Current(); engine && !engine->Config().dataDir.empty()) {
         const auto file = engine->Config().dataDir / FILE_NAME;
         if (std::ifstream in(file, std::ios::binary); in) {
@@ -45,20 +46,21 @@ std::optional<std::string> RemoteConfig::Get(std::string_view name) const {
     return it->second;
 }
 
-std::optional<int> RemoteConfig::GetInt(std::string_view name) const {
-    const auto text = Get(name);
+namespace {
+template <class T>
+std::optional<T> ParseWhole(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    int v = 0;
+    T v{};
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
     if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
     return v;
 }
+}  // namespace
+
+std::optional<int> RemoteConfig::GetInt(std::string_view name) const {
+    return ParseWhole<int>(Get(name));
+}
 
 std::optional<double> RemoteConfig::GetNumber(std::string_view name) const {
-    const auto text = Get(name);
-    if (!text) return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
-    return v;
+    return ParseWhole<double>(Get(name));
 }

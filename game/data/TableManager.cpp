@@ -32,8 +32,9 @@ public:
             out = *v;
             return true;
         }
-        return Fail(row, column, text.empty() ? "the cell is empty; a number is needed"
-                                              : fmt::format("\"{}\" is not an integer", text));
+        return Fail(
+            row, column,
+            text.empty() ? "the cell is empty; a number is needed" : fmt::format("\"{}\" is not an integer", text));
     }
     template <class E>
     bool Enum(size_t row, const char* column, E& out) {
@@ -245,24 +246,24 @@ const std::vector<TableStageInfo>* TableManager::ModeRows(int mode) const {
     return it == modeInfos.end() || it->second.empty() ? nullptr : &it->second;
 }
 
-int TableManager::ModeStageNo(int mode, int stageNo) const {
+const TableStageInfo* TableManager::StageRow(int mode, int stageNo) const {
     const auto* rows = ModeRows(mode);
-    if (!rows) return 1;
+    if (!rows) return nullptr;
     if (stageNo < 1 || stageNo > static_cast<int>(rows->size())) {
         eng::Log::Error("TableManager: mode {} has no stage {} (it has {})", mode, stageNo, rows->size());
-        return 1;
+        return nullptr;
     }
-    return (*rows)[static_cast<size_t>(stageNo - 1)].stageNoB;
+    return &(*rows)[static_cast<size_t>(stageNo - 1)];
+}
+
+int TableManager::ModeStageNo(int mode, int stageNo) const {
+    const auto* row = StageRow(mode, stageNo);
+    return row ? row->stageNoB : 1;
 }
 
 int TableManager::ModeStageGroupNo(int mode, int stageNo) const {
-    const auto* rows = ModeRows(mode);
-    if (!rows) return 1;
-    if (stageNo < 1 || stageNo > static_cast<int>(rows->size())) {
-        eng::Log::Error("TableManager: mode {} has no stage {} (it has {})", mode, stageNo, rows->size());
-        return 1;
-    }
-    return (*rows)[static_cast<size_t>(stageNo - 1)].group;
+    const auto* row = StageRow(mode, stageNo);
+    return row ? row->group : 1;
 }
 
 int TableManager::GetModeStageCount(int mode) const {
@@ -270,7 +271,9 @@ int TableManager::GetModeStageCount(int mode) const {
     return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-int TableManager::GetModeRateAllCount(int mode) const { return 3 * GetModeStageCount(mode); }
+int TableManager::GetModeRateAllCount(int mode) const {
+    return 3 * GetModeStageCount(mode);
+}
 
 std::vector<int> TableManager::GetModeGroups(int mode) const {
     std::vector<int> groups;

@@ -75,6 +75,8 @@ private:
     /// Every handler ends here, read whole or not.
     void TableDone(const std::string& error);
     const std::vector<TableStageInfo>* ModeRows(int mode) const;
+    /// The mode's row at a 1-based position; null (with a log line when the mode has rows) if none.
+    const TableStageInfo* StageRow(int mode, int stageNo) const;
 
     std::map<int, std::vector<TableStageInfo>> modeInfos;
     std::vector<TableRewardInfo> rewardInfoList;

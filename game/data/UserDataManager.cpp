@@ -10,8 +10,11 @@
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 
+// The build always defines it (empty: the default key). CMake drops a
+// definition holding '#', so a missing one must stop the build rather than
+// quietly fall back to the default key.
 #ifndef RH_CIPHER_KEY
-#define RH_CIPHER_KEY ""
+#error "RH_CIPHER_KEY is not defined; a key holding '#' cannot be passed on the compiler command line"
 #endif
 
 namespace {
@@ -27,7 +30,9 @@ constexpr bool IsPrintableAscii(const char* s) {
 static_assert(sizeof(kBuildKey) == 1 || (sizeof(kBuildKey) == 33 && IsPrintableAscii(kBuildKey)),
               "RH_CIPHER_KEY must be empty (the default key) or 32 printable ASCII characters");
 
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 bool AddUnique(std::vector<int>& list, int id) {
     if (Contains(list, id)) return false;
@@ -54,13 +59,19 @@ std::optional<int> ParseInt(std::string_view s) {
 
 const std::string UserDataManager::key = sizeof(kBuildKey) == 1 ? kDefaultKey : kBuildKey;
 
-std::string UserDataManager::ModeInfoKey(int mode) { return fmt::format("ModeInfo_{}", mode); }
-std::string UserDataManager::UnLockModeKey(int mode) { return fmt::format("UnLockMode_{}", mode); }
+std::string UserDataManager::ModeInfoKey(int mode) {
+    return fmt::format("ModeInfo_{}", mode);
+}
+std::string UserDataManager::UnLockModeKey(int mode) {
+    return fmt::format("UnLockMode_{}", mode);
+}
 std::string UserDataManager::ModeGroupClearKey(int mode, int group) {
     return fmt::format("ModeGroupClear_{}_{}", mode, group);
 }
 
-eng::SettingsStore* UserDataManager::Store() const { return eng::SettingsStore::Current(); }
+eng::SettingsStore* UserDataManager::Store() const {
+    return eng::SettingsStore::Current();
+}
 
 void UserDataManager::Flush() {
     if (auto* s = Store()) s->Flush();
@@ -86,10 +97,18 @@ void UserDataManager::SaveRecord(const char* storeKey, const R& record) {
     if (auto* s = Store()) s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
 }
 
-void UserDataManager::Save() { SaveRecord(GAME_DATA, userData); }
-void UserDataManager::SaveItem() { SaveRecord(GAME_ITEM_DATA, userItemData); }
-void UserDataManager::SaveBaseItem() { SaveRecord(GAME_BASE_ITEM_DATA, userBaseItemData); }
-void UserDataManager::SaveReward() { SaveRecord(GAME_REWARD_DATA, userRewardStepData); }
+void UserDataManager::Save() {
+    SaveRecord(GAME_DATA, userData);
+}
+void UserDataManager::SaveItem() {
+    SaveRecord(GAME_ITEM_DATA, userItemData);
+}
+void UserDataManager::SaveBaseItem() {
+    SaveRecord(GAME_BASE_ITEM_DATA, userBaseItemData);
+}
+void UserDataManager::SaveReward() {
+    SaveRecord(GAME_REWARD_DATA, userRewardStepData);
+}
 
 std::string UserDataManager::KeepDamaged(const std::string& storeKey, const std::string& text) {
     auto* s = Store();
@@ -134,6 +153,7 @@ void UserDataManager::LoadRecord(const char* storeKey, R& record, void (*firstRu
 void UserDataManager::Load(std::function<void()> action) {
     if (!Store()) {
         eng::Log::Warning("UserDataManager: no settings store; progress is kept for this run only");
+        userRewardStepData.index = 1;
         if (action) action();
         return;
     }
@@ -197,8 +217,8 @@ void UserDataManager::LoadMode() {
                                    ? std::nullopt
                                    : ParseInt(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
             if (!stage || !stars) {
-                eng::Log::Error("UserDataManager: \"{}\" holds \"{}\", which is no stage:stars pair; skipped",
-                                storeKey, piece);
+                eng::Log::Error("UserDataManager: \"{}\" holds \"{}\", which is no stage:stars pair; skipped", storeKey,
+                                piece);
                 damaged = true;
                 continue;
             }
@@ -388,21 +408,27 @@ int UserDataManager::CheckNextModeUnLock(int mode) const {
     return 2;
 }
 
-int UserDataManager::GetUnLockMode(int mode) const { return mode == 1 ? 1 : GetInt(UnLockModeKey(mode), 0); }
+int UserDataManager::GetUnLockMode(int mode) const {
+    return mode == 1 ? 1 : GetInt(UnLockModeKey(mode), 0);
+}
 
 void UserDataManager::SaveUnLockMode(int mode) {
     SetInt(UnLockModeKey(mode), 1);
     Flush();
 }
 
-int UserDataManager::GetModeGroupClear(int mode, int group) const { return GetInt(ModeGroupClearKey(mode, group), 0); }
+int UserDataManager::GetModeGroupClear(int mode, int group) const {
+    return GetInt(ModeGroupClearKey(mode, group), 0);
+}
 
 void UserDataManager::SaveModeGroupClear(int mode, int group) {
     SetInt(ModeGroupClearKey(mode, group), 1);
     Flush();
 }
 
-int UserDataManager::GetLastPlayMode() const { return GetInt(LAST_PLAY_MODE, 1); }
+int UserDataManager::GetLastPlayMode() const {
+    return GetInt(LAST_PLAY_MODE, 1);
+}
 
 void UserDataManager::SaveLastPlayMode(int mode) {
     SetInt(LAST_PLAY_MODE, mode);
@@ -433,8 +459,12 @@ void UserDataManager::AddPunch(int id) {
     if (AddUnique(userItemData.punchList, id)) SaveItem();
 }
 
-bool UserDataManager::IsHaveCh(int id) const { return Contains(userItemData.chList, id); }
-bool UserDataManager::IsHavePunch(int id) const { return Contains(userItemData.punchList, id); }
+bool UserDataManager::IsHaveCh(int id) const {
+    return Contains(userItemData.chList, id);
+}
+bool UserDataManager::IsHavePunch(int id) const {
+    return Contains(userItemData.punchList, id);
+}
 
 void UserDataManager::EquipItem(ItemType itemType, int id) {
     if (itemType == ItemType::Ch) userItemData.equipChId = id;
@@ -518,9 +548,15 @@ void UserDataManager::RemoveMaxStep(ItemType itemType, int id) {
     SaveReward();
 }
 
-bool UserDataManager::IsMaxStepCh(int id) const { return Contains(userRewardStepData.chMaxStepList, id); }
-bool UserDataManager::IsMaxStepPunch(int id) const { return Contains(userRewardStepData.punchMaxStepList, id); }
-bool UserDataManager::IsUnLockRewardCh(int id) const { return Contains(userRewardStepData.chUnLockRewardList, id); }
+bool UserDataManager::IsMaxStepCh(int id) const {
+    return Contains(userRewardStepData.chMaxStepList, id);
+}
+bool UserDataManager::IsMaxStepPunch(int id) const {
+    return Contains(userRewardStepData.punchMaxStepList, id);
+}
+bool UserDataManager::IsUnLockRewardCh(int id) const {
+    return Contains(userRewardStepData.chUnLockRewardList, id);
+}
 bool UserDataManager::IsUnLockRewardPunch(int id) const {
     return Contains(userRewardStepData.punchUnLockRewardList, id);
 }
@@ -537,7 +573,9 @@ void UserDataManager::ClearUnLockRewardIndex() {
 
 // ---- Drill uses ----
 
-int UserDataManager::GetDrillCount() const { return GetInt(DRILL_COUNT, 2); }
+int UserDataManager::GetDrillCount() const {
+    return GetInt(DRILL_COUNT, 2);
+}
 
 void UserDataManager::UseDrillCount(int count) {
     SetInt(DRILL_COUNT, std::max(count - 1, 0));
@@ -578,8 +616,8 @@ int UserDataManager::GetCurrentVisitorId() {
     for (const auto& v : tables->VisitorInfoList())
         if (!Contains(userBaseItemData.visitorList, v.id)) waiting.push_back(v.id);
     if (waiting.empty()) return -1;
-    const auto next = std::find_if(waiting.begin(), waiting.end(),
-                                   [&](int id) { return id > userBaseItemData.lastVisitorId; });
+    const auto next =
+        std::find_if(waiting.begin(), waiting.end(), [&](int id) { return id > userBaseItemData.lastVisitorId; });
     userBaseItemData.lastVisitorId = next != waiting.end() ? *next : waiting.front();
     SaveBaseItem();
     return userBaseItemData.lastVisitorId;

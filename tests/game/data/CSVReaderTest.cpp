@@ -1,9 +1,8 @@
-#include "game/data/CSVReader.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "game/data/CSVReader.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace {
@@ -23,7 +22,10 @@ TEST(CSVReader, OnlyAUtf8ByteOrderMarkMakesAFileUtf8) {
     EXPECT_EQ(CSVReader::ParseData(CSVReader::DecodeText(eucKr))[0].at("Name"), CSVValue(std::string("\xEA\xB0\x80")));
 
     // A UTF-16 file keeps its mark and its zero bytes: read as EUC-KR, no column is "Id".
-    const std::string utf16("\xFF\xFEI\0d\0\n\0" "7\0\n\0", 12);
+    const std::string utf16(
+        "\xFF\xFEI\0d\0\n\0"
+        "7\0\n\0",
+        12);
     const CSVTable t = CSVReader::ParseData(CSVReader::DecodeText(utf16));
     ASSERT_FALSE(t.columns.empty());
     EXPECT_NE(t.columns[0], "Id");

@@ -1,7 +1,6 @@
-#include "game/data/TableManager.h"
-
 #include <gtest/gtest.h>
 
+#include "game/data/TableManager.h"
 #include "tests/game/data/DataTestSupport.h"
 
 using datatest::DataWorld;
@@ -44,6 +43,12 @@ TEST(TableManager, StageLookupsFollowTheRowsOfEachMode) {
     EXPECT_TRUE(t.GetModeGroupStageIndexs(1, 7).empty());
     EXPECT_EQ(t.GetModeGroupLastStageNo(1, 7), 0);
     EXPECT_EQ(t.GetGroupBg(1, 7), "");
+
+    // A stage the mode does not have answers like a missing mode, and says so.
+    eng::LogCapture log;
+    EXPECT_EQ(t.ModeStageNo(1, 6), 1);
+    EXPECT_EQ(t.ModeStageGroupNo(1, 0), 1);
+    EXPECT_EQ(log.Count("mode 1 has no stage"), 2);
 }
 
 TEST(TableManager, TwentyStagesGiveSixtyStars) {
@@ -55,28 +60,31 @@ TEST(TableManager, TwentyStagesGiveSixtyStars) {
 }
 
 TEST(TableManager, ABlankLineEndsTheStageTable) {
-    DataWorld world("TableBlankLine", {{"Table_Stage", "Mode,Group,Index,TypeA,TypeB,Bg\n"
-                                                       "1,1,1,1,1,A\n"
-                                                       "1,1,2,2,2,A\n"
-                                                       "\n"
-                                                       "1,1,3,3,3,A\n"}});
+    DataWorld world("TableBlankLine", {{"Table_Stage",
+                                        "Mode,Group,Index,TypeA,TypeB,Bg\n"
+                                        "1,1,1,1,1,A\n"
+                                        "1,1,2,2,2,A\n"
+                                        "\n"
+                                        "1,1,3,3,3,A\n"}});
     EXPECT_TRUE(world.tablesLoaded);
     EXPECT_EQ(world.tableManager->GetModeStageCount(1), 2);
 }
 
 TEST(TableManager, ItemLookupsKeepTheLastMatchingRow) {
-    DataWorld world("TableItemLookups",
-                    {{"Table_Ch", "Id,Name,Image,GetType,PriceType,Price\n"
-                                  "1,Player_01,P1,1,0,0\n"
-                                  "2,Player_02,P2,3,1,750\n"
-                                  "2,Player_02b,P2b,3,2,0\n"},
-                     {"Table_Punch", "Id,Name,PunchName,Image,GetType,PriceType,Price\n"
-                                     "4,Rocket_01,RocketHeld,RocketPic,2,2,0\n"},
-                     {"Table_Reward", "Index,ItemType,Id,GetStep\n1,2,2,4\n1,3,4,4\n"},
-                     {"Table_BaseItem", "BaseItemType,Index,Name,Image,PriceType,Price\n"
-                                        "1,1,Main_Sofa,Sofa,1,500\n"
-                                        "2,1,Sub_Plant,Plant,1,200\n"},
-                     {"Table_Visitor", "Id,Name,Image,RewardGold\n3,Visitor_03,V3,200\n"}});
+    DataWorld world("TableItemLookups", {{"Table_Ch",
+                                          "Id,Name,Image,GetType,PriceType,Price\n"
+                                          "1,Player_01,P1,1,0,0\n"
+                                          "2,Player_02,P2,3,1,750\n"
+                                          "2,Player_02b,P2b,3,2,0\n"},
+                                         {"Table_Punch",
+                                          "Id,Name,PunchName,Image,GetType,PriceType,Price\n"
+                                          "4,Rocket_01,RocketHeld,RocketPic,2,2,0\n"},
+                                         {"Table_Reward", "Index,ItemType,Id,GetStep\n1,2,2,4\n1,3,4,4\n"},
+                                         {"Table_BaseItem",
+                                          "BaseItemType,Index,Name,Image,PriceType,Price\n"
+                                          "1,1,Main_Sofa,Sofa,1,500\n"
+                                          "2,1,Sub_Plant,Plant,1,200\n"},
+                                         {"Table_Visitor", "Id,Name,Image,RewardGold\n3,Visitor_03,V3,200\n"}});
     ASSERT_TRUE(world.tablesLoaded);
     const TableManager& t = *world.tableManager;
 
@@ -130,8 +138,7 @@ TEST(TableManager, ATableThatFailsPartWayStopsStartUpWithOneLineNamingTheCell) {
         {"Table_Visitor", "Id,Name,Image,RewardGold\n1,V,V,\n", "column \"RewardGold\": the cell is empty", 0},
         {"Table_Reward", "Index,ItemType,Id,GetStep\n1,2,3,4\n2,2\n",
          "Table/Table_Reward.csv line 3, column \"Id\": the row is shorter than the header", 1},
-        {"Table_BaseItem",
-         "BaseItemType,Index,Name,Image,PriceType,Price\n1,1,A,A,1,5\n1,2,B,B,1,5\n1,1,C,C,1,5\n",
+        {"Table_BaseItem", "BaseItemType,Index,Name,Image,PriceType,Price\n1,1,A,A,1,5\n1,2,B,B,1,5\n1,1,C,C,1,5\n",
          "Table/Table_BaseItem.csv line 4, column \"Index\": item 1 of type 1 is listed twice", 2},
     };
     for (const auto& c : cases) {
