@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/CameraShake.h"
 #include "game/core/CameraZoomInOut.h"
+#include "game/core/Effect.h"
 #include "game/core/EffectManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingManager.h"
@@ -25,6 +26,7 @@ void RegisterCoreComponents() {
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<LoadingManager>();
     ComponentRegistry::Register<EffectManager>();
+    ComponentRegistry::Register<Effect>();
     ComponentRegistry::Register<ResourceManager>();
     ComponentRegistry::Register<SoundManager>();
     ComponentRegistry::Register<CameraZoomInOut>();
