@@ -73,7 +73,7 @@ bool IsCjk(char32_t c) {
 }
 
 // "Over" in straight alpha: the source laid on what is there.
-void BlendOver(Image& dst, SDL_Surface* src, int ox, int oy) {
+void BlendOver(Bitmap& dst, SDL_Surface* src, int ox, int oy) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return;
     SDL_LockSurface(s);
@@ -270,7 +270,7 @@ std::pair<int, int> Font::Measure(std::string_view utf8, const TextStyle& st) {
     return {w + 2 * s.outlinePx, lh * static_cast<int>(lines.size()) + 2 * s.outlinePx};
 }
 
-Image Font::Render(std::string_view utf8, const TextStyle& st) {
+Bitmap Font::Render(std::string_view utf8, const TextStyle& st) {
     if (!EnsureTtf() || utf8.empty()) return {};
     TextStyle s = st;
     s.sizePx = std::clamp(s.sizePx, 1, 512);
@@ -280,7 +280,7 @@ Image Font::Render(std::string_view utf8, const TextStyle& st) {
     const int boxW = (s.wrapWidthPx > 0 ? std::max(maxW, s.wrapWidthPx) : maxW) + 2 * s.outlinePx + 2;
     const int lh = static_cast<int>(static_cast<float>(LineHeight(s.sizePx)) * s.lineSpacing);
     const int boxH = lh * static_cast<int>(lines.size()) + 2 * s.outlinePx + 2;
-    Image img(boxW, boxH, {s.color.r, s.color.g, s.color.b, 0});
+    Bitmap img(boxW, boxH, {s.color.r, s.color.g, s.color.b, 0});
     TTF_Font* base = impl_->Face(0, s.sizePx, 0, s.bold);
     const int baseAscent = base ? TTF_FontAscent(base) : s.sizePx;
     const int hAlign = static_cast<int>(s.alignment) % 3;

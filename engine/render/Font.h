@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/Resources.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ public:
 
     /// The text laid out in lines, drawn in a tight picture (lines aligned
     /// horizontally within the widest line or the wrap width).
-    Image Render(std::string_view utf8, const TextStyle& style);
+    Bitmap Render(std::string_view utf8, const TextStyle& style);
     /// Width and height in pixels that Render would give.
     std::pair<int, int> Measure(std::string_view utf8, const TextStyle& style);
     int LineHeight(int sizePx);

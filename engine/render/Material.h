@@ -7,7 +7,7 @@
 namespace eng {
 
 /// How a renderer colours what it draws: a tint and a main texture (a face,
-/// the arm's colour). Loaded from JSON { "color": "#RRGGBB", "mainTexture": "Image/..." }.
+/// the arm's colour). Loaded from JSON { "color": "#RRGGBB", "mainTexture": "Bitmap/..." }.
 class Material : public Resource {
 public:
     static std::vector<std::string> Extensions() { return {".json"}; }

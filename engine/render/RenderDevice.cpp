@@ -38,7 +38,7 @@ struct RenderDevice::Impl {
     SDL_Texture* Get(const Texture& t) {
         auto& u = uploads[t.Serial()];
         u.lastUsed = frame;
-        const Image& img = t.Pixels();
+        const Bitmap& img = t.Pixels();
         if (u.texture) {
             int w = 0, h = 0;
             SDL_QueryTexture(u.texture, nullptr, nullptr, &w, &h);
@@ -165,9 +165,9 @@ void RenderDevice::Present() {
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
 }
 
-Image RenderDevice::ReadPixels() {
+Bitmap RenderDevice::ReadPixels() {
     const int w = Width(), h = Height();
-    Image img(w, h);
+    Bitmap img(w, h);
     if (impl_->surface) {
         SDL_RenderFlush(impl_->renderer);
         SDL_LockSurface(impl_->surface);

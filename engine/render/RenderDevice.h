@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace eng {
 
@@ -40,7 +40,7 @@ public:
     void SetClip(const PixelRect* area);
     void DrawTriangles(const Vertex2D* vertices, int count, const Texture* texture = nullptr);
     void Present();
-    Image ReadPixels();
+    Bitmap ReadPixels();
     /// Forget uploads of textures not drawn for a while.
     void EndFrame();
 

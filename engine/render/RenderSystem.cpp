@@ -84,9 +84,9 @@ void RenderSystem::DrawScene(RenderDevice& device) {
     ++frames_;
 }
 
-Image RenderSystem::RenderOffscreen() { return RenderOffscreen(Screen::width(), Screen::height()); }
+Bitmap RenderSystem::RenderOffscreen() { return RenderOffscreen(Screen::width(), Screen::height()); }
 
-Image RenderSystem::RenderOffscreen(int width, int height) {
+Bitmap RenderSystem::RenderOffscreen(int width, int height) {
     if (!offscreen_)
         offscreen_ = RenderDevice::CreateOffscreen(width, height);
     else
@@ -100,7 +100,7 @@ Image RenderSystem::RenderOffscreen(int width, int height) {
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
-    Image img;
+    Bitmap img;
     if (target_) {
         // The window's last frame may be gone after present; draw it again.
         DrawScene(*target_);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace eng {
 
@@ -43,8 +43,8 @@ public:
     /// Draws the current scene into a device of its own size.
     void DrawScene(RenderDevice& device);
     /// Draws the scene offscreen at the screen's size and returns the picture.
-    Image RenderOffscreen();
-    Image RenderOffscreen(int width, int height);
+    Bitmap RenderOffscreen();
+    Bitmap RenderOffscreen(int width, int height);
     bool SaveScreenshot(const std::filesystem::path& file);
 
     int RenderedFrames() const { return frames_; }

@@ -11,7 +11,7 @@ namespace {
 std::atomic<uint64_t> g_serial{1};
 }
 
-Texture::Texture(Image image) : image_(std::move(image)), serial_(g_serial++) {}
+Texture::Texture(Bitmap image) : image_(std::move(image)), serial_(g_serial++) {}
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Resources&) {
     if (file.extension() == ".json") {
@@ -19,7 +19,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Re
         if (!img) return nullptr;
         return std::make_shared<Texture>(std::move(*img));
     }
-    auto img = Image::LoadPng(file);
+    auto img = Bitmap::LoadPng(file);
     if (!img) return nullptr;
     return std::make_shared<Texture>(std::move(*img));
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/content/Resources.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace eng {
 
@@ -13,19 +13,19 @@ namespace eng {
 /// drawing in JSON; both give the same thing.
 class Texture : public Resource {
 public:
-    explicit Texture(Image image);
+    explicit Texture(Bitmap image);
     static std::vector<std::string> Extensions() { return {".png", ".json"}; }
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, Resources& from);
 
     int Width() const { return image_.Width(); }
     int Height() const { return image_.Height(); }
-    const Image& Pixels() const { return image_; }
+    const Bitmap& Pixels() const { return image_; }
     /// Change the pixels; the next draw uploads them again.
-    Image& EditPixels() {
+    Bitmap& EditPixels() {
         ++version_;
         return image_;
     }
-    void Replace(Image image) {
+    void Replace(Bitmap image) {
         image_ = std::move(image);
         ++version_;
     }
@@ -35,7 +35,7 @@ public:
     bool smooth = true;  ///< linear filtering when scaled
 
 private:
-    Image image_;
+    Bitmap image_;
     uint64_t serial_;
     uint64_t version_ = 1;
 };

@@ -38,7 +38,7 @@ glm::vec2 Vec(const nlohmann::json& s, const char* key, glm::vec2 def = {0, 0}) 
 
 }  // namespace
 
-std::optional<Image> VectorDrawing::Rasterise(std::string_view text, std::string_view name) {
+std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::string_view name) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         Log::Error("Drawing {} is not a JSON object", name);
@@ -94,7 +94,7 @@ std::optional<Image> VectorDrawing::Rasterise(std::string_view text, std::string
     return dev->ReadPixels().Downsampled2x();
 }
 
-std::optional<Image> VectorDrawing::RasteriseFile(const std::filesystem::path& file) {
+std::optional<Bitmap> VectorDrawing::RasteriseFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
         Log::Error("Drawing {} could not be read", file.string());

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace eng {
 
@@ -19,8 +19,8 @@ namespace eng {
 /// drawing at twice the size and halving.
 class VectorDrawing {
 public:
-    static std::optional<Image> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");
-    static std::optional<Image> RasteriseFile(const std::filesystem::path& file);
+    static std::optional<Bitmap> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");
+    static std::optional<Bitmap> RasteriseFile(const std::filesystem::path& file);
 };
 
 }  // namespace eng

@@ -15,10 +15,10 @@ struct Color32 {
 };
 
 /// RGBA pixels, 8 bits a channel, rows top to bottom.
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, Color32 fill = {0, 0, 0, 0});
+    Bitmap() = default;
+    Bitmap(int width, int height, Color32 fill = {0, 0, 0, 0});
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -30,14 +30,14 @@ public:
     Color32* Data() { return pixels_.data(); }
     const Color32* Data() const { return pixels_.data(); }
 
-    static std::optional<Image> LoadPng(const std::filesystem::path& file);
+    static std::optional<Bitmap> LoadPng(const std::filesystem::path& file);
     bool SavePng(const std::filesystem::path& file) const;
     /// Half size, each pixel the mean of four (smooth edges after drawing big).
-    Image Downsampled2x() const;
+    Bitmap Downsampled2x() const;
 
     /// How far two pictures are apart: the share of pixels whose largest
     /// channel difference exceeds the threshold (0 to 1); 1 if sizes differ.
-    static double Difference(const Image& a, const Image& b, int threshold = 24);
+    static double Difference(const Bitmap& a, const Bitmap& b, int threshold = 24);
 
 private:
     int width_ = 0, height_ = 0;

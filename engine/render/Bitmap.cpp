@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,11 +19,11 @@ Color32 Color32::From(const Color& c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Image::Image(int width, int height, Color32 fill)
+Bitmap::Bitmap(int width, int height, Color32 fill)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-std::optional<Image> Image::LoadPng(const std::filesystem::path& file) {
+std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
         Log::Error("Picture {} could not be read: {}", file.string(), IMG_GetError());
@@ -32,7 +32,7 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& file) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!s) return std::nullopt;
-    Image img(s->w, s->h);
+    Bitmap img(s->w, s->h);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(&img.At(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
@@ -41,7 +41,7 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& file) {
     return img;
 }
 
-bool Image::SavePng(const std::filesystem::path& file) const {
+bool Bitmap::SavePng(const std::filesystem::path& file) const {
     if (Empty()) return false;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -54,8 +54,8 @@ bool Image::SavePng(const std::filesystem::path& file) const {
     return ok;
 }
 
-Image Image::Downsampled2x() const {
-    Image out(width_ / 2, height_ / 2);
+Bitmap Bitmap::Downsampled2x() const {
+    Bitmap out(width_ / 2, height_ / 2);
     for (int y = 0; y < out.height_; ++y)
         for (int x = 0; x < out.width_; ++x) {
             const Color32* p[4] = {&At(2 * x, 2 * y), &At(2 * x + 1, 2 * y), &At(2 * x, 2 * y + 1), &At(2 * x + 1, 2 * y + 1)};
@@ -80,7 +80,7 @@ Image Image::Downsampled2x() const {
     return out;
 }
 
-double Image::Difference(const Image& a, const Image& b, int threshold) {
+double Bitmap::Difference(const Bitmap& a, const Bitmap& b, int threshold) {
     if (a.width_ != b.width_ || a.height_ != b.height_ || a.Empty()) return 1.0;
     size_t off = 0;
     for (size_t i = 0; i < a.pixels_.size(); ++i) {
