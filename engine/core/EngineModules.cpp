@@ -1,15 +1,19 @@
 #include "engine/core/EngineModules.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/UIModule.h"
 
 namespace eng {
 
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
+    InstallInputModule(engine);
     InstallRenderModule(engine);
+    InstallUIModule(engine);
     engine.AddOwnedSystem(std::make_unique<PublisherKit>());
 }
 
