@@ -130,10 +130,11 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
     const size_t n = line.size();
     if (n == 0 || widths.empty()) return;
     auto halfWidth = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
-    auto push = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, float t) {
+    auto push3 = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, float ta, float tb, float tc) {
         out.insert(out.end(), {a, b, c});
-        if (along) along->insert(along->end(), {t, t, t});
+        if (along) along->insert(along->end(), {ta, tb, tc});
     };
+    auto push = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, float t) { push3(a, b, c, t, t, t); };
     auto disc = [&](glm::vec2 c, float r, float t) {
         if (r <= 0 || roundSegments <= 0) return;
         const int seg = std::max(6, roundSegments);
@@ -156,13 +157,14 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
         const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
         const float ha = halfWidth(i), hb = halfWidth((i + 1) % n);
         const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
-        push(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta);
-        push(a + nrm * ha, b - nrm * hb, b + nrm * hb, tb);
+        push3(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta, ta, tb);
+        push3(a + nrm * ha, b - nrm * hb, b + nrm * hb, ta, tb, tb);
         // A joint only needs filling where the line turns noticeably; an arm
         // that gains a point a frame is mostly straight runs.
         if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) disc(a, ha, ta);
         prevDir = dir;
     }
+    if (closed && n > 2) disc(line[0], halfWidth(0), 0);
     if (!closed) {
         disc(line.front(), halfWidth(0), 0);
         if (n > 1) disc(line.back(), halfWidth(n - 1), 1);
