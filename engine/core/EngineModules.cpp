@@ -1,5 +1,7 @@
 #include "engine/core/EngineModules.h"
 
+#include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/publisher/PublisherKit.h"
@@ -14,6 +16,8 @@ void InstallEngineModules(Engine& engine) {
     InstallInputModule(engine);
     InstallRenderModule(engine);
     InstallUIModule(engine);
+    InstallAnimModule(engine);
+    InstallAudioModule(engine);
     engine.AddOwnedSystem(std::make_unique<PublisherKit>());
 }
 
