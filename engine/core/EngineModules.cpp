@@ -1,14 +1,15 @@
 #include "engine/core/EngineModules.h"
 
 #include "engine/core/Engine.h"
-#include "engine/publisher/PublisherKit.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Layers.h"
 
 namespace eng {
 
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
-    engine.AddOwnedSystem(std::make_unique<PublisherKit>());
+    RegisterPhysicsComponents();
+    InstallPhysics(engine);
 }
 
 }  // namespace eng
