@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
     const int frames = seconds > 0 ? static_cast<int>(seconds / eng::Engine::kHeadlessFrame + 0.5) : -1;
     for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) engine.Frame(eng::Engine::kHeadlessFrame);
     engine.ApplicationQuit();
-    return 0;
+    return StartupFailed() ? 1 : 0;
 }

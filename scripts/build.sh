@@ -4,6 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$1"; type="$2"; shift 2
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" > "$root/$dir.configure.log" 2>&1 \
-  || { cat "$root/$dir.configure.log"; exit 1; }
+mkdir -p "$root/$dir"
+log="$root/$dir/configure.log"
+cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" > "$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build "$root/$dir" -j "$jobs"

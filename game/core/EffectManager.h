@@ -7,5 +7,7 @@ class EffectManager : public SceneSingleton<EffectManager> {
 public:
     /// Builds the effect pools; called once by start-up.
     void LoadeEffects() { effectsLoaded = true; }
+    /// Returns every effect in use to its pool.
+    void ReleaseAllEffect() {}
     bool effectsLoaded = false;
 };

@@ -10,6 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/Immortal.h"
 #include "game/core/SoundManager.h"
+#include "game/data/UserDataManager.h"
+
+#include <fstream>
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
@@ -103,12 +106,22 @@ TEST_F(GameFixture, VibrationIsPacedByRealTime) {
     };
     for (const auto& c : cases) {
         Haptics::ResetCount();
+        gm = GameManager::instance();
         for (double t : c.at) {
             te.realNow = t;
             gm->Vibrate();
         }
         EXPECT_EQ(Haptics::PulseCount(), c.pulses) << "first request at " << c.at.front();
     }
+}
+
+TEST_F(GameFixture, VibrationSwitchedOffGivesNoPulse) {
+    UserDataManager::instance()->SaveVibration(false);
+    for (double t : {0.5, 1.0, 1.5}) {
+        te.realNow = t;
+        gm->Vibrate();
+    }
+    EXPECT_EQ(Haptics::PulseCount(), 0);
 }
 
 TEST_F(GameFixture, LauncherAsksThePlayerOnlyWithLaunchesLeft) {
@@ -171,6 +184,49 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
     // Tables, then the managers, then InitGame, each once.
     EXPECT_EQ(log.Count("LoadingManager: managers loaded"), 1);
     EXPECT_EQ(log.Count("InitGame"), 1);
+}
+
+TEST(StartUp, AReturningPlayerGetsTheLobbyAndAFirstRunDoesNot) {
+    const auto data = test::TempDir("startup-runs");
+    for (int run = 0; run < 3; ++run) {
+        SingletonRegistry::ResetAll();
+        EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        Engine engine(cfg);
+        LogCapture log;
+        BootGame(engine);
+        engine.RunFrames(3);
+        auto* ui = UIManager::instance();
+        if (run == 0) {
+            EXPECT_EQ(ui->current, UIManager::Screen::Play) << "first run: straight into play";
+        } else if (run == 1) {
+            // Nothing recorded yet: still a new player.
+            EXPECT_EQ(ui->current, UIManager::Screen::Play);
+            UserDataManager::instance()->SaveModeInfo(1, 1, 2);
+        } else {
+            EXPECT_EQ(ui->current, UIManager::Screen::Lobby) << "a recorded stage in mode 1 leads to the lobby";
+        }
+        engine.ApplicationQuit();
+    }
+    SingletonRegistry::ResetAll();
+}
+
+TEST(StartUp, ABrokenTableStopsStartUpWithAnError) {
+    auto content = test::TempDir("startup-broken-content");
+    std::filesystem::copy(RH_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream bad(content / "Table/Table_Ch.csv", std::ios::binary);
+        bad << "\xEF\xBB\xBFId,Name,Image,GetType,PriceType,Price\n1,Player_01,Ch_01,1,0\n";
+    }
+    test::TestEngine te("startup-broken", content);
+    LogCapture log;
+    BootGame(*te);
+    te->Advance(1.0f);
+    EXPECT_FALSE(GameManager::instance()->initGameCalled);
+    EXPECT_FALSE(UIManager::instance()->StartupError().empty());
+    EXPECT_TRUE(StartupFailed());
+    EXPECT_GE(log.Count(LogLevel::Error, "Table_Ch"), 1) << log.Joined();
 }
 
 TEST(StartUp, AdvertisingStartsOnlyOnceThePublisherKitIsReady) {
