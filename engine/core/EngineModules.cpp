@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
@@ -14,6 +15,8 @@ namespace eng {
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
     InstallInputModule(engine);
+    RegisterPhysicsComponents();
+    InstallPhysics(engine);
     InstallRenderModule(engine);
     InstallUIModule(engine);
     InstallAnimModule(engine);
