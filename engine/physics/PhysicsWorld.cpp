@@ -24,7 +24,9 @@ PhysicsWorld* g_current = nullptr;
 
 constexpr float kMinEdge = 0.01f;       // chain edges well above Box2D's 5 mm limit
 constexpr float kMinRadius = 0.001f;
-constexpr float kTeleport = 5.0f;       // a transform jump this long is a placement, not a motion
+// A transform jump this long is a placement, not a motion: Box2D moves a body
+// at most 2 units a step (b2_maxTranslation), so a longer sweep would stop short.
+constexpr float kTeleport = 1.9f;
 constexpr int kMaxSweepSteps = 16;
 constexpr int kMaxDispatchRounds = 8;
 
