@@ -178,6 +178,7 @@ eng::Routine Stage::ShowResult() {
     isResult = true;
 
     Analytics::LogEvent("StageClear", {{"StageNo", stages->StageTag()}});
+    clearRating = stages->MissileCount;
     UserDataManager::instance()->SaveModeInfo(stages->CurrentModeNo, stages->CurrentStageNo, stages->MissileCount);
     if (player) player->SetFacial(FacialType::Smile);
     stages->OnStageResult();
