@@ -1,6 +1,7 @@
 #include "tools/StageCheck.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -40,7 +41,7 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     std::filesystem::create_directories(data_, ec);
     SingletonRegistry::ResetAll();
     GameRandom::Seed(12345);
-    eng::LogCapture quiet;
+    eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
     {
         eng::EngineConfig cfg;
         cfg.contentDir = content_;
@@ -81,6 +82,8 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
             return run;
         }
         run.placed = true;
+        // A player looks before the first launch; the characters' start windows pass meanwhile.
+        until([] { return false; }, 1.0f);
         run.enemies = static_cast<int>(stage->Enemies().size());
         if (run.enemies == 0) run.problem = "no enemies";
         auto dead = [&] {
