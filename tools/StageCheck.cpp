@@ -1,10 +1,13 @@
 #include "tools/StageCheck.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
@@ -117,6 +120,14 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
         until([&] { return stage->IsResult(); }, 12);
         until([&] { return false; }, stage->IsClear() ? 0.0f : 0.5f);
         run.enemiesDead = dead();
+        for (auto* body : engine.GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
+            const glm::vec2 p = body->Position();
+            for (float v : {p.x, p.y, body->Rotation()}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                run.stateHash = (run.stateHash ^ bits) * 1099511628211ull;
+            }
+        }
         run.cleared = stage->IsClear();
         run.failed = stage->IsResult() && !stage->IsClear();
         run.rating = stage->ClearRating();

@@ -21,6 +21,7 @@ struct StageRun {
     int launches = 0;      ///< launches actually made
     float seconds = 0;     ///< game seconds simulated
     std::string problem;   ///< why the stage could not be played
+    unsigned long long stateHash = 0;  ///< every body's pose at the end, for determinism checks
 };
 
 /// Plays stages headless from a fresh start, the same way every time.

@@ -38,3 +38,13 @@ TEST(Gameplay, MissingEveryEnemyFailsTheStage) {
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.cleared);
 }
+
+TEST(Gameplay, TheSameScriptedRunEndsInTheSamePhysicsState) {
+    const auto sandbox = Sandbox();
+    const std::vector<LaunchPlan> plan = {{300, 0.3f, 250}, {270}};
+    const StageRun a = sandbox.Play(1, 7, plan);
+    const StageRun b = sandbox.Play(1, 7, plan);
+    ASSERT_TRUE(a.placed) << a.problem;
+    EXPECT_NE(a.stateHash, 0u);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+}
