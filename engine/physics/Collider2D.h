@@ -45,7 +45,7 @@ public:
     void SetBounciness(float b);
 
     /// The body it belongs to, or none (a static collider).
-    Rigidbody2D* AttachedRigidbody() const { return attached_; }
+    Rigidbody2D* AttachedRigidbody() const;
     /// World bounds of its shapes (min, max); zero when it has none.
     std::pair<glm::vec2, glm::vec2> Bounds() const;
     bool OverlapPoint(glm::vec2 worldPoint) const;

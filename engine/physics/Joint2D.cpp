@@ -44,6 +44,7 @@ void Joint2D::OnDisable() {
     if (ownBody_) std::erase(ownBody_->joints_, this);
     if (otherBody_) std::erase(otherBody_->joints_, this);
     ownBody_ = otherBody_ = nullptr;
+    configured_ = false;  // joined again where the bodies are then
     world_->RemovePendingJoint(this);
 }
 

@@ -16,6 +16,7 @@ PhysicsWorldImpl* World() {
     auto* pw = PhysicsWorld::Current();
     if (!pw) return nullptr;
     pw->Flush();
+    pw->Impl().SyncLayers();
     return &pw->Impl();
 }
 

@@ -350,12 +350,16 @@ void PhysicsWorldImpl::BuildPart(Collider2D* c, size_t part) {
     if (c->attached_) massDirty.push_back(c->attached_);
 }
 
+void PhysicsWorldImpl::SyncLayers() {
+    for (auto* c : colliders)
+        if (c->Owner()->Layer() != c->layer_) {
+            c->layer_ = c->Owner()->Layer();
+            for (auto& part : c->parts_)
+                for (auto* f : part) f->Refilter();
+        }
+}
+
 void PhysicsWorldImpl::CheckMoved(Collider2D* c) {
-    if (c->Owner()->Layer() != c->layer_) {
-        c->layer_ = c->Owner()->Layer();
-        for (auto& part : c->parts_)
-            for (auto* f : part) f->Refilter();
-    }
     const Transform* t = c->GetTransform();
     if (t->Version() == c->relVersion_) return;
     c->relVersion_ = t->Version();
@@ -480,6 +484,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Joint* joint) {
 
 void PhysicsWorldImpl::Step(float dt) {
     lastDt = dt;
+    SyncLayers();
     for (size_t i = 0; i < colliders.size(); ++i) CheckMoved(colliders[i]);
     Flush();
 

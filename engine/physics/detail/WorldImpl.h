@@ -99,6 +99,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void ManualPass();
     bool LayersCollide(const Collider2D* a, const Collider2D* b) const;
     void RefilterAll();
+    void SyncLayers();  ///< objects may change layer at any time
 
     // Box2D callbacks: they only record; nothing here may change the world.
     void BeginContact(b2Contact* contact) override;
