@@ -60,6 +60,8 @@ public:
     /// The pieces are built in parts so a large collider can rebuild one part.
     virtual int PartCount() const { return 1; }
     virtual void BuildPart(int part, std::vector<ShapeDesc>& out) const = 0;
+    /// Called before shapes are rebuilt, to bring PartCount and the dirty parts up to date.
+    virtual void PrepareShapes() {}
 
 protected:
     /// Rebuild every shape before the next step or query.

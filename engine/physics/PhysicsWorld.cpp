@@ -400,6 +400,7 @@ void PhysicsWorldImpl::Flush() {
             c->inDirtyList_ = false;
             if (!c->registered_) continue;
             if (c->attachDirty_) Attach(c);
+            c->PrepareShapes();
             float rel[6];
             if (RelativeChanged(c, rel)) {
                 std::copy(rel, rel + 6, c->rel_);
