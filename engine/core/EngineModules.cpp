@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/Layers.h"
+#include "engine/terrain/TerrainModule.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ void InstallEngineModules(Engine& engine) {
     engine.AddOwnedSystem(std::make_unique<PublisherKit>(engine.Config().contentDir, engine.Config().dataDir));
     RegisterPhysicsComponents();
     InstallPhysics(engine);
+    RegisterTerrainComponents();
 }
 
 }  // namespace eng
