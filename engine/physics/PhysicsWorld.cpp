@@ -64,8 +64,7 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 void PhysicsWorld::FixedStep(float dt) {
-    if (!impl_->settingsLoaded)
-        if (auto* res = Resources::Current()) LoadSettings(*res);
+    if (!impl_->pendingIgnores.empty()) impl_->ResolveIgnores(false);
     impl_->Step(dt);
 }
 
@@ -79,7 +78,6 @@ void PhysicsWorld::Flush() { impl_->Flush(); }
 unsigned long long PhysicsWorld::StepCount() const { return impl_->steps; }
 
 void PhysicsWorld::LoadSettings(Resources& resources) {
-    impl_->settingsLoaded = true;
     auto text = resources.ReadText("Config/Physics.json");
     if (!text) return;
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
@@ -87,11 +85,6 @@ void PhysicsWorld::LoadSettings(Resources& resources) {
         Log::Error("Config/Physics.json: not a JSON object; physics keeps its defaults");
         return;
     }
-    auto layerOf = [](const nlohmann::json& v) -> int {
-        if (v.is_number_integer()) return v.get<int>();
-        if (v.is_string()) return Layers::NameToLayer(v.get<std::string>());
-        return -1;
-    };
     if (auto g = j.find("gravity"); g != j.end() && g->is_array() && g->size() == 2 && (*g)[0].is_number() &&
                                     (*g)[1].is_number())
         impl_->world.SetGravity(b2Vec2((*g)[0].get<float>(), (*g)[1].get<float>()));
@@ -103,18 +96,17 @@ void PhysicsWorld::LoadSettings(Resources& resources) {
         impl_->queriesHitTriggers = v->get<bool>();
     if (auto m = j.find("ignoreLayerCollisions"); m != j.end() && m->is_array()) {
         for (const auto& pair : *m) {
-            if (!pair.is_array() || pair.size() != 2) {
+            auto layerText = [](const nlohmann::json& v) {
+                return v.is_string() ? v.get<std::string>() : v.is_number_integer() ? std::to_string(v.get<int>()) : "";
+            };
+            if (!pair.is_array() || pair.size() != 2 || layerText(pair[0]).empty() || layerText(pair[1]).empty()) {
                 Log::Error("Config/Physics.json: ignoreLayerCollisions: each entry is a pair of layers");
                 continue;
             }
-            const int a = layerOf(pair[0]), b = layerOf(pair[1]);
-            if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-                Log::Error("Config/Physics.json: ignoreLayerCollisions: unknown layer in {}", pair.dump());
-                continue;
-            }
-            impl_->collisionMask[a] &= ~(1u << b);
-            impl_->collisionMask[b] &= ~(1u << a);
+            impl_->pendingIgnores.emplace_back(layerText(pair[0]), layerText(pair[1]));
         }
+        // Layer names may be given later; what is unknown now is tried again at the first step.
+        impl_->ResolveIgnores(true);
     }
 }
 
@@ -363,6 +355,8 @@ void PhysicsWorldImpl::CheckMoved(Collider2D* c) {
     const Transform* t = c->GetTransform();
     if (t->Version() == c->relVersion_) return;
     c->relVersion_ = t->Version();
+    // Moved only by its own body's pose: nothing to rebuild.
+    if (c->attached_ && c->attached_->Owner() == c->Owner() && t->Version() == c->attached_->syncedVersion_) return;
     // Re-parented: it may belong to another body now.
     for (size_t i = 0; i + 1 < c->chain_.size(); ++i)
         if (c->chain_[i]->Parent() != c->chain_[i + 1]) {
@@ -432,6 +426,11 @@ void PhysicsWorldImpl::Flush() {
             }
             if (!own->body_) continue;
             Rigidbody2D* other = j->connectedBody.get();
+            if (other == own) {
+                if (!j->warned_) Log::Warning("{}: a joint cannot connect a body to itself", j->Owner()->Name());
+                j->warned_ = true;
+                continue;
+            }
             if (other && !other->body_) continue;
             b2Body* a = other ? other->body_ : ground;
             const glm::vec3 wa = own->GetTransform()->TransformPoint(glm::vec3(j->anchor, 0));
@@ -539,11 +538,15 @@ void PhysicsWorldImpl::Step(float dt) {
         }
         if (!body->IsAwake() && !rb->driven_) continue;
         Transform* t = rb->GetTransform();
+        const bool untouched = t->Version() == rb->syncedVersion_;
         const b2Vec2 bp = body->GetPosition();
         const glm::vec3 p = t->Position();
         if (std::abs(p.x - bp.x) > 1e-6f || std::abs(p.y - bp.y) > 1e-6f) t->SetPosition(glm::vec3(bp.x, bp.y, p.z));
-        const float turn = WrapAngle(body->GetAngle() - PoseAngle(t));
+        // Untouched since our last write, the transform's angle is the one written then.
+        const float was = untouched ? rb->writtenAngle_ : PoseAngle(t);
+        const float turn = WrapAngle(body->GetAngle() - was);
         if (std::abs(turn) > 1e-6f) t->SetRotation(glm::angleAxis(turn, glm::vec3(0, 0, 1)) * t->Rotation());
+        rb->writtenAngle_ = body->GetAngle();
     }
     for (auto* rb : bodies) rb->syncedVersion_ = rb->GetTransform()->Version();
 
@@ -578,6 +581,29 @@ void PhysicsWorldImpl::Queue(std::uint64_t key, PairState& st) {
 
 bool PhysicsWorldImpl::LayersCollide(const Collider2D* a, const Collider2D* b) const {
     return (collisionMask[a->layer_ & 31] >> (b->layer_ & 31)) & 1u;
+}
+
+void PhysicsWorldImpl::ResolveIgnores(bool keepUnknown) {
+    auto layerOf = [](const std::string& v) {
+        if (!v.empty() && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::stoi(v);
+        return Layers::NameToLayer(v);
+    };
+    std::vector<std::pair<std::string, std::string>> unknown;
+    for (auto& [x, y] : pendingIgnores) {
+        const int a = layerOf(x), b = layerOf(y);
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+            if (keepUnknown)
+                unknown.emplace_back(x, y);
+            else
+                Log::Error("Config/Physics.json: ignoreLayerCollisions: unknown layer in [{}, {}]", x, y);
+            continue;
+        }
+        collisionMask[a] &= ~(1u << b);
+        collisionMask[b] &= ~(1u << a);
+    }
+    pendingIgnores = std::move(unknown);
+    RefilterAll();
 }
 
 void PhysicsWorldImpl::RefilterAll() {
@@ -821,8 +847,8 @@ void PhysicsWorldImpl::ProcessCandidates() {
 
 namespace {
 void Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool selfIsA) {
-    std::vector<SceneObject*> targets{self->Owner()};
-    if (Rigidbody2D* rb = self->AttachedRigidbody(); rb && rb->Owner() != self->Owner()) targets.push_back(rb->Owner());
+    SceneObject* targets[2] = {self->Owner(), nullptr};
+    if (Rigidbody2D* rb = self->AttachedRigidbody(); rb && rb->Owner() != self->Owner()) targets[1] = rb->Owner();
     Collision2D col;
     if (!e.trigger) {
         col.collider = other;
@@ -837,12 +863,17 @@ void Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool se
         }
     }
     Ref<Collider2D> otherRef(other);
+    // Dispatch never nests, so one snapshot list serves every delivery.
+    static std::vector<Ref<Component>> comps;
     for (SceneObject* target : targets) {
+        if (!target) continue;
         Ref<SceneObject> obj(target);
         if (!obj || !obj->ActiveInHierarchy()) continue;
-        std::vector<Ref<Component>> comps;
-        for (const auto& c : obj->Components()) comps.emplace_back(c.get());
-        for (auto& c : comps) {
+        comps.clear();
+        for (const auto& c : obj->Components())
+            if (!dynamic_cast<Transform*>(c.get())) comps.emplace_back(c.get());
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
             if (!c || !otherRef) continue;
             if (e.trigger) {
                 if (e.begin)

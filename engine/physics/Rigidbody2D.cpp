@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Fields.h"
@@ -91,6 +92,7 @@ void Rigidbody2D::CreateBody() {
     syncedVersion_ = t->Version();
     prevPos_ = glm::vec2(p.x, p.y);
     prevAngle_ = def.angle;
+    writtenAngle_ = def.angle;
     world_->AddBody(this);
     ApplyMass();
 }
@@ -129,7 +131,9 @@ void Rigidbody2D::ApplyMass() {
             hasArea = true;
     if (hasArea && md.mass > 0) {
         const float s = m / md.mass;
-        md.I *= s;
+        // Box2D asserts a positive inertia about the centre; rounding must not take it to zero.
+        const float atCentre = m * b2Dot(md.center, md.center);
+        md.I = std::max(md.I * s, atCentre * 1.0001f + 1e-6f);
     } else {
         md.I = 0;
     }
@@ -164,6 +168,7 @@ void Rigidbody2D::SetSimulated(bool on) {
         syncedVersion_ = t->Version();
         prevPos_ = glm::vec2(p.x, p.y);
         prevAngle_ = body_->GetAngle();
+        writtenAngle_ = prevAngle_;
     }
     body_->SetEnabled(on);
     if (on) body_->SetAwake(true);

@@ -1,7 +1,6 @@
 #include "engine/terrain/MaskContour.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/terrain/AlphaMask.h"
 
@@ -17,6 +16,9 @@ void MaskContour::Reset(int width, int height, int chunkCells) {
     ny_ = (gh_ - 1 + chunk_ - 1) / chunk_;
     segs_.assign(static_cast<size_t>(nx_ * ny_), {});
     dirty_.assign(static_cast<size_t>(nx_ * ny_), 1);
+    next_.assign(static_cast<size_t>(gw_) * static_cast<size_t>(gh_) * 2, -1);
+    visited_.assign(next_.size(), 0);
+    walk_ = 0;
     anyDirty_ = true;
     loops_.clear();
 }
@@ -41,6 +43,7 @@ glm::vec2 MaskContour::EdgePoint(int edge) const {
 
 void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t threshold) {
     auto& out = segs_[static_cast<size_t>(cy * nx_ + cx)];
+    for (auto [from, to] : out) next_[static_cast<size_t>(from)] = -1;
     out.clear();
     auto solid = [&](int x, int y) {
         return x >= 1 && y >= 1 && x <= w_ && y <= h_ && mask.At(x - 1, h_ - y) >= threshold;
@@ -74,6 +77,7 @@ void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t
                 default: break;
             }
         }
+    for (auto [from, to] : out) next_[static_cast<size_t>(from)] = to;
 }
 
 const std::vector<MaskContour::Loop>& MaskContour::Update(const AlphaMask& mask, std::uint8_t threshold) {
@@ -90,41 +94,35 @@ const std::vector<MaskContour::Loop>& MaskContour::Update(const AlphaMask& mask,
 
     size_t total = 0;
     for (auto& s : segs_) total += s.size();
-    std::unordered_map<int, int> next;
-    next.reserve(total * 2);
-    for (auto& chunk : segs_)
-        for (auto [from, to] : chunk) next[from] = to;
-    // Start loops from their lowest edge, so the order and the hashes do not depend on the map.
-    std::vector<int> starts;
-    starts.reserve(total);
-    for (auto& chunk : segs_)
-        for (auto [from, to] : chunk) starts.push_back(from);
-    std::sort(starts.begin(), starts.end());
-    std::unordered_map<int, char> used;
-    used.reserve(total * 2);
-    loops_.clear();
-    for (int start : starts) {
-        if (used.count(start)) continue;
-        Loop loop;
-        std::uint64_t h = 1469598103934665603ull;
-        int e = start;
-        bool closed = false;
-        for (size_t guard = 0; guard <= total; ++guard) {
-            used[e] = 1;
-            loop.points.push_back(EdgePoint(e));
-            h = (h ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
-            auto it = next.find(e);
-            if (it == next.end()) break;
-            e = it->second;
-            if (e == start) {
-                closed = true;
-                break;
-            }
-        }
-        if (!closed || loop.points.size() < 3) continue;
-        loop.hash = h;
-        loops_.push_back(std::move(loop));
+    if (++walk_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0);
+        walk_ = 1;
     }
+    // Chunks in a fixed order: a loop always starts at the same edge while it is unchanged.
+    loops_.clear();
+    for (auto& chunk : segs_)
+        for (auto [start, unused] : chunk) {
+            (void)unused;
+            if (visited_[static_cast<size_t>(start)] == walk_) continue;
+            Loop loop;
+            std::uint64_t h = 1469598103934665603ull;
+            int e = start;
+            bool closed = false;
+            for (size_t guard = 0; guard <= total; ++guard) {
+                visited_[static_cast<size_t>(e)] = walk_;
+                loop.points.push_back(EdgePoint(e));
+                h = (h ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
+                e = next_[static_cast<size_t>(e)];
+                if (e < 0) break;
+                if (e == start) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed || loop.points.size() < 3) continue;
+            loop.hash = h;
+            loops_.push_back(std::move(loop));
+        }
     return loops_;
 }
 
