@@ -62,6 +62,7 @@ void Joint2D::MarkDirty() {
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     connectedBody = body;
+    hadConnected_ = body != nullptr;
     configured_ = false;
     MarkDirty();
 }

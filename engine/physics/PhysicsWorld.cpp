@@ -432,6 +432,7 @@ void PhysicsWorldImpl::Flush() {
                 continue;
             }
             if (other && !other->body_) continue;
+            if (!other && j->hadConnected_) continue;  // its body is gone: it stays apart
             b2Body* a = other ? other->body_ : ground;
             const glm::vec3 wa = own->GetTransform()->TransformPoint(glm::vec3(j->anchor, 0));
             glm::vec2 worldAnchor(wa.x, wa.y), connectedWorld;
@@ -454,6 +455,7 @@ void PhysicsWorldImpl::Flush() {
             if (!j->joint_) continue;
             j->ownBody_ = own;
             j->otherBody_ = other;
+            j->hadConnected_ = other != nullptr;
             own->joints_.push_back(j);
             if (other) other->joints_.push_back(j);
             RemovePendingJoint(j);
