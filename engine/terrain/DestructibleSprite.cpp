@@ -100,7 +100,7 @@ void DestructibleSprite::ReloadMask() {
     const std::string& path = mask.empty() ? picture : mask;
     if (!path.empty()) {
         auto* res = Resources::Current();
-        auto loaded = res ? res->Load<AlphaMask>(path) : nullptr;
+        auto loaded = res ? res->Load<AlphaMask>(path, true) : nullptr;
         if (loaded && !loaded->Empty()) {
             const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
             maskSize = glm::vec2(loaded->Width(), loaded->Height()) / ppu;
