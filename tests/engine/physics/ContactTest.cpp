@@ -71,11 +71,11 @@ TEST(Contacts, AHandlerMayDestroyCreateAndRetypeBodiesMidDispatch) {
     auto* aLog = Watch(a);
     auto* bLog = Watch(b);
     auto* groundLog = Watch(ground);
-    Ref<SceneObject> spawned;
+    Ref<SceneObject> spawned, objA(a->Owner()), objB(b->Owner());
     groundLog->onEnter = [&](const Collision2D& c) {
         // Whoever lands first takes the other with it and leaves a new body behind.
-        SceneObject* other = c.gameObject == a->Owner() ? b->Owner() : a->Owner();
         if (c.gameObject->Name() == "Spawned") return;
+        SceneObject* other = c.gameObject == objA.get() ? objB.get() : objA.get();
         c.rigidbody->SetBodyType(RigidbodyType2D::Kinematic);
         ps.scene().DestroyImmediate(other);
         auto* s = ps.Ball("Spawned", {5, 0.3f}, 0.25f);
