@@ -2,7 +2,12 @@
 
 #include <glm/trigonometric.hpp>
 
+#include <functional>
+
 #include "engine/content/Template.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/ChainCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -139,4 +144,38 @@ TEST(Queries, RaysAndOverlapsFindTheRightColliders) {
     EXPECT_EQ(Physics2D::OverlapCircle({0, 3}, 0.1f), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircleAll({3.5f, 0}, 1.6f).size(), 2u);
     EXPECT_EQ(Physics2D::OverlapBoxAll({2, 0}, {0.1f, 0.1f}, 45).size(), 1u);
+}
+
+
+TEST(Colliders, EveryShapeHoldsUpABallDroppedOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject*)> make;
+        float top;  ///< where the shape's top lies
+    };
+    const std::vector<Case> cases{
+        {"box", [](SceneObject* o) { o->AddComponent<BoxCollider2D>()->SetSize({4, 1}); }, 0.5f},
+        {"circle", [](SceneObject* o) { o->AddComponent<CircleCollider2D>()->SetRadius(1); }, 1.0f},
+        {"capsule",
+         [](SceneObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider2D>();
+             c->SetDirection(CapsuleDirection2D::Horizontal);
+             c->SetSize({4, 1});
+         },
+         0.5f},
+        {"polygon", [](SceneObject* o) { o->AddComponent<PolygonCollider2D>()->SetPoints({{-2, -1}, {2, -1}, {1, 1}, {-1, 1}}); },
+         1.0f},
+        {"edge", [](SceneObject* o) { o->AddComponent<EdgeCollider2D>()->SetPoints({{-2, 0}, {0, 0}, {2, 0}}); }, 0.0f},
+        {"chain loop",
+         [](SceneObject* o) { o->AddComponent<ChainCollider2D>()->SetPoints({{-2, 0}, {-2, -1}, {2, -1}, {2, 0}}, true); },
+         0.0f},
+    };
+    for (const auto& c : cases) {
+        PhysicsScene ps("colliders-every");
+        auto* ground = ps.Object("Ground", {0, 0});
+        c.make(ground);
+        auto* ball = ps.Ball("Ball", {0.01f, 3}, 0.2f);
+        ps.Steps(100);
+        EXPECT_NEAR(ball->GetTransform()->Position().y, c.top + 0.2f, 0.05f) << c.name;
+    }
 }
