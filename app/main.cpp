@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
 
 namespace fs = std::filesystem;
@@ -40,24 +41,36 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
     app.add_option("--content-dir", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
+    // --- Presentation options: window, screenshots, scripted input ---
+    eng::WindowOptions window;
+    std::string size;
+    app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
+    app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+    app.add_option("--screenshot", window.screenshot, "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
+    app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
+        ->check(CLI::ExistingFile);
+    // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
+    if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
+        eng::Log::Error("--size wants WxH, for example 540x960");
+        return 2;
+    }
+    window.seconds = seconds;
+    // A screenshot is taken offscreen, with no display needed.
+    if (!window.screenshot.empty()) headless = true;
 
     eng::EngineConfig config;
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
 
-    if (!headless) {
-        eng::Log::Error("The window is not built yet; run with --headless");
-        return 2;
-    }
-
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;
 
-    const int frames = seconds > 0 ? static_cast<int>(seconds / eng::Engine::kHeadlessFrame + 0.5) : -1;
-    for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) engine.Frame(eng::Engine::kHeadlessFrame);
+    const int rc = headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
     engine.ApplicationQuit();
-    return StartupFailed() ? 1 : 0;
+    return StartupFailed() ? 1 : rc;
 }

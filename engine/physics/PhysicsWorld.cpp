@@ -24,7 +24,12 @@ PhysicsWorld* g_current = nullptr;
 
 constexpr float kMinEdge = 0.01f;       // chain edges well above Box2D's 5 mm limit
 constexpr float kMinRadius = 0.001f;
-constexpr float kTeleport = 5.0f;       // a transform jump this long is a placement, not a motion
+// A transform jump this long is a placement, not a motion: Box2D moves a body
+// at most 2 units a step (b2_maxTranslation), so a longer sweep would stop short.
+constexpr float kTeleport = 1.9f;
+// Our own trigger sweep follows a transform's motion further than that; beyond
+// this it is a placement and only the end pose counts.
+constexpr float kSweepLimit = 6.0f;
 constexpr int kMaxSweepSteps = 16;
 constexpr int kMaxDispatchRounds = 8;
 
@@ -524,7 +529,7 @@ void PhysicsWorldImpl::Step(float dt) {
         } else {
             body->SetTransform(target, body->GetAngle() + turn);
             body->SetAwake(true);
-            rb->teleported_ = jump;
+            rb->teleported_ = delta.Length() > kSweepLimit;
         }
     }
 

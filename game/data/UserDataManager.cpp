@@ -7,6 +7,8 @@
 
 #include "engine/store/SettingsStore.h"
 #include "game/data/AES256Cipher.h"
+#include "game/services/Analytics.h"
+#include "game/stage/StageManager.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 
@@ -87,7 +89,11 @@ void UserDataManager::SetInt(std::string_view storeKey, int value) {
 }
 
 void UserDataManager::Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params) const {
-    if (links.analyticsEvent) links.analyticsEvent(name, params);
+    if (links.analyticsEvent) {
+        links.analyticsEvent(name, params);
+        return;
+    }
+    Analytics::LogEvent(name, Analytics::Params(params.begin(), params.end()));
 }
 
 // ---- Loading and saving ----
@@ -298,7 +304,7 @@ void UserDataManager::SetPlayerConfig() {
 }
 
 void UserDataManager::SaveStage() {
-    const int current = links.currentStageNo ? links.currentStageNo() : 0;
+    const int current = links.currentStageNo ? links.currentStageNo() : StageManager::instance()->CurrentStageNo;
     userData.lastClearStage = std::max(userData.lastClearStage, current);
     userData.playStage = std::max(userData.playStage, current);
     Save();
@@ -394,8 +400,10 @@ bool UserDataManager::ClearCurrentGroup(int mode, int group, int stageNo) const 
 // ---- Mode unlocking ----
 
 int UserDataManager::CheckNextModeUnLock(int mode) const {
-    const auto unlock = links.modeUnLockClearStageNo ? links.modeUnLockClearStageNo() : std::vector<int>{};
-    const auto free = links.modeFreeUnLockClearStageNo ? links.modeFreeUnLockClearStageNo() : std::vector<int>{};
+    const auto unlock = links.modeUnLockClearStageNo ? links.modeUnLockClearStageNo()
+                                                     : StageManager::instance()->ModeUnLockClearStageNo();
+    const auto free = links.modeFreeUnLockClearStageNo ? links.modeFreeUnLockClearStageNo()
+                                                       : StageManager::instance()->ModeFreeUnLockClearStageNo();
     const size_t i = static_cast<size_t>(mode - 1);
     if (mode < 1 || i >= unlock.size() || i >= free.size()) {
         eng::Log::Error("UserDataManager: no unlock stages are set for mode {}; the next mode stays locked", mode);

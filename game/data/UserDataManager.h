@@ -14,8 +14,8 @@ namespace eng {
 class SettingsStore;
 }
 
-/// What the saved progress needs from the rest of the game. Start-up wires
-/// these; an unset link does nothing (or gives the stated default).
+/// Overrides for the calls the save store makes into other managers; an unset
+/// one goes to the real manager (tests set them to watch or steer).
 struct UserDataLinks {
     /// Redraw the gold counter after gold changed.
     std::function<void()> refreshGold;

@@ -1,6 +1,7 @@
 #include "game/stage/Stage.h"
 
 #include "engine/content/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/Enemy.h"
@@ -54,7 +55,7 @@ eng::Routine Stage::StageInit() {
     // main camera's pull-back opens play.
     const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
     auto* mainZoom = GameManager::instance()->GetCameraZoomInOut();
-    if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own);
+    if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
     if (mainZoom) mainZoom->Init(at, nullptr);
     co_await eng::WaitSeconds(0.5f);
     if (auto* own = effectCameraZoomInOut.get()) own->ZoomOut();

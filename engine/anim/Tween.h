@@ -1,0 +1,63 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Handlers.h"
+#include "engine/anim/PropertyBinding.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+enum class TweenLoop { Once, Loop, PingPong };
+std::span<const char* const> EnumNameList(TweenLoop);
+
+/// A move set up in content and started by one call: a property of the
+/// object ("localPosition", "localScale", "anchoredPosition", "color",
+/// "alpha", "fillAmount", or one number such as "localEulerAngles.z") runs
+/// from one value to another over a duration, shaped by a curve on 0..1.
+class Tween : public Component {
+    RH_COMPONENT(Tween)
+public:
+    std::string id;        ///< to pick one of several on an object
+    std::string property = "localPosition";
+    Ref<SceneObject> target;  ///< empty: this object
+    glm::vec4 from{0, 0, 0, 0}, to{0, 0, 0, 0};
+    bool fromCurrent = false;  ///< start where the property is when played
+    bool relative = false;     ///< to is added to the start value
+    float duration = 1;
+    float delay = 0;
+    AnimationCurve curve;      ///< empty: an ease in and out
+    TweenLoop loop = TweenLoop::Once;
+    bool playOnEnable = false;
+    bool ignoreTimeScale = false;
+    std::vector<HandlerBinding> onComplete;
+
+    void Describe(Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    /// Places the property at a share of the way (0..1) without playing.
+    void Sample(float t);
+    std::function<void()> onFinished;
+
+    /// Plays the tweens of an object with that id (all when id is empty).
+    static int PlayOn(SceneObject* object, std::string_view id = {});
+
+private:
+    void Bind();
+    std::vector<PropertyBinding> bindings_;
+    glm::vec4 start_{0}, end_{0};
+    float elapsed_ = 0;
+    bool playing_ = false;
+};
+
+}  // namespace eng

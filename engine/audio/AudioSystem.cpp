@@ -1,0 +1,152 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+AudioSystem* g_current = nullptr;
+std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> all;
+    return all;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(bool wantDevice) {
+    g_current = this;
+    const char* env = std::getenv("RH_AUDIO");
+    if (!wantDevice || (env && std::strcmp(env, "silent") == 0)) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info("No audio device ({}); playing silently", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info("No audio output ({}); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(32);
+    device_ = true;
+}
+
+AudioSystem::~AudioSystem() {
+    if (device_) {
+        Mix_HaltChannel(-1);
+        for (auto* s : Sources()) s->channel_ = -1;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+AudioSystem* AudioSystem::Current() { return g_current; }
+
+void AudioSystem::BeforeSceneClear() {
+    if (device_) Mix_HaltChannel(-1);
+}
+
+void AudioSystem::Start(AudioSource& s) {
+    Halt(s);
+    AudioClip* clip = s.GetClip();
+    if (!clip) return;
+    s.playing_ = true;
+    s.elapsed_ = 0;
+    if (!device_) return;
+    auto* chunk = static_cast<Mix_Chunk*>(clip->Chunk());
+    if (!chunk) return;
+    s.channel_ = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
+    ApplyVolume(s);
+}
+
+void AudioSystem::Halt(AudioSource& s) {
+    if (device_ && s.channel_ >= 0) {
+        AudioClip* clip = s.GetClip();
+        if (clip && Mix_GetChunk(s.channel_) == clip->Chunk()) Mix_HaltChannel(s.channel_);
+    }
+    s.channel_ = -1;
+    s.playing_ = false;
+}
+
+void AudioSystem::ApplyVolume(AudioSource& s) {
+    if (!device_ || s.channel_ < 0) return;
+    const float v = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * AudioListener::Volume();
+    Mix_Volume(s.channel_, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+}
+
+void AudioSystem::ApplyVolumes() {
+    for (auto* s : Sources()) ApplyVolume(*s);
+}
+
+void AudioSystem::AfterUpdate() {
+    // Game time keeps silent playback in step with what routines wait for.
+    const float dt = Time::DeltaTime();
+    for (auto* s : Sources()) {
+        if (!s->playing_) continue;
+        s->elapsed_ += dt;
+        AudioClip* clip = s->GetClip();
+        const float len = clip ? clip->length() : 0;
+        if (s->loop && len > 0) {
+            while (s->elapsed_ >= len) s->elapsed_ -= len;
+        } else if (s->elapsed_ >= len) {
+            s->playing_ = false;
+            s->channel_ = -1;
+        }
+        if (device_ && s->playing_) ApplyVolume(*s);
+    }
+}
+
+void AudioSource::Describe(Fields& f) {
+    f("clip", clip);
+    f("volume", volume);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+    f("mute", mute);
+}
+
+void AudioSource::Awake() {
+    Sources().push_back(this);
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+AudioSource::~AudioSource() {
+    if (g_current) g_current->Halt(*this);
+    std::erase(Sources(), this);
+}
+
+const std::vector<AudioSource*>& AudioSource::All() { return Sources(); }
+
+void AudioSource::Play() {
+    if (!g_current) return;
+    g_current->Start(*this);
+}
+
+void AudioSource::Stop() {
+    if (g_current) g_current->Halt(*this);
+    playing_ = false;
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
+    Stop();
+    override_ = std::move(c);
+}
+
+void InstallAudioModule(Engine& engine) {
+    ComponentRegistry::Register<AudioSource>();
+    engine.AddOwnedSystem(std::make_unique<AudioSystem>(!engine.Config().headless));
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+
+namespace eng {
+
+class Engine;
+class AudioSource;
+
+/// Sound output: SDL_mixer on a real device, or silence that keeps the
+/// same timing (headless runs, tests, machines without a device).
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(bool wantDevice);
+    ~AudioSystem() override;
+    static AudioSystem* Current();
+
+    bool Silent() const { return !device_; }
+    void AfterUpdate() override;
+    void BeforeSceneClear() override;
+
+    void Start(AudioSource& s);
+    void Halt(AudioSource& s);
+    void ApplyVolume(AudioSource& s);
+    void ApplyVolumes();
+
+private:
+    bool device_ = false;
+};
+
+/// Registers the audio components and installs the system.
+void InstallAudioModule(Engine& engine);
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <span>
+#include <vector>
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen. Positions are pixels from the bottom-left.
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0, 0};
+    glm::vec2 deltaPosition{0, 0};
+    glm::vec2 pressPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+    bool overUI = false;  ///< the UI took this touch when it began
+};
+
+enum class KeyCode { Escape, Space, Return };
+
+/// The touches and keys of this frame. The mouse is touch 0; a second touch
+/// comes from the wheel or a drag with Ctrl held (pinching). Touches the UI
+/// took are not counted for the game.
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);
+    /// Every touch, the UI's included.
+    static std::span<const Touch> AllTouches();
+    static bool GetKeyDown(KeyCode key);
+    /// Escape, or the device's back button.
+    static bool BackPressed() { return GetKeyDown(KeyCode::Escape); }
+    static glm::vec2 mousePosition();
+};
+
+}  // namespace eng

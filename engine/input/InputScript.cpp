@@ -1,0 +1,123 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/InputSystem.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTapHold = 0.05;  ///< seconds a tap stays down
+
+bool ReadNumber(std::istringstream& in, double& out) {
+    std::string tok;
+    if (!(in >> tok)) return false;
+    char* end = nullptr;
+    out = std::strtod(tok.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+    InputScript script;
+    std::istringstream all{std::string(text)};
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(all, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream in(line);
+        Command c;
+        c.line = number;
+        if (!ReadNumber(in, c.time) || c.time < 0) return fail("expected a time in seconds, 0 or more");
+        std::string verb;
+        in >> verb;
+        auto fraction = [&](double& v) { return ReadNumber(in, v) && v >= 0 && v <= 1; };
+        double x0, y0, x1, y1;
+        if (verb == "tap") {
+            if (!fraction(x0) || !fraction(y0)) return fail("tap needs x and y between 0 and 1");
+            c.kind = Kind::Tap;
+            c.from = c.to = {static_cast<float>(x0), static_cast<float>(y0)};
+            c.duration = kTapHold;
+        } else if (verb == "drag") {
+            if (!fraction(x0) || !fraction(y0) || !fraction(x1) || !fraction(y1))
+                return fail("drag needs x0 y0 x1 y1 between 0 and 1");
+            if (!ReadNumber(in, c.duration) || c.duration <= 0) return fail("drag needs a duration above 0");
+            c.kind = Kind::Drag;
+            c.from = {static_cast<float>(x0), static_cast<float>(y0)};
+            c.to = {static_cast<float>(x1), static_cast<float>(y1)};
+        } else if (verb == "screenshot") {
+            if (!(in >> c.file)) return fail("screenshot needs a file name");
+            c.kind = Kind::Screenshot;
+        } else if (verb == "quit") {
+            c.kind = Kind::Quit;
+        } else {
+            return fail(verb.empty() ? "missing command" : "unknown command \"" + verb + "\"");
+        }
+        std::string extra;
+        if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
+        script.commands_.push_back(c);
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const Command& a, const Command& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), error);
+}
+
+double InputScript::EndTime() const {
+    double end = 0;
+    for (const auto& c : commands_) end = std::max(end, c.time + c.duration);
+    return end;
+}
+
+void InputScript::Update(double now, InputSystem& input, int w, int h, std::vector<std::string>& shots, bool& quit) {
+    auto toScreen = [&](glm::vec2 f) {
+        return glm::vec2(f.x * static_cast<float>(w), (1 - f.y) * static_cast<float>(h));
+    };
+    while (next_ < commands_.size() && commands_[next_].time <= now + 1e-9) {
+        const Command& c = commands_[next_++];
+        switch (c.kind) {
+            case Kind::Screenshot: shots.push_back(c.file); break;
+            case Kind::Quit: quit = true; break;
+            default: active_.push_back({c, false});
+        }
+    }
+    for (auto& a : active_) {
+        const double t = std::clamp((now - a.cmd.time) / std::max(a.cmd.duration, 1e-9), 0.0, 1.0);
+        const glm::vec2 p = toScreen(a.cmd.from + (a.cmd.to - a.cmd.from) * static_cast<float>(t));
+        if (!a.pressed) {
+            // One touch at a time, as a mouse gives; a later press waits.
+            if (input.PointerHeld()) continue;
+            input.PointerDown(toScreen(a.cmd.from));
+            a.pressed = true;
+            continue;
+        }
+        if (t >= 1) {
+            input.PointerUp(toScreen(a.cmd.to));
+            a.cmd.duration = -1;  // done
+        } else {
+            input.PointerMove(p);
+        }
+    }
+    std::erase_if(active_, [](const Active& a) { return a.cmd.duration < 0; });
+}
+
+}  // namespace eng

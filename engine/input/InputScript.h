@@ -1,0 +1,56 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class InputSystem;
+
+/// Scripted input for tests, demos and bug reports, one command a line,
+/// times in game seconds since start, positions as fractions of the screen
+/// from its top-left corner:
+///   <t> tap <x> <y>
+///   <t> drag <x0> <y0> <x1> <y1> <duration>   (press, move in even steps, release)
+///   <t> screenshot <file>
+///   <t> quit
+/// Blank lines and lines starting with # are skipped.
+class InputScript {
+public:
+    enum class Kind { Tap, Drag, Screenshot, Quit };
+    struct Command {
+        double time = 0;
+        Kind kind = Kind::Tap;
+        glm::vec2 from{0, 0}, to{0, 0};
+        double duration = 0;
+        std::string file;
+        int line = 0;
+    };
+
+    /// The whole script, or nothing and the first bad line in error.
+    static std::optional<InputScript> Parse(std::string_view text, std::string* error);
+    static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error);
+
+    /// Feeds the input due by this game time; screenshots due and a quit
+    /// are reported back.
+    void Update(double gameTime, InputSystem& input, int screenWidth, int screenHeight,
+                std::vector<std::string>& screenshots, bool& quit);
+    bool Finished() const { return next_ >= commands_.size() && active_.empty(); }
+    double EndTime() const;
+    const std::vector<Command>& Commands() const { return commands_; }
+
+private:
+    struct Active {
+        Command cmd;
+        bool pressed = false;
+    };
+    std::vector<Command> commands_;
+    std::vector<Active> active_;
+    size_t next_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+InputSystem* g_current = nullptr;
+constexpr float kWheelPinchStart = 100;  ///< pixels between the two fingers
+constexpr float kWheelPinchStep = 30;    ///< pixels of spread per wheel step
+}  // namespace
+
+InputSystem::InputSystem() { g_current = this; }
+InputSystem::~InputSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+InputSystem* InputSystem::Current() { return g_current; }
+
+void InputSystem::PointerDown(glm::vec2 p, bool pinch) {
+    if (held_) return;
+    held_ = true;
+    pinching_ = pinch;
+    pinchCentre_ = p;
+    mouse_ = p;
+    Push({Kind::Down, 0, p});
+    if (pinch) Push({Kind::Down, 1, p});
+}
+
+void InputSystem::PointerMove(glm::vec2 p) {
+    mouse_ = p;
+    if (!held_) return;
+    Push({Kind::Move, 0, p});
+    if (pinching_) Push({Kind::Move, 1, 2.0f * pinchCentre_ - p});
+}
+
+void InputSystem::PointerUp(glm::vec2 p) {
+    mouse_ = p;
+    if (!held_) return;
+    held_ = false;
+    Push({Kind::Move, 0, p});
+    Push({Kind::Up, 0, p});
+    if (pinching_) Push({Kind::Up, 1, 2.0f * pinchCentre_ - p});
+    pinching_ = false;
+}
+
+void InputSystem::Wheel(float steps, glm::vec2 at) {
+    if (held_ || steps == 0) return;
+    // A short two-finger gesture over three frames: down, spread, up.
+    const float d0 = kWheelPinchStart * 0.5f, d1 = std::max(1.0f, d0 + steps * kWheelPinchStep * 0.5f);
+    Push({Kind::FrameBreak});
+    Push({Kind::Down, 0, at - glm::vec2(d0, 0)});
+    Push({Kind::Down, 1, at + glm::vec2(d0, 0)});
+    Push({Kind::FrameBreak});
+    Push({Kind::Move, 0, at - glm::vec2(d1, 0)});
+    Push({Kind::Move, 1, at + glm::vec2(d1, 0)});
+    Push({Kind::FrameBreak});
+    Push({Kind::Up, 0, at - glm::vec2(d1, 0)});
+    Push({Kind::Up, 1, at + glm::vec2(d1, 0)});
+    Push({Kind::FrameBreak});
+}
+
+void InputSystem::KeyDown(KeyCode key) { Push({Kind::Key, 0, {}, key}); }
+
+bool InputSystem::KeyDownThisFrame(KeyCode key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void InputSystem::BeginFrame() {
+    keys_.clear();
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+    std::vector<int> changed;  // fingers that began or ended this frame
+    bool consumedAny = false;
+    while (!queue_.empty()) {
+        const Event e = queue_.front();
+        if (e.kind == Kind::FrameBreak) {
+            queue_.pop_front();
+            if (consumedAny) break;
+            continue;
+        }
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        const bool settled = std::find(changed.begin(), changed.end(), e.finger) != changed.end();
+        if (e.kind == Kind::Key) {
+            keys_.push_back(e.key);
+        } else if (e.kind == Kind::Down) {
+            if (it != touches_.end() || settled) break;  // the finger ended this frame: wait a frame
+            Touch t;
+            t.fingerId = e.finger;
+            t.position = t.pressPosition = e.position;
+            t.phase = TouchPhase::Began;
+            touches_.push_back(t);
+            changed.push_back(e.finger);
+        } else if (it != touches_.end()) {
+            if (e.kind == Kind::Up && it->phase == TouchPhase::Began) break;  // show the press for one frame first
+            it->deltaPosition += e.position - it->position;
+            it->position = e.position;
+            if (e.kind == Kind::Up) {
+                it->phase = TouchPhase::Ended;
+                changed.push_back(e.finger);
+            } else if (it->phase != TouchPhase::Began && it->deltaPosition != glm::vec2(0)) {
+                it->phase = TouchPhase::Moved;
+            }
+        }
+        consumedAny = true;
+        queue_.pop_front();
+    }
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+}
+
+int Input::touchCount() {
+    if (!g_current) return 0;
+    return static_cast<int>(std::count_if(g_current->Touches().begin(), g_current->Touches().end(),
+                                          [](const Touch& t) { return !t.overUI; }));
+}
+
+Touch Input::GetTouch(int index) {
+    if (!g_current) return {};
+    for (const auto& t : g_current->Touches()) {
+        if (t.overUI) continue;
+        if (index-- == 0) return t;
+    }
+    return {};
+}
+
+std::span<const Touch> Input::AllTouches() {
+    if (!g_current) return {};
+    return g_current->Touches();
+}
+
+bool Input::GetKeyDown(KeyCode key) { return g_current && g_current->KeyDownThisFrame(key); }
+
+glm::vec2 Input::mousePosition() { return g_current ? g_current->MousePosition() : glm::vec2(0); }
+
+}  // namespace eng

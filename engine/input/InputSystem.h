@@ -1,0 +1,54 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+/// Turns raw pointer and key events (from the window or a script) into the
+/// frame's touches at the start of each frame. A touch that begins and ends
+/// between two frames is still seen as began, then ended a frame later.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    static InputSystem* Current();
+
+    /// Positions in pixels from the bottom-left. pinch: Ctrl was held, the
+    /// second finger mirrors the first about the press point.
+    void PointerDown(glm::vec2 position, bool pinch = false);
+    void PointerMove(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
+    /// One wheel step zooms like spreading two fingers by a few pixels.
+    void Wheel(float steps, glm::vec2 at);
+    void KeyDown(KeyCode key);
+    bool PointerHeld() const { return held_; }
+
+    void BeginFrame() override;
+
+    std::vector<Touch>& Touches() { return touches_; }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool KeyDownThisFrame(KeyCode key) const;
+    glm::vec2 MousePosition() const { return mouse_; }
+
+private:
+    enum class Kind { Down, Move, Up, Key, FrameBreak };
+    struct Event {
+        Kind kind;
+        int finger = 0;
+        glm::vec2 position{0, 0};
+        KeyCode key = KeyCode::Escape;
+    };
+    void Push(Event e) { queue_.push_back(e); }
+    std::deque<Event> queue_;
+    std::vector<Touch> touches_;
+    std::vector<KeyCode> keys_;
+    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0};
+    bool held_ = false, pinching_ = false;
+};
+
+}  // namespace eng

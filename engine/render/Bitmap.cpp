@@ -1,0 +1,94 @@
+#include "engine/render/Bitmap.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+static_assert(sizeof(Color32) == 4);
+
+Color32 Color32::From(const Color& c) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Bitmap::Bitmap(int width, int height, Color32 fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) {
+        Log::Error("Picture {} could not be read: {}", file.string(), IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return std::nullopt;
+    Bitmap img(s->w, s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&img.At(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+bool Bitmap::SavePng(const std::filesystem::path& file) const {
+    if (Empty()) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels_.data()), width_, height_, 32,
+                                                        width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::Error("Picture {} could not be written: {}", file.string(), IMG_GetError());
+    return ok;
+}
+
+Bitmap Bitmap::Downsampled2x() const {
+    Bitmap out(width_ / 2, height_ / 2);
+    for (int y = 0; y < out.height_; ++y)
+        for (int x = 0; x < out.width_; ++x) {
+            const Color32* p[4] = {&At(2 * x, 2 * y), &At(2 * x + 1, 2 * y), &At(2 * x, 2 * y + 1), &At(2 * x + 1, 2 * y + 1)};
+            // Average premultiplied so transparent neighbours do not darken edges.
+            int a = 0, r = 0, g = 0, b = 0;
+            for (auto* q : p) {
+                a += q->a;
+                r += q->r * q->a;
+                g += q->g * q->a;
+                b += q->b * q->a;
+            }
+            Color32& o = out.At(x, y);
+            o.a = static_cast<uint8_t>(a / 4);
+            if (a > 0) {
+                o.r = static_cast<uint8_t>(r / a);
+                o.g = static_cast<uint8_t>(g / a);
+                o.b = static_cast<uint8_t>(b / a);
+            } else {
+                o.r = o.g = o.b = 0;
+            }
+        }
+    return out;
+}
+
+double Bitmap::Difference(const Bitmap& a, const Bitmap& b, int threshold) {
+    if (a.width_ != b.width_ || a.height_ != b.height_ || a.Empty()) return 1.0;
+    size_t off = 0;
+    for (size_t i = 0; i < a.pixels_.size(); ++i) {
+        const Color32 &p = a.pixels_[i], &q = b.pixels_[i];
+        const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        if (d > threshold) ++off;
+    }
+    return static_cast<double>(off) / static_cast<double>(a.pixels_.size());
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <span>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+std::span<const char* const> EnumNameList(CameraClearFlags);
+
+/// An orthographic view: it looks along its +z axis, shows orthographicSize
+/// world units from the centre to the top edge, and draws the layers of its
+/// culling mask into its viewport. Cameras draw in depth order.
+class Camera : public Component {
+    RH_COMPONENT(Camera)
+public:
+    float orthographicSize = 5;
+    float depth = 0;
+    int cullingMask = -1;  ///< one bit per layer
+    std::vector<std::string> cullingLayers;  ///< names; when given they make the mask
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    glm::vec4 rect{0, 0, 1, 1};  ///< viewport x, y, width, height, 0..1 from the bottom-left
+
+    void Describe(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+
+    /// The enabled camera tagged "MainCamera", or nothing.
+    static Camera* main();
+    static const std::vector<Camera*>& AllCameras();
+
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1); }
+    float Aspect() const;
+    PixelRect PixelViewport(int screenWidth, int screenHeight) const;
+    PixelRect PixelViewport() const;
+    /// World to device pixels (y down); z of the result is the depth in view.
+    glm::mat4 WorldToPixels(int screenWidth, int screenHeight) const;
+    glm::mat4 WorldToView() const;
+
+    /// Screen points are pixels from the bottom-left corner; z is the
+    /// distance along the camera's forward axis.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+};
+
+}  // namespace eng

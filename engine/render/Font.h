@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Resources.h"
+#include "engine/render/Bitmap.h"
+
+namespace eng {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextStyle {
+    int sizePx = 24;
+    Color32 color{255, 255, 255, 255};
+    int outlinePx = 0;
+    Color32 outlineColor{0, 0, 0, 255};
+    TextAnchor alignment = TextAnchor::UpperLeft;  ///< only the horizontal part is used here
+    int wrapWidthPx = 0;  ///< 0: no wrapping
+    float lineSpacing = 1;
+    bool bold = false;
+};
+
+/// A typeface with fallbacks: each character is drawn with the first face
+/// that has it (DejaVu Sans, then WenQuanYi Micro Hei for CJK). Content may
+/// name its own: Font/X.json { "files": ["Font/Title.ttf", ...] }.
+class Font : public Resource {
+public:
+    ~Font() override;
+    static std::vector<std::string> Extensions() { return {".json"}; }
+    static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file, Resources& from);
+    static std::shared_ptr<Font> FromFiles(std::vector<std::string> files);
+    /// The game's default face with its CJK fallback.
+    static std::shared_ptr<Font> Default();
+    static void ReleaseDefault();
+
+    /// The text laid out in lines, drawn in a tight picture (lines aligned
+    /// horizontally within the widest line or the wrap width).
+    Bitmap Render(std::string_view utf8, const TextStyle& style);
+    /// Width and height in pixels that Render would give.
+    std::pair<int, int> Measure(std::string_view utf8, const TextStyle& style);
+    int LineHeight(int sizePx);
+
+private:
+    Font() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <random>
+#include <span>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+enum class ParticleShape { Circle, Square };
+enum class EmitterShape { Point, Circle, Cone };
+std::span<const char* const> EnumNameList(ParticleShape);
+std::span<const char* const> EnumNameList(EmitterShape);
+
+/// A burst of particles at a time after the start of the cycle.
+struct ParticleBurst {
+    float time = 0;
+    int count = 10;
+    void Describe(Fields& f) {
+        f("time", time);
+        f("count", count);
+    }
+};
+
+/// Short-lived dots or pictures for blasts, splashes, trails and confetti:
+/// emitted at a rate and in bursts, moved by their speed and gravity, sized
+/// and coloured over their life. Particles live in world space.
+class ParticleSystem : public Renderer {
+    RH_COMPONENT(ParticleSystem)
+public:
+    float duration = 1;  ///< seconds of one cycle
+    bool looping = true;
+    bool playOnAwake = true;
+    float startLifetime = 1, startLifetimeMax = 0;  ///< max 0: no spread
+    float startSpeed = 2, startSpeedMax = 0;
+    float startSize = 0.2f, startSizeMax = 0;
+    Color startColor = Color::White();
+    Color startColorAlt = Color::Clear();  ///< alpha 0: every particle takes startColor
+    float gravityModifier = 0;
+    float drag = 0;  ///< share of speed lost per second
+    float rateOverTime = 10;
+    bool emissionEnabled = true;
+    std::vector<ParticleBurst> bursts;
+    EmitterShape emitterShape = EmitterShape::Cone;
+    float shapeRadius = 0;
+    float shapeAngle = 25;  ///< cone half angle, degrees about the object's up axis
+    ParticleShape particleShape = ParticleShape::Circle;
+    Asset<Sprite> sprite;
+    bool colorOverLifetime = false;
+    Color endColor = Color(1, 1, 1, 0);
+    AnimationCurve sizeOverLifetime;  ///< multiplier over life 0..1; empty keeps the size
+    int maxParticles = 1000;
+    int randomSeed = 0;  ///< 0: a seed of its own per system
+
+    void Describe(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void Draw(DrawContext& ctx) override;
+
+    void Play();
+    void Stop(bool clear = false);
+    void Clear();
+    void Emit(int count);
+    void Simulate(float dt);
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return playing_ && emissionEnabled; }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    float time() const { return time_; }
+
+    /// Systems made after this get the same seeds again (new engine, tests).
+    static void ResetSeeds();
+
+private:
+    struct Particle {
+        glm::vec3 position, velocity;
+        float age, lifetime, size;
+        Color color;
+    };
+    float Range(float lo, float hi);
+    std::vector<Particle> particles_;
+    std::mt19937 rng_;
+    bool playing_ = false;
+    float time_ = 0, emitDebt_ = 0;
+    size_t nextBurst_ = 0;
+    std::vector<glm::vec2> scratch_;
+    std::vector<Color32> colors_;
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/render/Bitmap.h"
+
+namespace eng {
+
+class Texture;
+
+struct Vertex2D {
+    glm::vec2 position;  ///< device pixels, y down
+    Color32 color;
+    glm::vec2 uv;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// The drawing backend: an SDL renderer on a window or, offscreen, a
+/// software renderer on a surface that needs no display. Draws triangles,
+/// plain or textured, with alpha blending.
+class RenderDevice {
+public:
+    ~RenderDevice();
+    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
+    /// sdlWindow is an SDL_Window*; kept opaque so SDL stays out of headers.
+    static std::unique_ptr<RenderDevice> CreateForWindow(void* sdlWindow, bool vsync);
+
+    int Width() const;
+    int Height() const;
+    bool Offscreen() const;
+    /// Offscreen only: a new surface of that size.
+    void Resize(int width, int height);
+
+    void Clear(const Color& c, const PixelRect* area = nullptr);
+    void SetClip(const PixelRect* area);
+    void DrawTriangles(const Vertex2D* vertices, int count, const Texture* texture = nullptr);
+    void Present();
+    Bitmap ReadPixels();
+    /// Forget uploads of textures not drawn for a while.
+    void EndFrame();
+
+private:
+    RenderDevice();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

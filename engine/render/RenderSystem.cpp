@@ -1,0 +1,116 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+namespace {
+RenderSystem* g_current = nullptr;
+}
+
+RenderSystem::RenderSystem() {
+    g_current = this;
+    ParticleSystem::ResetSeeds();
+}
+
+RenderSystem::~RenderSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+
+void RenderSystem::AddPass(RenderPass* pass) { passes_.push_back(pass); }
+void RenderSystem::RemovePass(RenderPass* pass) { std::erase(passes_, pass); }
+
+void RenderSystem::Render() {
+    if (!target_) return;
+    Screen::SetSize(target_->Width(), target_->Height());
+    DrawScene(*target_);
+    target_->Present();
+}
+
+void RenderSystem::DrawScene(RenderDevice& device) {
+    const int w = device.Width(), h = device.Height();
+    device.SetClip(nullptr);
+    device.Clear(Color::Black());
+    std::vector<Camera*> cams;
+    for (auto* c : Camera::AllCameras())
+        if (c->IsActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    struct Item {
+        Renderer* r;
+        int order;
+        float depth;
+        size_t seq;
+    };
+    std::vector<Item> items;
+    for (auto* cam : cams) {
+        const PixelRect vp = cam->PixelViewport(w, h);
+        if (vp.w <= 0 || vp.h <= 0) continue;
+        device.SetClip(&vp);
+        if (cam->clearFlags == CameraClearFlags::SolidColor) device.Clear(cam->backgroundColor, &vp);
+        const glm::mat4 view = cam->WorldToView();
+        items.clear();
+        size_t seq = 0;
+        for (auto* r : Renderer::All()) {
+            if (!r->Owner() || !cam->SeesLayer(r->Owner()->Layer())) continue;
+            const glm::vec3 p = r->GetTransform()->Position();
+            items.push_back({r, r->sortingOrder, (view * glm::vec4(p, 1)).z, seq++});
+        }
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;  // far first
+            return a.seq < b.seq;
+        });
+        DrawContext ctx(device, cam->WorldToPixels(w, h), cam);
+        for (const auto& it : items) it.r->Draw(ctx);
+        device.SetClip(nullptr);
+        for (auto* pass : passes_) pass->DrawForCamera(device, *cam);
+    }
+    device.SetClip(nullptr);
+    for (auto* pass : passes_) pass->DrawOverlay(device);
+    device.EndFrame();
+    ++frames_;
+}
+
+Bitmap RenderSystem::RenderOffscreen() { return RenderOffscreen(Screen::width(), Screen::height()); }
+
+Bitmap RenderSystem::RenderOffscreen(int width, int height) {
+    if (!offscreen_)
+        offscreen_ = RenderDevice::CreateOffscreen(width, height);
+    else
+        offscreen_->Resize(width, height);
+    if (!offscreen_) return {};
+    const int sw = Screen::width(), sh = Screen::height();
+    Screen::SetSize(width, height);
+    DrawScene(*offscreen_);
+    Screen::SetSize(sw, sh);
+    return offscreen_->ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    Bitmap img;
+    if (target_) {
+        // The window's last frame may be gone after present; draw it again.
+        DrawScene(*target_);
+        img = target_->ReadPixels();
+    } else {
+        img = RenderOffscreen();
+    }
+    if (!img.SavePng(file)) return false;
+    Log::Info("Screenshot written to {}", file.string());
+    return true;
+}
+
+}  // namespace eng

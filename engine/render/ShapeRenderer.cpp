@@ -1,0 +1,91 @@
+#include "engine/render/ShapeRenderer.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/render/DrawContext.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+namespace {
+constexpr std::array<const char*, 5> kShapeNames{"Polygon", "Circle", "Rect", "RoundedRect", "Capsule"};
+}
+std::span<const char* const> EnumNameList(ShapeType) { return kShapeNames; }
+
+void ShapeRenderer::Describe(Fields& f) {
+    Renderer::Describe(f);
+    f("shape", shape);
+    f("size", size);
+    f("offset", offset);
+    f("cornerRadius", cornerRadius);
+    f("points", points);
+    f("color", color);
+    f("fill", fill);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
+}
+
+void ShapeRenderer::Rebuild() {
+    const Key key{shape, size, offset, cornerRadius, outlineWidth, points.size()};
+    if (built_ && *built_ == key && builtPoints_ == points) return;
+    built_ = key;
+    builtPoints_ = points;
+    const float maxDim = std::max(size.x, size.y);
+    switch (shape) {
+        case ShapeType::Circle: outline_ = geom::CircleOutline(offset, size.x * 0.5f, 48); break;
+        case ShapeType::Rect: outline_ = geom::RoundedRectOutline(offset, size, 0); break;
+        case ShapeType::RoundedRect: outline_ = geom::RoundedRectOutline(offset, size, cornerRadius, 8); break;
+        case ShapeType::Capsule: outline_ = geom::CapsuleOutline(offset, size, 16); break;
+        case ShapeType::Polygon:
+            outline_.clear();
+            for (auto p : points) outline_.push_back(p + offset);
+            break;
+    }
+    (void)maxDim;
+    fillTris_ = shape == ShapeType::Polygon ? geom::Triangulate(outline_) : geom::FanTriangles(outline_);
+    strokeTris_.clear();
+    if (outlineWidth > 0) geom::StrokeTriangles(outline_, {outlineWidth}, true, 8, strokeTris_);
+}
+
+const geom::Points& ShapeRenderer::Outline() {
+    Rebuild();
+    return outline_;
+}
+
+void ShapeRenderer::Draw(DrawContext& ctx) {
+    Rebuild();
+    const glm::mat4& model = GetTransform()->LocalToWorld();
+    Color tint = color;
+    if (auto* m = SharedMaterial(0)) tint = tint * m->color;
+    if (fill) {
+        const Material* base = SharedMaterial(0);
+        if (base && base->mainTexture) {
+            std::vector<glm::vec2> uvs;
+            uvs.reserve(fillTris_.size());
+            const glm::vec2 lo = offset - size * 0.5f;
+            for (auto p : fillTris_) {
+                const glm::vec2 t = (p - lo) / glm::max(size, glm::vec2(1e-5f));
+                uvs.push_back({t.x, 1 - t.y});
+            }
+            ctx.Textured(fillTris_, uvs, model, base->mainTexture.get(), tint);
+        } else {
+            ctx.Fill(fillTris_, model, tint);
+        }
+    }
+    // Further slots lay their picture over the shape's bounds (faces).
+    for (int slot = 1; slot < MaterialCount(); ++slot) {
+        const Material* m = SharedMaterial(slot);
+        if (!m || !m->mainTexture) continue;
+        const glm::vec2 h = size * 0.5f;
+        const glm::vec2 corners[4] = {offset + glm::vec2(-h.x, -h.y), offset + glm::vec2(h.x, -h.y),
+                                      offset + glm::vec2(h.x, h.y), offset + glm::vec2(-h.x, h.y)};
+        const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        ctx.Quad(model, corners, uv, m->mainTexture.get(), m->color * Color(1, 1, 1, color.a));
+    }
+    if (!strokeTris_.empty()) ctx.Fill(strokeTris_, model, outlineColor);
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+enum class ShapeType { Polygon, Circle, Rect, RoundedRect, Capsule };
+std::span<const char* const> EnumNameList(ShapeType);
+
+/// A flat vector shape in its object's XY plane, filled and outlined: the
+/// look of bodies, walls, props and simple UI-free decoration.
+class ShapeRenderer : public Renderer {
+    RH_COMPONENT(ShapeRenderer)
+public:
+    ShapeType shape = ShapeType::Circle;
+    glm::vec2 size{1, 1};        ///< world units (circle: diameter is size.x)
+    glm::vec2 offset{0, 0};      ///< centre in local units
+    float cornerRadius = 0.1f;   ///< rounded rectangles
+    std::vector<glm::vec2> points;  ///< polygon outline, local units (concave allowed)
+    Color color = Color::White();
+    bool fill = true;
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0;  ///< world units; 0 draws no outline
+
+    void Describe(Fields& f) override;
+    void Draw(DrawContext& ctx) override;
+
+    /// The outline in local units (for hit tests and tools).
+    const geom::Points& Outline();
+
+private:
+    void Rebuild();
+    struct Key {
+        ShapeType shape;
+        glm::vec2 size, offset;
+        float corner, outline;
+        size_t count;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> built_;
+    std::vector<glm::vec2> builtPoints_;
+    geom::Points outline_, fillTris_, strokeTris_;
+};
+
+/// A model's surface: here a shape whose material slots carry textures,
+/// as a head with its face in slot 1.
+class MeshRenderer : public ShapeRenderer {
+    RH_COMPONENT(MeshRenderer)
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+#include "engine/log/Log.h"
+#include "engine/render/VectorDrawing.h"
+
+namespace eng {
+
+namespace {
+std::atomic<uint64_t> g_serial{1};
+}
+
+Texture::Texture(Bitmap image) : image_(std::move(image)), serial_(g_serial++) {}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Resources&) {
+    if (file.extension() == ".json") {
+        auto img = VectorDrawing::RasteriseFile(file);
+        if (!img) return nullptr;
+        return std::make_shared<Texture>(std::move(*img));
+    }
+    auto img = Bitmap::LoadPng(file);
+    if (!img) return nullptr;
+    return std::make_shared<Texture>(std::move(*img));
+}
+
+}  // namespace eng

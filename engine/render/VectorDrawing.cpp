@@ -1,0 +1,108 @@
+#include "engine/render/VectorDrawing.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kScale = 2;
+
+void Emit(RenderDevice& d, const geom::Points& tris, Color32 c) {
+    std::vector<Vertex2D> v;
+    v.reserve(tris.size());
+    for (auto p : tris) v.push_back({p * kScale, c, {0, 0}});
+    d.DrawTriangles(v.data(), static_cast<int>(v.size()));
+}
+
+std::optional<Color32> ColorOf(const nlohmann::json& s, const char* key) {
+    if (!s.contains(key) || !s[key].is_string()) return std::nullopt;
+    auto c = Color::FromHex(s[key].get<std::string>());
+    if (!c) return std::nullopt;
+    float alpha = s.value("opacity", 1.0f);
+    c->a *= alpha;
+    return Color32::From(*c);
+}
+
+glm::vec2 Vec(const nlohmann::json& s, const char* key, glm::vec2 def = {0, 0}) {
+    if (!s.contains(key) || !s[key].is_array() || s[key].size() < 2) return def;
+    return {s[key][0].get<float>(), s[key][1].get<float>()};
+}
+
+}  // namespace
+
+std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::string_view name) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        Log::Error("Drawing {} is not a JSON object", name);
+        return std::nullopt;
+    }
+    const int w = j.value("width", 0), h = j.value("height", 0);
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
+        Log::Error("Drawing {} needs a width and height between 1 and 4096", name);
+        return std::nullopt;
+    }
+    auto dev = RenderDevice::CreateOffscreen(w * 2, h * 2);
+    if (!dev) return std::nullopt;
+    dev->Clear(Color::Clear());
+    if (j.contains("shapes") && j["shapes"].is_array()) {
+        size_t index = 0;
+        for (const auto& s : j["shapes"]) {
+            ++index;
+            if (!s.is_object()) continue;
+            try {
+                const std::string type = s.value("type", "");
+                geom::Points outline;
+                bool closed = true;
+                if (type == "circle") {
+                    outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 0);
+                    if (outline.size() < 48) outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 48);
+                } else if (type == "rect") {
+                    outline = geom::RoundedRectOutline(Vec(s, "center"), Vec(s, "size"), s.value("radius", 0.0f), 8);
+                } else if (type == "capsule") {
+                    outline = geom::CapsuleOutline(Vec(s, "center"), Vec(s, "size"), 16);
+                } else if (type == "polygon" || type == "line") {
+                    for (const auto& p : s.value("points", nlohmann::json::array()))
+                        if (p.is_array() && p.size() >= 2) outline.push_back({p[0].get<float>(), p[1].get<float>()});
+                    closed = type == "polygon";
+                } else {
+                    Log::Warning("Drawing {}: shape {} has an unknown type \"{}\"", name, index, type);
+                    continue;
+                }
+                if (closed) {
+                    if (auto fill = ColorOf(s, "fill")) Emit(*dev, geom::Triangulate(outline), *fill);
+                }
+                auto stroke = ColorOf(s, "stroke");
+                const float sw = s.value("strokeWidth", s.value("width", 0.0f));
+                if (stroke && sw > 0) {
+                    geom::Points tris;
+                    geom::StrokeTriangles(outline, {sw}, closed, 12, tris);
+                    Emit(*dev, tris, *stroke);
+                }
+            } catch (const nlohmann::json::exception& e) {
+                Log::Warning("Drawing {}: shape {} is malformed: {}", name, index, e.what());
+            }
+        }
+    }
+    return dev->ReadPixels().Downsampled2x();
+}
+
+std::optional<Bitmap> VectorDrawing::RasteriseFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        Log::Error("Drawing {} could not be read", file.string());
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Rasterise(ss.str(), file.string());
+}
+
+}  // namespace eng

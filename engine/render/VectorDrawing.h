@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/render/Bitmap.h"
+
+namespace eng {
+
+/// Pictures described as shapes in JSON and rasterised when loaded:
+///   { "width": 128, "height": 128, "pixelsPerUnit": 100, "pivot": [0.5, 0.5],
+///     "shapes": [ { "type": "circle", "center": [64, 64], "radius": 60,
+///                   "fill": "#FFD23F", "stroke": "#333333", "strokeWidth": 4 },
+///                 { "type": "rect", "center": [x, y], "size": [w, h], "radius": r, ... },
+///                 { "type": "capsule", "center": [x, y], "size": [w, h], ... },
+///                 { "type": "polygon", "points": [[x, y], ...], ... },
+///                 { "type": "line", "points": [[x, y], ...], "width": 4, "stroke": "#..." } ] }
+/// Coordinates are pixels from the top-left corner. Edges are smoothed by
+/// drawing at twice the size and halving.
+class VectorDrawing {
+public:
+    static std::optional<Bitmap> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");
+    static std::optional<Bitmap> RasteriseFile(const std::filesystem::path& file);
+};
+
+}  // namespace eng

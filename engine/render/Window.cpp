@@ -1,0 +1,193 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+
+std::optional<InputScript> LoadScript(const WindowOptions& o, bool& failed) {
+    failed = false;
+    if (o.script.empty()) return std::nullopt;
+    std::string error;
+    auto s = InputScript::Load(o.script, &error);
+    if (!s) {
+        Log::Error("Script {} refused, {}", o.script.string(), error);
+        failed = true;
+    }
+    return s;
+}
+
+bool WriteShot(RenderSystem* rs, const std::filesystem::path& file) {
+    if (!rs) return false;
+    return rs->SaveScreenshot(file);
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    auto r1 = std::from_chars(text.data(), text.data() + x, w);
+    auto r2 = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != text.data() + x || r2.ec != std::errc() ||
+        r2.ptr != text.data() + text.size() || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunOffscreen(Engine& engine, const WindowOptions& o) {
+    bool failed = false;
+    auto script = LoadScript(o, failed);
+    if (failed) return 2;
+    Screen::SetSize(o.width, o.height);
+    auto* rs = engine.FindSystem<RenderSystem>();
+    auto* input = engine.FindSystem<InputSystem>();
+    double limit = o.seconds;
+    if (limit <= 0 && script) limit = script->EndTime() + 1.0;  // a script with no quit ends after its last step
+    const long long frames = limit > 0 ? static_cast<long long>(limit / Engine::kHeadlessFrame + 0.5) : -1;
+    bool quit = false, shotTaken = false;
+    int code = 0;
+    for (long long i = 0; (frames < 0 || i < frames) && !engine.QuitRequested() && !quit; ++i) {
+        std::vector<std::string> shots;
+        const double now = static_cast<double>(i) * Engine::kHeadlessFrame;
+        if (script && input) script->Update(now, *input, o.width, o.height, shots, quit);
+        engine.Frame(Engine::kHeadlessFrame);
+        for (const auto& s : shots)
+            if (!WriteShot(rs, s)) code = 1;
+        if (!o.screenshot.empty() && o.screenshotAt >= 0 && !shotTaken && now + Engine::kHeadlessFrame >= o.screenshotAt) {
+            shotTaken = true;
+            if (!WriteShot(rs, o.screenshot)) code = 1;
+        }
+    }
+    if (!o.screenshot.empty() && !shotTaken && !WriteShot(rs, o.screenshot)) code = 1;
+    engine.ApplicationQuit();
+    return code;
+}
+
+int RunWindow(Engine& engine, const WindowOptions& o) {
+    bool failed = false;
+    auto script = LoadScript(o, failed);
+    if (failed) return 2;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No display for the window: {}", SDL_GetError());
+        return 2;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, flags);
+    if (!window) {
+        Log::Error("The window could not be opened: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 2;
+    }
+    int code = 0;
+    {
+        auto device = RenderDevice::CreateForWindow(window, true);
+        if (!device) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return 2;
+        }
+        auto* rs = engine.FindSystem<RenderSystem>();
+        auto* input = engine.FindSystem<InputSystem>();
+        if (rs) rs->SetTarget(device.get());
+        Screen::SetSize(device->Width(), device->Height());
+        Log::Info("Window open, {}x{} pixels", device->Width(), device->Height());
+
+        // Window points to drawn pixels (they differ on high-density screens).
+        auto toScreen = [&](int x, int y) {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const float sx = static_cast<float>(device->Width()) / static_cast<float>(std::max(1, ww));
+            const float sy = static_cast<float>(device->Height()) / static_cast<float>(std::max(1, wh));
+            return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device->Height()) - static_cast<float>(y) * sy);
+        };
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = true, shotTaken = false;
+        while (running && !engine.QuitRequested()) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT && input)
+                            input->PointerDown(toScreen(e.button.x, e.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && input) input->PointerUp(toScreen(e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (input) input->PointerMove(toScreen(e.motion.x, e.motion.y));
+                        break;
+                    case SDL_MOUSEWHEEL:
+                        if (input) {
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            input->Wheel(e.wheel.preciseY, toScreen(mx, my));
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                        if (!input || e.key.repeat) break;
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input->KeyDown(KeyCode::Escape);
+                        if (e.key.keysym.sym == SDLK_SPACE) input->KeyDown(KeyCode::Space);
+                        if (e.key.keysym.sym == SDLK_RETURN) input->KeyDown(KeyCode::Return);
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device->Width(), device->Height());
+                        break;
+                    default: break;
+                }
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            // A stall (a dragged window, a debugger) must not become one huge step.
+            const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, 0.1f);
+            last = now;
+            std::vector<std::string> shots;
+            bool quit = false;
+            if (script && input) script->Update(Time::TimeSinceStart(), *input, device->Width(), device->Height(), shots, quit);
+            engine.Frame(dt);
+            for (const auto& s : shots)
+                if (!WriteShot(rs, s)) code = 1;
+            const double t = Time::TimeSinceStart();
+            if (!o.screenshot.empty() && !shotTaken && o.screenshotAt >= 0 && t >= o.screenshotAt) {
+                shotTaken = true;
+                if (!WriteShot(rs, o.screenshot)) code = 1;
+            }
+            if (quit || (o.seconds > 0 && t >= o.seconds)) running = false;
+            const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+            const double budget = 1.0 / fps;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        if (!o.screenshot.empty() && !shotTaken && !WriteShot(rs, o.screenshot)) code = 1;
+        engine.ApplicationQuit();
+        if (rs) rs->SetTarget(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return code;
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+/// How the game is shown and driven from the command line.
+struct WindowOptions {
+    int width = 540, height = 960;  ///< window size (portrait), or the offscreen size
+    bool fullscreen = false;
+    double seconds = 0;  ///< stop after this much game time; 0: until closed or quit
+    std::filesystem::path screenshot;  ///< write the frame at screenshotAt (or the last one)
+    double screenshotAt = -1;          ///< game seconds; below 0: the last frame
+    std::filesystem::path script;      ///< scripted input
+    std::string title = "Rubberhook";
+};
+
+/// Parses "540x960"; false (and nothing changed) when malformed.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+/// Opens a resizable window and runs the game in real time at the target
+/// frame rate: window events become touches and keys, closing quits.
+/// Returns the process exit code.
+int RunWindow(Engine& engine, const WindowOptions& options);
+
+/// Runs headless as fast as the machine allows at 1/60 s a frame, feeding
+/// the script and drawing offscreen only the frames a screenshot asks for.
+int RunOffscreen(Engine& engine, const WindowOptions& options);
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/anim/Handlers.h"
+#include "engine/core/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace eng {
+
+/// Something the player can press: it tints its target graphic by state
+/// (normal, pressed, disabled, selected) and reports clicks.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  ///< empty: the graphic on this object
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color selectedColor = Color::White();
+    bool selected = false;
+
+    void Describe(Fields& f) override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+
+    bool IsInteractable() const;
+    bool IsPressed() const { return pressed_; }
+    void SetSelected(bool s) { selected = s; }
+
+protected:
+    Graphic* Target() const;
+    bool pressed_ = false;
+};
+
+/// A button: a click calls the handlers bound in content (an object, the
+/// handler's name and an integer argument) and any listeners added by code.
+class Button : public Selectable, public IPointerClickHandler {
+    RH_COMPONENT(Button)
+public:
+    std::vector<HandlerBinding> onClick;
+
+    void Describe(Fields& f) override;
+    void OnPointerClick(const PointerEventData& e) override;
+
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    /// What a tap does, for code and tests.
+    void Click();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class DrawContext;
+class RectTransform;
+
+/// A visible UI element: it has a colour, draws in its rectangle and, as a
+/// raycast target, takes the touches that land on it.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    void Describe(Fields& f) override;
+    virtual void DrawUI(DrawContext& ctx, float alpha) = 0;
+
+    RectTransform* rectTransform() const;
+    /// A selectable's state colour, multiplied into the graphic's own.
+    void SetTint(const Color& c) { tint_ = c; }
+    const Color& Tint() const { return tint_; }
+    Color FinalColor(float alpha) const;
+    /// Whether a screen point hits it (its rectangle by default).
+    virtual bool Raycast(glm::vec2 screen) const;
+
+private:
+    Color tint_ = Color::White();
+};
+
+/// Fades and blocks a whole subtree.
+class CanvasGroup : public Component {
+    RH_COMPONENT(CanvasGroup)
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    void Describe(Fields& f) override;
+};
+
+/// Clips the subtree to this element's rectangle (scrolled lists).
+class RectMask2D : public Component {
+    RH_COMPONENT(RectMask2D)
+};
+
+}  // namespace eng

@@ -1,0 +1,113 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/DrawContext.h"
+#include "engine/render/Geometry.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+namespace {
+constexpr std::array<const char*, 2> kTypes{"Simple", "Filled"};
+constexpr std::array<const char*, 3> kFills{"Horizontal", "Vertical", "Radial360"};
+
+// Where a ray from the centre at angle a leaves the rectangle.
+glm::vec2 OnBorder(const Rect& r, float a) {
+    const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+    const glm::vec2 d(std::cos(a), std::sin(a));
+    const float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e9f;
+    const float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e9f;
+    return c + d * std::min(tx, ty);
+}
+}  // namespace
+
+std::span<const char* const> EnumNameList(ImageType) { return kTypes; }
+std::span<const char* const> EnumNameList(FillMethod) { return kFills; }
+
+void Image::Describe(Fields& f) {
+    Graphic::Describe(f);
+    f("sprite", sprite);
+    f("type", type);
+    f("fillMethod", fillMethod);
+    f("fillOrigin", fillOrigin);
+    f("fillAmount", fillAmount);
+    f("fillClockwise", fillClockwise);
+    f("preserveAspect", preserveAspect);
+    f("cornerRadius", cornerRadius);
+}
+
+void Image::DrawUI(DrawContext& ctx, float alpha) {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    Sprite* spr = GetSprite();
+    const Texture* tex = spr ? spr->GetTexture() : nullptr;
+    if (tex && preserveAspect && tex->Height() > 0 && r.height > 0) {
+        const float ta = static_cast<float>(tex->Width()) / static_cast<float>(tex->Height()), ra = r.width / r.height;
+        const glm::vec2 c = r.center();
+        if (ta > ra)
+            r.height = r.width / ta;
+        else
+            r.width = r.height * ta;
+        r.x = c.x - r.width * 0.5f;
+        r.y = c.y - r.height * 0.5f;
+    }
+    const Color col = FinalColor(alpha);
+    const glm::mat4& model = GetTransform()->LocalToWorld();
+    const float fill = type == ImageType::Filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    const Rect full = r;
+    auto uvOf = [&](glm::vec2 p) {
+        return glm::vec2((p.x - full.x) / std::max(full.width, 1e-5f), 1 - (p.y - full.y) / std::max(full.height, 1e-5f));
+    };
+    if (type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fill < 1) {
+        constexpr float kPi = std::numbers::pi_v<float>;
+        const float start = std::array<float, 4>{-kPi / 2, 0, kPi / 2, kPi}[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
+        const float sweep = (fillClockwise ? -1.0f : 1.0f) * 2 * kPi * fill;
+        const int steps = std::max(2, static_cast<int>(64 * fill));
+        geom::Points tris;
+        std::vector<glm::vec2> uvs;
+        const glm::vec2 c = r.center();
+        glm::vec2 prev = OnBorder(r, start);
+        for (int i = 1; i <= steps; ++i) {
+            const glm::vec2 cur = OnBorder(r, start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+            tris.insert(tris.end(), {c, prev, cur});
+            prev = cur;
+        }
+        if (tex) {
+            for (auto p : tris) uvs.push_back(uvOf(p));
+            ctx.Textured(tris, uvs, model, tex, col);
+        } else {
+            ctx.Fill(tris, model, col);
+        }
+        return;
+    }
+    if (type == ImageType::Filled && fill < 1) {
+        if (fillMethod == FillMethod::Horizontal) {
+            const float w = r.width * fill;
+            if (fillOrigin == 1) r.x += r.width - w;
+            r.width = w;
+        } else {
+            const float h = r.height * fill;
+            if (fillOrigin == 1) r.y += r.height - h;
+            r.height = h;
+        }
+    }
+    if (tex) {
+        const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        const glm::vec2 uv[4] = {uvOf(corners[0]), uvOf(corners[1]), uvOf(corners[2]), uvOf(corners[3])};
+        ctx.Quad(model, corners, uv, tex, col);
+    } else if (cornerRadius > 0) {
+        ctx.Fill(geom::FanTriangles(geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, 6)), model, col);
+    } else {
+        const glm::vec2 a = r.min(), b = r.max();
+        ctx.Fill({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {a.x, b.y}}, model, col);
+    }
+}
+
+}  // namespace eng

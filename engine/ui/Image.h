@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <span>
+
+#include "engine/content/Fields.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+std::span<const char* const> EnumNameList(ImageType);
+std::span<const char* const> EnumNameList(FillMethod);
+
+/// A picture or a flat coloured panel (rounded when cornerRadius is set),
+/// optionally filled only in part: horizontally, vertically or radially.
+class Image : public Graphic {
+    RH_COMPONENT(Image)
+public:
+    Asset<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    /// Radial: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float cornerRadius = 0;  ///< canvas units, panels without a sprite
+
+    void Describe(Fields& f) override;
+    void DrawUI(DrawContext& ctx, float alpha) override;
+
+    Sprite* GetSprite() const { return override_ ? override_.get() : sprite.get(); }
+    void SetSprite(std::shared_ptr<Sprite> s) { override_ = std::move(s); }
+
+private:
+    std::shared_ptr<Sprite> override_;
+};
+
+}  // namespace eng

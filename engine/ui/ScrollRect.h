@@ -1,0 +1,41 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+/// A scrolled list: dragging moves its content inside the viewport (its
+/// own rectangle unless set), clamped to the content's edges, with inertia.
+/// Put a RectMask2D on the viewport to clip the items.
+class ScrollRect : public Component, public IPointerDownHandler, public IDragHandler {
+    RH_COMPONENT(ScrollRect)
+public:
+    Ref<RectTransform> content, viewport;
+    bool horizontal = false, vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  ///< share of speed left after a second
+
+    void Describe(Fields& f) override;
+    void LateUpdate() override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnBeginDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData& e) override;
+
+    /// 0..1; vertical 1 is the top, horizontal 0 the left.
+    glm::vec2 normalizedPosition() const;
+    void SetNormalizedPosition(glm::vec2 p);
+    glm::vec2 velocity{0, 0};
+
+private:
+    void Clamp();
+    float Scale() const;
+    bool dragging_ = false;
+    glm::vec2 lastDrag_{0, 0};
+};
+
+}  // namespace eng

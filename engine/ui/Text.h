@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/content/Fields.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+std::span<const char* const> EnumNameList(TextAnchor);
+
+/// A label: text in a font (DejaVu Sans with a CJK fallback unless content
+/// names another), sized in canvas units, aligned in its rectangle,
+/// wrapped to its width, with an optional outline.
+class Text : public Graphic {
+    RH_COMPONENT(Text)
+public:
+    std::string text;
+    Asset<Font> font;
+    int fontSize = 48;  ///< canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool bold = false;
+    Color outlineColor = Color(0, 0, 0, 1);
+    float outlineWidth = 0;  ///< canvas units; 0 draws none
+    bool bestFit = false;    ///< shrink (down to minSize) until it fits
+    int minSize = 10;
+
+    Text() { raycastTarget = false; }
+    void Describe(Fields& f) override;
+    void DrawUI(DrawContext& ctx, float alpha) override;
+
+    void SetText(std::string t) { text = std::move(t); }
+    /// Width and height the text needs, in canvas units, at the last scale drawn.
+    glm::vec2 PreferredSize();
+
+private:
+    struct Key {
+        std::string text;
+        int sizePx, outlinePx, wrapPx;
+        Color32 color, outline;
+        TextAnchor alignment;
+        float lineSpacing;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    Font* UsedFont();
+    std::unique_ptr<Key> key_;
+    std::shared_ptr<Texture> texture_;
+    float lastScale_ = 1;
+};
+
+}  // namespace eng

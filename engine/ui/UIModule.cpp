@@ -1,0 +1,37 @@
+#include "engine/ui/UIModule.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+void InstallUIModule(Engine& engine) {
+    ComponentRegistry::Register<RectTransform>();
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasGroup>();
+    ComponentRegistry::Register<RectMask2D>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<Slider>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<LayoutElement>();
+    ComponentRegistry::Register<HorizontalLayoutGroup>();
+    ComponentRegistry::Register<VerticalLayoutGroup>();
+    ComponentRegistry::Register<GridLayoutGroup>();
+    ComponentRegistry::Register<ContentSizeFitter>();
+    ComponentRegistry::Register<Joystick>();
+    engine.AddOwnedSystem(std::make_unique<UISystem>());
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderSystem.h"
+
+namespace eng {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+struct PointerEventData;
+
+/// The UI's share of the frame: pointer routing at the start (the topmost
+/// raycast target under a touch takes it; touches nothing takes reach the
+/// game), layout after the late update, and drawing the canvases.
+class UISystem : public EngineSystem, public RenderPass {
+public:
+    UISystem();
+    ~UISystem() override;
+    static UISystem* Current();
+
+    void BeginFrame() override;
+    void AfterLateUpdate() override;
+    void DrawForCamera(RenderDevice& device, const Camera& camera) override;
+    void DrawOverlay(RenderDevice& device) override;
+
+    /// Lays out every canvas for the screen now.
+    void LayoutAll();
+    /// The topmost raycast target under a screen point, or nothing.
+    Graphic* RaycastTop(glm::vec2 screen);
+    /// Whether the UI holds this touch (it began over a raycast target).
+    bool IsPointerOverUI(int fingerId) const;
+
+    float dragThresholdPx = 5;
+
+private:
+    struct Pointer {
+        Ref<SceneObject> press, click, drag;
+        bool dragging = false, eligibleForClick = true;
+        glm::vec2 pressPosition{0, 0};
+    };
+    std::vector<Canvas*> CanvasesInDrawOrder(bool forRaycast) const;
+    void DrawCanvas(RenderDevice& device, Canvas& canvas);
+    std::map<int, Pointer> pointers_;
+    bool registered_ = false;
+};
+
+}  // namespace eng
