@@ -210,13 +210,11 @@ void PhysicsWorldImpl::DestroyFixtures(Collider2D* c) {
 
 void PhysicsWorldImpl::ComputeRelative(const Collider2D* c, float out[6]) const {
     const glm::mat4& m = c->GetTransform()->LocalToWorld();
-    const b2Body* body = c->attached_ ? c->attached_->body_ : c->ownBody_;
-    b2Vec2 p(0, 0);
-    float angle = 0;
-    if (body) {
-        p = body->GetPosition();
-        angle = body->GetAngle();
-    }
+    // The body's frame is its object's transform: the body is brought there before it steps,
+    // so a collider made while the two differ still lands where its transform says.
+    const Transform* frame = c->attached_ ? c->attached_->GetTransform() : c->GetTransform();
+    const glm::vec3 p = frame->Position();
+    const float angle = PoseAngle(frame);
     const float cs = std::cos(-angle), sn = std::sin(-angle);
     auto rot = [&](float x, float y) { return b2Vec2(cs * x - sn * y, sn * x + cs * y); };
     const b2Vec2 c0 = rot(m[0][0], m[0][1]);

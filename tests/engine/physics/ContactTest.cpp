@@ -211,3 +211,21 @@ TEST(Contacts, AFullKinematicBodyReportsSolidContactsWithStaticColliders) {
     EXPECT_NEAR(glm::length(c.relativeVelocity), 12.5f, 0.01f);
     EXPECT_NEAR(c.GetContact(0).point.x, 2.75f, 0.05f);
 }
+
+TEST(Contacts, AColliderSwitchedOnWhereItsBodyWasJustMovedSitsThere) {
+    // A pooled blast: placed by its transform and switched on in the same frame.
+    PhysicsScene ps("contact-pooled");
+    Physics2D::SetGravity({0, 0});
+    auto* target = ps.Box("Target", {4, 0}, {0.5f, 0.5f});
+    auto* blast = ps.Ball("Blast", {0, 0}, 0.5f, RigidbodyType2D::Kinematic);
+    blast->AttachedRigidbody()->SetUseFullKinematicContacts(true);
+    blast->SetEnabled(false);
+    auto* log = target->Owner()->AddComponent<ContactLog>();
+    ps.Steps(2);
+    blast->GetTransform()->SetPosition({4, 0.2f, 0});
+    blast->SetEnabled(true);
+    ps.Steps(1);
+    EXPECT_EQ(log->Sequence(), std::vector<std::string>{"enter:Blast"});
+    const auto [lo, hi] = blast->Bounds();
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 4, 1e-3f);
+}
