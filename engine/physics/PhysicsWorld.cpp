@@ -730,7 +730,12 @@ void PhysicsWorldImpl::ManualPass() {
                 }
             } query;
             world.QueryAABB(&query, sweep);
-            for (b2Fixture* g : query.found) {
+            // A chain reports once per edge; each fixture is tested once, edge by edge.
+            // (kept in the order found, so events come in the same order every run)
+            std::vector<b2Fixture*> unique;
+            for (b2Fixture* g : query.found)
+                if (std::find(unique.begin(), unique.end(), g) == unique.end()) unique.push_back(g);
+            for (b2Fixture* g : unique) {
                 b2Body* ob = g->GetBody();
                 if (ob == body || !ob->IsEnabled()) continue;
                 Collider2D* other = ColliderOf(g);
@@ -749,11 +754,15 @@ void PhysicsWorldImpl::ManualPass() {
                 for (int k = rb->teleported_ ? n : 1; k <= n && hitAt < 0; ++k) {
                     const b2Transform x = poseAt(k);
                     for (int ci = 0; ci < shape->GetChildCount() && hitAt < 0; ++ci)
-                        for (int cj = 0; cj < g->GetShape()->GetChildCount(); ++cj)
+                        for (int cj = 0; cj < g->GetShape()->GetChildCount(); ++cj) {
+                            b2AABB childBox;
+                            g->GetShape()->ComputeAABB(&childBox, ob->GetTransform(), cj);
+                            if (!b2TestOverlap(childBox, sweep)) continue;
                             if (b2TestOverlap(shape, ci, g->GetShape(), cj, x, ob->GetTransform())) {
                                 hitAt = k;
                                 break;
                             }
+                        }
                 }
                 if (hitAt < 0) continue;
                 PairState& st = Pair(self, other);
