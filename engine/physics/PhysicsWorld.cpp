@@ -514,6 +514,7 @@ void PhysicsWorldImpl::Step(float dt) {
         const glm::vec3 p = t->Position();
         const b2Vec2 target(p.x, p.y);
         const float angle = PoseAngle(t);
+        if (!target.IsValid() || !std::isfinite(angle)) continue;  // Box2D would stop the game
         const b2Vec2 delta = target - body->GetPosition();
         const float turn = WrapAngle(angle - body->GetAngle());
         if (delta.LengthSquared() < 1e-12f && std::abs(turn) < 1e-6f) continue;

@@ -179,3 +179,17 @@ TEST(Colliders, EveryShapeHoldsUpABallDroppedOnIt) {
         EXPECT_NEAR(ball->GetTransform()->Position().y, c.top + 0.2f, 0.05f) << c.name;
     }
 }
+
+TEST(RigidBody, NonFiniteRequestsAreRefusedWithALogLine) {
+    LogCapture log;
+    PhysicsScene ps("body-nan");
+    auto* ball = ps.Ball("Ball", {0, 1}, 0.25f);
+    auto* rb = ball->AttachedRigidbody();
+    const float nan = std::nanf("");
+    rb->AddForce({nan, 0});
+    rb->SetVelocity({0, nan});
+    ball->GetTransform()->SetPosition({nan, 0, 0});
+    ps.Steps(5);
+    EXPECT_EQ(log.Count("not a finite number"), 2);
+    EXPECT_TRUE(std::isfinite(rb->Position().x));
+}
