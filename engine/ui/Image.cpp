@@ -32,7 +32,7 @@ std::span<const char* const> EnumNameList(FillMethod) { return kFills; }
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", type);  // "type" names the component in templates
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillAmount", fillAmount);
