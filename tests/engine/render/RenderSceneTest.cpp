@@ -125,11 +125,11 @@ TEST(RenderScene, RotatedCameraSortsByDepth) {
     test::TestEngine e("render_depth");
     auto t = eng::Template::FromText(R"({ "name": "Room", "children": [
       { "name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0],
-        "components": [ { "type": "Camera", "orthographicSize": 4, "backgroundColor": "#000000" } ] },
+        "components": [ { "type": "Camera", "orthographicSize": 6, "backgroundColor": "#000000" } ] },
       { "name": "Near", "position": [0, 0, -1],
-        "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [2, 2], "color": "#FF0000" } ] },
+        "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [4, 4], "color": "#FF0000" } ] },
       { "name": "Far", "position": [0, 0, 1],
-        "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [2, 2], "color": "#0000FF" } ] } ] })");
+        "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [4, 4], "color": "#0000FF" } ] } ] })");
     eng::Instantiate(*t);
     e->RunFrames(1);
     auto* cam = e->GetScene().Find("Room/Cam")->GetComponent<eng::Camera>();
@@ -142,7 +142,8 @@ TEST(RenderScene, RotatedCameraSortsByDepth) {
     EXPECT_LT(cam->WorldToScreenPoint({0, 0, -1}).y, cam->WorldToScreenPoint({0, 0, 1}).y);
     auto* rs = e->FindSystem<eng::RenderSystem>();
     const eng::Bitmap img = rs->RenderOffscreen(200, 200);
-    const glm::vec3 mid = cam->WorldToViewportPoint({0, 0, 0});
+    // On the near square, and on the line of sight to the far one behind it.
+    const glm::vec3 mid = cam->WorldToViewportPoint({0, 1, -1});
     const eng::Color32 c = Probe(img, mid.x, 1 - mid.y);
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.b, 0);
