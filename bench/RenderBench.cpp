@@ -53,7 +53,7 @@ std::string SceneJson() {
            "components": [ {{ "type": "Camera", "orthographicSize": 5, "backgroundColor": "#8FD3F4" }} ] }},
         {{ "name": "Arm", "components": [ {{ "type": "LineRenderer", "startWidth": 0.2, "endWidth": 0.2,
            "startColor": "#FF8C42", "endColor": "#FF3C38" }} ] }},
-        {}, {{ "name": "UI", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Canvas" }} ],
+        {{ "name": "Shapes", "children": [ {} ] }}, {{ "name": "UI", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Canvas" }} ],
            "children": [ {} ] }} ] }})",
                        shapes, ui);
 }
@@ -93,8 +93,23 @@ void BM_FrameWithSoftwareRenderer(benchmark::State& state) {
     }
 }
 
+// Where the time goes: the same frame with one part of the scene shown.
+void BM_RenderPart(benchmark::State& state) {
+    Stage s;
+    const char* keep = state.range(0) == 0 ? "Shapes" : state.range(0) == 1 ? "Arm" : "UI";
+    for (auto* child : s.root->Children())
+        if (child->Name() != keep && child->Name() != "Main Camera") child->SetActive(false);
+    state.SetLabel(keep);
+    for (auto _ : state) {
+        s.engine->Frame(eng::Engine::kHeadlessFrame);
+        auto img = s.render->RenderOffscreen(540, 960);
+        benchmark::DoNotOptimize(img);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderPart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLogicOnly)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameWithSoftwareRenderer)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -117,6 +117,36 @@ void StrokeFeather(const Points& line, const std::vector<float>& widths, bool cl
     }
 }
 
+Points OutlineRing(const Points& o, float width) {
+    Points out;
+    const size_t n = o.size();
+    if (n < 3 || width <= 0) return out;
+    const float orient = SignedArea(o) > 0 ? 1.0f : -1.0f, h = width * 0.5f;
+    std::vector<glm::vec2> inner(n), outer(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = o[(i + n - 1) % n], b = o[i], c = o[(i + 1) % n];
+        glm::vec2 e1 = b - a, e2 = c - b;
+        const float l1 = glm::length(e1), l2 = glm::length(e2);
+        e1 = l1 > 1e-9f ? e1 / l1 : e2 / std::max(l2, 1e-9f);
+        e2 = l2 > 1e-9f ? e2 / l2 : e1;
+        const glm::vec2 n1(e1.y, -e1.x), n2(e2.y, -e2.x);
+        glm::vec2 m = n1 + n2;
+        const float lm = glm::length(m);
+        m = lm > 1e-6f ? m / lm : n1;
+        // Miter length 1/cos(half angle), capped so spikes stay short.
+        const float cosHalf = std::max(glm::dot(m, n1), 0.5f);
+        const glm::vec2 off = m * (h / cosHalf) * orient;
+        outer[i] = b + off;
+        inner[i] = b - off;
+    }
+    out.reserve(n * 6);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        out.insert(out.end(), {inner[i], outer[i], outer[j], inner[i], outer[j], inner[j]});
+    }
+    return out;
+}
+
 Points FanTriangles(const Points& p) {
     Points out;
     for (size_t i = 1; i + 1 < p.size(); ++i) out.insert(out.end(), {p[0], p[i], p[i + 1]});

@@ -24,6 +24,9 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
 /// 1 on the stroke's edge and 0 a pixel out.
 void StrokeFeather(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,
                    std::vector<float>& alpha, std::vector<float>* along = nullptr);
+/// The band of a closed outline's border, centred on the outline, with
+/// mitred corners (limited at sharp ones): two triangles a corner.
+Points OutlineRing(const Points& outline, float width);
 /// Fan triangles of a convex outline (cheaper than Triangulate).
 Points FanTriangles(const Points& convex);
 bool PointInPolygon(const Points& polygon, glm::vec2 p);

@@ -47,7 +47,7 @@ void ShapeRenderer::Rebuild() {
     (void)maxDim;
     fillTris_ = shape == ShapeType::Polygon ? geom::Triangulate(outline_) : geom::FanTriangles(outline_);
     strokeTris_.clear();
-    if (outlineWidth > 0) geom::StrokeTriangles(outline_, {outlineWidth}, true, 8, strokeTris_);
+    if (outlineWidth > 0) strokeTris_ = geom::OutlineRing(outline_, outlineWidth);
 }
 
 const geom::Points& ShapeRenderer::Outline() {

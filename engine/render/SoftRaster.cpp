@@ -103,12 +103,13 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     // Edge functions, each positive inside; ties go by a top-left rule so
     // triangles sharing an edge cover each pixel once.
     struct Edge {
-        float A, B, C;
+        float A, B, C, invA;
         bool owns;
     };
     auto edge = [](glm::vec2 p, glm::vec2 q) {
-        Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, false};
+        Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, 0, false};
         e.owns = e.A > 0 || (e.A == 0 && e.B < 0);
+        e.invA = e.A != 0 ? 1.0f / e.A : 0;
         return e;
     };
     const Edge e0 = edge(b.position, c.position), e1 = edge(c.position, a.position), e2 = edge(a.position, b.position);
@@ -125,10 +126,10 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         for (const auto& e : edges) {
             const float k = e.B * py + e.C;
             if (e.A > 0) {
-                const float t = -k / e.A - 0.5f;
+                const float t = -k * e.invA - 0.5f;
                 xs = std::max(xs, e.owns ? static_cast<int>(std::ceil(t)) : static_cast<int>(std::floor(t)) + 1);
             } else if (e.A < 0) {
-                const float t = -k / e.A - 0.5f;
+                const float t = -k * e.invA - 0.5f;
                 xe = std::min(xe, e.owns ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t)) - 1);
             } else if (k < 0 || (k == 0 && !e.owns)) {
                 empty = true;
@@ -155,16 +156,17 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
             float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
             float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
             if (tex) {
-                const float u = a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2;
-                const float v = a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2;
+                const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
+                const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
                 const Color32 t = Sample(*tex, u, v, smooth);
                 r = r * t.r / 255.0f;
                 g = g * t.g / 255.0f;
                 bl = bl * t.b / 255.0f;
                 al = al * t.a / 255.0f;
             }
-            Blend(row[x], static_cast<uint32_t>(r + 0.5f), static_cast<uint32_t>(g + 0.5f),
-                  static_cast<uint32_t>(bl + 0.5f), static_cast<uint32_t>(al + 0.5f));
+            // Pixels on the span's rim may lie a hair outside: keep values in range.
+            auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+            Blend(row[x], ch(r), ch(g), ch(bl), ch(al));
         }
     }
 }
