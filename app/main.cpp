@@ -70,5 +70,7 @@ int main(int argc, char** argv) {
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;
 
-    return headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
+    const int rc = headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
+    engine.ApplicationQuit();
+    return StartupFailed() ? 1 : rc;
 }

@@ -23,9 +23,13 @@ class Fields;
 
 /// Resolves a reference target on the object a path names: the object itself,
 /// its transform, or one of its components.
-using RefResolver = Object* (*)(SceneObject*);
+struct ResolvedRef {
+    Object* object = nullptr;
+    void* typed = nullptr;  ///< the same object as the field's type sees it
+};
+using RefResolver = ResolvedRef (*)(SceneObject*);
 template <class T>
-Object* ResolveRef(SceneObject* o);
+ResolvedRef ResolveRef(SceneObject* o);
 
 /// A content asset named by resource path and loaded when the template loads.
 class AssetBase {
@@ -170,13 +174,15 @@ protected:
 
 namespace eng {
 template <class T>
-Object* ResolveRef(SceneObject* o) {
+ResolvedRef ResolveRef(SceneObject* o) {
+    T* t = nullptr;
     if constexpr (std::is_same_v<T, SceneObject>)
-        return o;
+        t = o;
     else if constexpr (std::is_same_v<T, Transform>)
-        return o->GetTransform();
+        t = o->GetTransform();
     else
-        return o->GetComponent<T>();
+        t = o->GetComponent<T>();
+    return {t, static_cast<void*>(t)};
 }
 
 template <class T>

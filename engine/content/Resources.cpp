@@ -1,5 +1,6 @@
 #include "engine/content/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +79,28 @@ std::optional<std::string> Resources::ReadText(std::string_view pathWithExtensio
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, const std::vector<std::string>& extensions) const {
+    std::vector<std::string> out;
+    std::string why;
+    if (!IsSafePath(folder, &why)) {
+        Log::Error("Resources: refused folder '{}': it {}", folder, why);
+        return out;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / std::string(folder), ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string ext = entry.path().extension().string();
+        for (const auto& e : extensions)
+            if (ext == e) {
+                out.push_back(std::string(folder) + "/" + entry.path().stem().string());
+                break;
+            }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 size_t Resources::UnloadUnusedAssets() {

@@ -67,6 +67,18 @@ public:
         return Resolve(path, T::Extensions(), true).has_value();
     }
 
+    /// Every resource of type T directly in a folder, in name order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& path : List(folder, T::Extensions()))
+            if (auto r = Load<T>(path)) out.push_back(std::move(r));
+        return out;
+    }
+    /// Resource paths (without extension) of the files directly in a folder
+    /// that have one of the extensions, in name order.
+    std::vector<std::string> List(std::string_view folder, const std::vector<std::string>& extensions) const;
+
     /// Reads a whole file of the content by resource path with extension.
     std::optional<std::string> ReadText(std::string_view pathWithExtension) const;
 

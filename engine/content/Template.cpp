@@ -230,7 +230,7 @@ public:
 };
 
 struct PendingRef {
-    std::function<void(Object*)> assign;
+    std::function<void(const ResolvedRef&)> assign;
     RefResolver resolve;
     std::string path;
     Origin origin;
@@ -399,7 +399,7 @@ protected:
             Wrong(name, "a path to an object of this template", *j);
             return;
         }
-        refs_.push_back({[&r](Object* o) { r.Reset(o); }, resolve, j->get<std::string>(), OriginOf(name),
+        refs_.push_back({[&r](const ResolvedRef& o) { r.Reset(o.object, o.typed); }, resolve, j->get<std::string>(), OriginOf(name),
                          Where(name)});
     }
 
@@ -626,8 +626,8 @@ public:
                 Log::Error("{}: {}: reference '{}' not found", r.origin.file, r.where, r.path);
                 continue;
             }
-            Object* obj = r.resolve(target);
-            if (!obj) {
+            const ResolvedRef obj = r.resolve(target);
+            if (!obj.object) {
                 Log::Error("{}: {}: '{}' has no component of the referenced type", r.origin.file, r.where, r.path);
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
@@ -14,11 +15,13 @@ namespace eng {
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
     InstallInputModule(engine);
+    RegisterPhysicsComponents();
+    InstallPhysics(engine);
     InstallRenderModule(engine);
     InstallUIModule(engine);
     InstallAnimModule(engine);
     InstallAudioModule(engine);
-    engine.AddOwnedSystem(std::make_unique<PublisherKit>());
+    engine.AddOwnedSystem(std::make_unique<PublisherKit>(engine.Config().contentDir, engine.Config().dataDir));
 }
 
 }  // namespace eng

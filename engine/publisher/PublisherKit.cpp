@@ -1,24 +1,170 @@
 #include "engine/publisher/PublisherKit.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 namespace {
 PublisherKit* g_current = nullptr;
+constexpr int kLoadErrorNoFill = 204;
+constexpr int kDisplayErrorInternal = -1;
+
+double Now() { return Time::RealtimeSinceStartup(); }
+
+void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
+    std::ifstream in(file);
+    if (!in) return;
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        Log::Error("PublisherKit: {} is not valid JSON ({}); keeping the other settings", file.string(), e.what());
+        return;
+    }
+    auto take = [&](const char* key, auto& field) {
+        if (!j.contains(key)) return;
+        try {
+            field = j[key].get<std::decay_t<decltype(field)>>();
+        } catch (const std::exception&) {
+            Log::Error("PublisherKit: {}: \"{}\" has the wrong type", file.string(), key);
+        }
+    };
+    take("network", c.network);
+    take("loadFailures", c.loadFailures);
+    take("displayFails", c.displayFails);
+    take("loadSeconds", c.loadSeconds);
+    take("countdownSeconds", c.countdownSeconds);
+    take("autoClose", c.autoClose);
+    take("rewardAfterCloseSeconds", c.rewardAfterCloseSeconds);
+    take("adUnitId", c.adUnitId);
+    take("consentStatus", c.consentStatus);
+}
+}  // namespace
+
+std::string AdReward::ToString() const { return "Reward: " + std::to_string(amount) + " " + label; }
+
+PublisherKit::PublisherKit(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
+    g_current = this;
+    LoadConfig(contentDir, dataDir);
+    if (!dataDir.empty()) analyticsFile_ = dataDir / "analytics.jsonl";
 }
 
-PublisherKit::PublisherKit() { g_current = this; }
 PublisherKit::~PublisherKit() {
     if (g_current == this) g_current = nullptr;
+}
+
+void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
+    if (!contentDir.empty()) ReadConfig(contentDir / "Config/ads.json", config_);
+    if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
 }
 
 PublisherKit* PublisherKit::Current() { return g_current; }
 bool PublisherKit::IsInitialized() { return g_current && g_current->initialized_; }
 
+void PublisherKit::After(double seconds, std::function<void()> action) {
+    timers_.push_back({Now() + seconds, std::move(action)});
+}
+
 void PublisherKit::BeginFrame() {
-    if (initialized_ || hold_) return;
-    initialized_ = true;
-    Log::Info("PublisherKit: initialised");
+    if (!initialized_ && !hold_) {
+        initialized_ = true;
+        Log::Info("PublisherKit: initialised");
+        auto pending = std::move(whenInitialized_);
+        whenInitialized_.clear();
+        for (auto& a : pending) a();
+    }
+    if (showing_ && !granted_ && Now() >= showEndsAt_) {
+        granted_ = true;
+        if (config_.rewardAfterCloseSeconds < 0 && show_.onReceivedReward) show_.onReceivedReward(config_.adUnitId, {});
+        if (config_.autoClose) CloseAd();
+    }
+    // Due timers, in order; an action may add more.
+    const double now = Now();
+    std::vector<Timed> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->at <= now) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : due) t.action();
+}
+
+void PublisherKit::RunWhenMediationInitialized(std::function<void()> action) {
+    if (initialized_)
+        action();
+    else
+        whenInitialized_.push_back(std::move(action));
+}
+
+void PublisherKit::LoadRewardedAd(const RewardedLoadRequest& request) {
+    if (ready_ || loading_) return;
+    loading_ = true;
+    After(config_.loadSeconds, [this, request] {
+        loading_ = false;
+        const bool fail = !config_.network || config_.loadFailures != 0;
+        if (config_.loadFailures > 0) --config_.loadFailures;
+        if (fail) {
+            if (request.onLoadFailed) request.onLoadFailed(config_.adUnitId, kLoadErrorNoFill);
+            return;
+        }
+        ready_ = true;
+        if (request.onLoaded) request.onLoaded(config_.adUnitId);
+    });
+}
+
+void PublisherKit::ShowRewardedAd(const RewardedShowRequest& request, int) {
+    show_ = request;
+    if (!ready_ || config_.displayFails || showing_) {
+        After(0, [this] {
+            if (show_.onFailedToDisplay) show_.onFailedToDisplay(config_.adUnitId, kDisplayErrorInternal);
+        });
+        return;
+    }
+    ready_ = false;
+    showing_ = true;
+    granted_ = false;
+    showEndsAt_ = Now() + config_.countdownSeconds;
+    After(0, [this] {
+        if (show_.onDisplayed) show_.onDisplayed(config_.adUnitId);
+    });
+}
+
+float PublisherKit::AdSecondsLeft() const {
+    return showing_ ? static_cast<float>(std::max(0.0, showEndsAt_ - Now())) : 0.0f;
+}
+
+void PublisherKit::CloseAd() {
+    if (!showing_) return;
+    showing_ = false;
+    const bool granted = granted_;
+    auto request = show_;
+    if (request.onHidden) request.onHidden(config_.adUnitId);
+    if (granted && config_.rewardAfterCloseSeconds >= 0)
+        After(config_.rewardAfterCloseSeconds, [this, request] {
+            if (request.onReceivedReward) request.onReceivedReward(config_.adUnitId, {});
+        });
+}
+
+void PublisherKit::LogEvent(const std::string& name, const std::map<std::string, std::string>& params) {
+    nlohmann::ordered_json line;
+    line["time"] = Now();
+    line["event"] = name;
+    line["params"] = params;
+    if (analyticsFile_.empty()) return;
+    if (!analytics_.is_open()) analytics_.open(analyticsFile_, std::ios::app);
+    analytics_ << line.dump() << '\n';
+    analytics_.flush();
+}
+
+void PublisherKit::LogRewardedVideoEnded(const std::map<std::string, std::string>& extra) {
+    LogEvent(kRewardedVideoEndedEvent, extra);
 }
 
 }  // namespace eng

@@ -104,7 +104,7 @@ void Scene::LateUpdate() {
 void Scene::Destroy(Object* target, float delay) {
     if (!target) return;
     const double now = routines_ ? routines_->GetTime().time : 0.0;
-    pendingDestroy_.push_back({RefBase(target), now + std::max(0.0f, delay)});
+    pendingDestroy_.push_back({Ref<Object>(target), now + std::max(0.0f, delay)});
 }
 
 void Scene::EndOfFrame(double gameTime) {
@@ -114,9 +114,22 @@ void Scene::EndOfFrame(double gameTime) {
         if (p.at > gameTime)
             pendingDestroy_.push_back(std::move(p));
         else
-            DestroyImmediate(p.target.GetObject());
+            DestroyImmediate(p.target.get());
     }
     Compact();
+    FreeGraveyard();
+}
+
+void Scene::FreeGraveyard() {
+    // Freeing may run destructors that destroy more; take the lists first.
+    while (!graveyard_.empty() || !graveyardComponents_.empty()) {
+        auto objects = std::move(graveyard_);
+        auto comps = std::move(graveyardComponents_);
+        graveyard_.clear();
+        graveyardComponents_.clear();
+        comps.clear();
+        objects.clear();
+    }
 }
 
 void Scene::DestroyImmediate(Object* target) {
@@ -142,7 +155,11 @@ void Scene::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     auto& comps = o->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        c->MarkDestroyed();
+        graveyardComponents_.push_back(std::move(*it));
+        comps.erase(it);
+    }
     needsCompact_ = true;
 }
 
@@ -178,8 +195,17 @@ void Scene::DestroyNow(SceneObject* o) {
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
     }
+    for (auto* s : subtree) {
+        for (auto& c : s->components_) c->MarkDestroyed();
+        s->MarkDestroyed();
+    }
     // Children before parents, so no child is left pointing at freed memory.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) owned_.erase(*it);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        auto node = owned_.find(*it);
+        if (node == owned_.end()) continue;
+        graveyard_.push_back(std::move(node->second));
+        owned_.erase(node);
+    }
     needsCompact_ = true;
 }
 
@@ -240,6 +266,7 @@ void Scene::Clear() {
     pendingDestroy_.clear();
     pendingStart_.clear();
     components_.clear();
+    FreeGraveyard();
 }
 
 }  // namespace eng

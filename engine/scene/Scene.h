@@ -79,10 +79,15 @@ private:
     RoutineScheduler* routines_;
     std::vector<SceneObject*> roots_;
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned_;
+    /// Destroyed objects wait here until the frame ends, so code still running
+    /// on them (a manager that destroys itself in its own Awake) stays safe.
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    void FreeGraveyard();
     std::vector<Ref<Component>> components_;           ///< update order = creation order
     std::vector<Ref<Component>> pendingStart_;
     struct Pending {
-        RefBase target;
+        Ref<Object> target;
         double at;
     };
     std::vector<Pending> pendingDestroy_;

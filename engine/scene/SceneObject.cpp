@@ -46,6 +46,7 @@ void SceneObject::PropagateActivation(bool wasActive) {
         else
             scene_->Deactivate(c.get());
     }
+    if (!self) return;  // a hook destroyed this object
     std::vector<Ref<SceneObject>> kids(children_.begin(), children_.end());
     for (auto& k : kids)
         if (k && k->activeSelf_) k->PropagateActivation(wasActive);

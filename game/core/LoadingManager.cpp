@@ -20,7 +20,10 @@ LoadingManager::LoadStep StepOf() {
 
 void LoadingManager::Start() {
     eng::Log::Info("LoadingManager: loading tables");
-    TableManager::instance()->LoadGameTable([this] { LoadManager(); });
+    auto* tables = TableManager::instance();
+    // A table read only in part must not pass for a complete one: start-up stops here.
+    tables->LoadFailedAction = [](const std::string& error) { UIManager::instance()->ShowStartupError(error); };
+    tables->LoadGameTable([this] { LoadManager(); });
 }
 
 void LoadingManager::LoadManager() {

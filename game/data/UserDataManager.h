@@ -1,17 +1,195 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "game/core/Enums.h"
 #include "game/core/SceneSingleton.h"
+#include "game/data/InsertionOrderedMap.h"
+#include "game/data/UserRecords.h"
 
-/// The saved progress. (Start-up shell: records and rules come with the data layer.)
+namespace eng {
+class SettingsStore;
+}
+
+/// Overrides for the calls the save store makes into other managers; an unset
+/// one goes to the real manager (tests set them to watch or steer).
+struct UserDataLinks {
+    /// Redraw the gold counter after gold changed.
+    std::function<void()> refreshGold;
+    /// The stage sequencer's current stage number (0 when unset).
+    std::function<int()> currentStageNo;
+    /// The stage sequencer's per-mode unlock lists: entry k belongs to mode k + 1.
+    std::function<std::vector<int>()> modeUnLockClearStageNo;
+    std::function<std::vector<int>()> modeFreeUnLockClearStageNo;
+    /// An analytics event with its parameters.
+    std::function<void(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params)>
+        analyticsEvent;
+    /// The UI's debug text field.
+    std::function<void(const std::string&)> showDebugText;
+    /// A uniform integer from min to max inclusive (default: a random engine).
+    std::function<int(int min, int max)> randomRange;
+};
+
+/// Everything the game remembers between runs, in the settings store: four
+/// encrypted records, the stars of every stage, and small flags and counters.
+/// Every change is written at once.
 class UserDataManager : public SceneSingleton<UserDataManager> {
     RH_COMPONENT(UserDataManager)
 public:
-    void Load(std::function<void()> action) override;
+    /// Stars per stage of each mode, both in the order first recorded.
+    using StageRates = InsertionOrderedMap<int, int>;
+    using ModeRates = InsertionOrderedMap<int, StageRates>;
 
-    int PlayStage() const { return 0; }
-    int Sound() const { return 1; }
-    int Vibration() const { return 1; }
+    /// The build's record key (32 ASCII characters). Saves written with one key
+    /// are readable only with it. Never logged.
+    static const std::string key;
+
+    // Settings-store keys.
+    static constexpr const char* GAME_DATA = "GameData";
+    static constexpr const char* GAME_ITEM_DATA = "GameItemData";
+    static constexpr const char* GAME_BASE_ITEM_DATA = "GameBaseItemData";
+    static constexpr const char* GAME_REWARD_DATA = "GameRewardData";
+    static constexpr const char* MODE_INFO_DATA = "ModeInfoData";
+    static constexpr const char* SOUND = "Sound";
+    static constexpr const char* VIBRATION = "Vibration";
+    static constexpr const char* RATE = "Rate";
+    static constexpr const char* LAST_PLAY_MODE = "LastPlayMode";
+    static constexpr const char* DRILL_COUNT = "DrillCount";
+    static constexpr const char* STAGE_TYPE = "StageType";
+    static constexpr const char* AB_EXPERIMENT_GROUP = "ab_experiment_group";
+    /// A damaged record's text is kept under its key plus this.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static std::string ModeInfoKey(int mode);
+    static std::string UnLockModeKey(int mode);
+    static std::string ModeGroupClearKey(int mode, int group);
+
+    UserDataLinks links;
+
+    // Loading and saving.
+    void Load(std::function<void()> action) override;
+    void Save();
+    void SaveItem();
+    void SaveBaseItem();
+    void SaveReward();
+    void LoadMode();
+    void SetInitModeData();
+    void SaveSound(bool on);
+    void SaveVibration(bool on);
+    void SaveRate(int value);
+    void SetPlayerConfig();
+    void SaveStage();
+
+    void ResetAllData();
+    void ResetStageData();
+    void ResetItemData();
+    void ResetRewardData();
+    void ResetBaseItemData();
+    void ResetGoldData();
+
+    // Stars and stage progress. rate counts from 0 (one star); -1 is a skipped stage.
+    void SaveModeInfo(int mode, int stageNo, int rate);
+    int GetStageRate(int mode, int stageNo) const;
+    int GetModeAllRate(int mode) const;
+    /// Highest stage recorded in the mode (skipped ones count); 0 if none.
     int GetModeLastClearStageNo(int mode) const;
-    bool IsRemainVisitor() const { return false; }
+    bool ClearCurrentGroup(int mode, int group, int stageNo) const;
+
+    // Mode unlocking.
+    /// 0 not yet, 1 unlock offered now, 2 past the offer, 3 free.
+    int CheckNextModeUnLock(int mode) const;
+    int GetUnLockMode(int mode) const;
+    void SaveUnLockMode(int mode);
+    int GetModeGroupClear(int mode, int group) const;
+    void SaveModeGroupClear(int mode, int group);
+    int GetLastPlayMode() const;
+    void SaveLastPlayMode(int mode);
+
+    // Gold. Callers check the price first.
+    void AddGoldDrop(int value);
+    void UseGold(int useGold);
+
+    // Characters and punches.
+    void AddCharacter(int id);
+    void AddPunch(int id);
+    bool IsHaveCh(int id) const;
+    bool IsHavePunch(int id) const;
+    void EquipItem(ItemType itemType, int id);
+    void SaveInvenNoti(ItemType itemType, int id);
+    /// id 0 clears the whole list.
+    void RemoveInvenNoti(ItemType itemType, int id);
+
+    // Clear-reward track.
+    /// Index of the next reward row to offer; 0 when every row is done this pass.
+    int GetRewardIndex() const;
+    void RemoveRewardStep();
+    void AddMaxStep(ItemType itemType, int id);
+    void RemoveMaxStep(ItemType itemType, int id);
+    bool IsMaxStepCh(int id) const;
+    bool IsMaxStepPunch(int id) const;
+    bool IsUnLockRewardCh(int id) const;
+    bool IsUnLockRewardPunch(int id) const;
+    bool IsRewardBaseSubItem(int id) const;
+    void ClearUnLockRewardIndex();
+
+    // Drill uses.
+    int GetDrillCount() const;
+    void UseDrillCount(int count);
+    void SaveDrillCount(int count);
+
+    // Base room.
+    void AddMainBaseItem(int id);
+    void AddSubBaseItem(int id);
+    void AddVisitor(int id);
+    bool IsRemainVisitor() const;
+    /// The next uninvited visitor after the last one shown, wrapping; -1 if none is left.
+    int GetCurrentVisitorId();
+
+    // Read-only views; lists are the live lists.
+    int PlayStage() const { return userData.playStage; }
+    int Gold() const { return userData.gold; }
+    int StageAllClear() const { return userData.allClear; }
+    const std::vector<int>& ChList() const { return userItemData.chList; }
+    const std::vector<int>& PunchList() const { return userItemData.punchList; }
+    const std::vector<int>& ChNotiList() const { return userItemData.chNotiList; }
+    const std::vector<int>& PunchNotiList() const { return userItemData.punchNotiList; }
+    const std::vector<int>& MainBaseItemList() const { return userBaseItemData.mainObjectList; }
+    const std::vector<int>& SubBaseItemList() const { return userBaseItemData.subObjectList; }
+    const std::vector<int>& VisitorList() const { return userBaseItemData.visitorList; }
+    int RewardCurrentStep() const { return userRewardStepData.currentStep; }
+    int EquipChId() const { return userItemData.equipChId; }
+    int EquipPunchId() const { return userItemData.equipPunchId; }
+    int Sound() const { return sound; }
+    int Vibration() const { return vibration; }
+    int Rate() const { return rate; }
+    int StageType() const { return stageType; }
+
+    UserData userData;
+    UserItemData userItemData;
+    UserBaseItemData userBaseItemData;
+    UserRewardStepData userRewardStepData;
+    int sound = 1;
+    int vibration = 1;
+    int rate = 0;
+    int stageType = 0;
+    ModeRates ModeDataInfos;
+    std::string ab_experiment_group;
+
+private:
+    eng::SettingsStore* Store() const;
+    void Flush();
+    int GetInt(std::string_view storeKey, int fallback) const;
+    void SetInt(std::string_view storeKey, int value);
+    template <class R>
+    void SaveRecord(const char* storeKey, const R& record);
+    /// Reads one record; absent gives first-run defaults, damaged ones are kept aside and reset.
+    template <class R>
+    void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
+    /// Keeps text that could not be read under "<key>.damaged" (a free variant of it).
+    std::string KeepDamaged(const std::string& storeKey, const std::string& text);
+    void SaveModeInfoKey(int mode);
+    void Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params = {}) const;
+    bool damagedFound = false;
 };

@@ -1,10 +1,201 @@
 #include "game/stage/StageManager.h"
 
+#include <fmt/format.h>
+
+#include "engine/content/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Analytics.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
+
+using eng::Log;
+
+void StageManager::Describe(eng::Fields& f) {
+    f("tr_Stage", tr_Stage);
+    f("missileCount", missileCount);
+    f("scareMinDistance", scareMinDistance);
+    f("testStage", testStage);
+    f("checkClearWaitTime", checkClearWaitTime);
+    f("getGoldAmount", getGoldAmount);
+    f("modeUnLockClearStageNo", modeUnLockClearStageNo);
+    f("modeFreeUnLockClearStageNo", modeFreeUnLockClearStageNo);
+    f("stageNoZoomInOut", stageNoZoomInOut);
+    f("showStepClearRewardPopup", showStepClearRewardPopup);
+    f("playModeNo", playModeNo);
+    f("playStageNo", playStageNo);
+}
+
+Stage* StageManager::CurrentStage() const { return currentStage.get(); }
+
+int StageManager::ModeStageCount() const { return TableManager::instance()->GetModeStageCount(CurrentModeNo); }
+
+float StageManager::CheckClearWaitTime(int mode) const {
+    const size_t i = static_cast<size_t>(mode - 1);
+    if (mode < 1 || i >= checkClearWaitTime.size()) {
+        Log::Error("StageManager: checkClearWaitTime has no entry for mode {}", mode);
+        return checkClearWaitTime.empty() ? 0.0f : checkClearWaitTime.back();
+    }
+    return checkClearWaitTime[i];
+}
+
+std::string StageManager::StageTag() const { return Analytics::StageTag(CurrentModeNo, CurrentStageNo); }
+
+std::string StageManager::StagePath() const {
+    auto* tables = TableManager::instance();
+    return fmt::format("Prefab/Stage/Mode_{0}/Group_{1}/Stage_{2}", CurrentModeNo,
+                       tables->ModeStageGroupNo(CurrentModeNo, CurrentStageNo),
+                       tables->ModeStageNo(CurrentModeNo, CurrentStageNo));
+}
+
+void StageManager::ApplyPlayStageNo() {
+    if (playStageNo != 0) CurrentStageNo = playStageNo;
+}
+
 void StageManager::NextStage(bool isLobby) {
-    ++CurrentStageNo;
-    eng::Log::Info("StageManager: NextStage({}) -> mode {} stage {}", isLobby, CurrentModeNo, CurrentStageNo);
+    IsRetryGameStart = false;
+    if (++CurrentStageNo > ModeStageCount()) CurrentStageNo = 1;
+    ApplyPlayStageNo();
+    StartRoutine(SetStage());
+    Analytics::LogEvent("StageStart", {{"StageNo", StageTag()}});
+    if (!isLobby) AdsManager::instance()->ShowInterAd(AdsType::InterClearNext, [](int) {});
+}
+
+void StageManager::SetStageNo(int stageNo) {
+    CurrentStageNo = stageNo > ModeStageCount() ? 1 : stageNo;
+    StartRoutine(SetStage());
+}
+
+void StageManager::RetryStage() {
+    IsRetryGameStart = true;
+    ApplyPlayStageNo();
+    StartRoutine(SetStage());
+    AdsManager::instance()->ShowInterAd(AdsType::InterReplay, [](int) {});
+}
+
+void StageManager::DebugNextStage() {
+    if (++CurrentStageNo > ModeStageCount()) CurrentStageNo = 1;
+    ApplyPlayStageNo();
+    StartRoutine(SetStage());
+}
+
+void StageManager::DebugPrevStage() {
+    if (CurrentStageNo <= 1)
+        CurrentStageNo = ModeStageCount();
+    else
+        --CurrentStageNo;
+    ApplyPlayStageNo();
+    StartRoutine(SetStage());
+}
+
+void StageManager::SkipStage(std::function<void(int)> finish) {
+    IsRetryGameStart = false;
+    Analytics::LogEvent("SkipStage", {{"StageNo", StageTag()}});
+    AdsManager::instance()->ShowRewardAd(AdsType::RvSkipStage, [this, finish](int result) {
+        Log::Info("SkipStage 000000 : {}", result);
+        if (result != 1) return;
+        UserDataManager::instance()->SaveModeInfo(CurrentModeNo, CurrentStageNo, -1);
+        if (CurrentStageNo < ModeStageCount()) {
+            NextStage(false);
+            if (finish) finish(1);
+        } else if (auto* play = UIManager::instance()->UiPlay()) {
+            play->OnPlayExit();
+        }
+    });
+}
+
+eng::Routine StageManager::SetStage() {
+    GoldDoubleValue = 4;
+    StagePlay = false;
+    StageResult = false;
+    MissileCount = LaunchMissileCount = missileCount;
+    co_await eng::NextFrame{};
+    auto* ui = UIManager::instance();
+    if (auto* play = ui->UiPlay()) play->SetDrawJoystick(false);
+    if (IsFirstGameStart) {
+        IsFirstGameStart = false;
+        co_await eng::WaitSeconds(0.05f);
+        StageLoadingStart();
+        co_return;
+    }
+    // The overlay's closing clip ends by calling StageLoadingStart.
+    ui->CloseStageLoading();
+}
+
+void StageManager::StageLoadingStart() {
+    Log::Info("StageManager: stage {}", CurrentStageNo);
+    StartRoutine(StageLoading());
+}
+
+void StageManager::DestroyCurrentStage() {
+    if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
+    currentStage = nullptr;
+}
+
+eng::Routine StageManager::UnloadUnused() {
+    if (auto* res = eng::Resources::Current()) res->UnloadUnusedAssets();
+    co_await eng::NextFrame{};
+}
+
+eng::Routine StageManager::StageLoading() {
+    co_await eng::WaitSeconds(0.05f);
+    auto* ui = UIManager::instance();
+    ui->SetPlay();
+    DestroyCurrentStage();
+    co_await UnloadUnused();
+    co_await eng::WaitSeconds(0.1f);
+    co_await eng::WaitSeconds(0.1f);
+    if (playModeNo != 0) CurrentModeNo = playModeNo;
+
+    CurrentGroupNo = TableManager::instance()->ModeStageGroupNo(CurrentModeNo, CurrentStageNo);
+    const std::string path = StagePath();
+    Log::Info("SetStage _path : {}", path);
+    auto* res = eng::Resources::Current();
+    auto stageTemplate = res ? res->Load<eng::Template>(path, true) : nullptr;
+    if (!stageTemplate) {
+        Log::Error("_loadStage null !!!  _path : {}", path);
+        co_return;
+    }
+    const eng::Template& chosen =
+        GameManager::instance()->IsDebugMode && testStage ? *testStage.get() : *stageTemplate;
+    eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
+    if (!placed) co_return;
+    placed->GetTransform()->SetPosition({0, 0, 0});
+    currentStage = placed->GetComponent<Stage>();
+    if (auto* stage = currentStage.get())
+        stage->Init();
+    else
+        Log::Error("StageManager: {} has no Stage component on its root", path);
+
+    ui->PlayStageLoadingOpen();
+    if (auto* play = ui->UiPlay()) {
+        play->SetMissiles(MissileCount);
+        play->ShowButtonSkipStage(true);
+    }
+}
+
+void StageManager::ExitStage() { StartRoutine(OnExitStage()); }
+
+eng::Routine StageManager::OnExitStage() {
+    co_await eng::WaitSeconds(0.05f);
+    DestroyCurrentStage();
+    co_await UnloadUnused();
+    co_await eng::WaitSeconds(0.1f);
+}
+
+void StageManager::OnStageResult() {
+    StageResult = true;
+    IsRetryGameStart = false;
+    if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(false);
 }
 
 void StageManager::UseMissile() {
-    if (MissileCount > 0) --MissileCount;
+    --MissileCount;
+    if (auto* play = UIManager::instance()->UiPlay()) play->SetMissiles(MissileCount);
 }
+
+void StageManager::LaunchMissile() { --LaunchMissileCount; }

@@ -1,16 +1,80 @@
 #pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Template.h"
 #include "game/core/SceneSingleton.h"
 
-/// Chooses, loads and chains stages. (Shell: stage loading comes with the stage.)
+class Stage;
+
+/// Decides which stage is played, swaps stage content in and out behind the
+/// loading overlay, counts launches, and carries the stage tuning values.
 class StageManager : public SceneSingleton<StageManager> {
     RH_COMPONENT(StageManager)
 public:
-    void NextStage(bool isLobby);
-    void UseMissile();
+    void Describe(eng::Fields& f) override;
 
+    void SetStageNo(int stageNo);
+    void NextStage(bool isLobby);
+    void RetryStage();
+    void SkipStage(std::function<void(int)> finish);
+    void ExitStage();
+    void DebugNextStage();
+    void DebugPrevStage();
+    void StageLoadingStart();
+    void OnStageResult();
+    void UseMissile();
+    void LaunchMissile();
+
+    /// "{mode}_{stage}" of the current stage.
+    std::string StageTag() const;
+    std::string StagePath() const;
+
+    float ScareMinDistance() const { return scareMinDistance; }
+    float CheckClearWaitTime(int mode) const;
+    const std::vector<float>& CheckClearWaitTimes() const { return checkClearWaitTime; }
+    const std::vector<int>& GetGoldAmount() const { return getGoldAmount; }
+    const std::vector<int>& ModeUnLockClearStageNo() const { return modeUnLockClearStageNo; }
+    const std::vector<int>& ModeFreeUnLockClearStageNo() const { return modeFreeUnLockClearStageNo; }
+    int StageNoZoomInOut() const { return stageNoZoomInOut; }
+    int ShowStepClearRewardPopup() const { return showStepClearRewardPopup; }
+    int LaunchCount() const { return missileCount; }
+    Stage* CurrentStage() const;
+
+    // Run state, read and written by the other managers.
     bool IsFirstGameStart = false;
+    bool IsRetryGameStart = false;
     int CurrentModeNo = 1;
+    int CurrentGroupNo = 1;
     int CurrentStageNo = 0;
-    int LaunchMissileCount = 0;  ///< launches the stage started with
+    int GoldDoubleValue = 4;
+    bool StagePlay = false;
+    bool StageResult = false;
     int MissileCount = 0;        ///< launches left
+    int LaunchMissileCount = 0;  ///< launches not yet settled
+
+private:
+    eng::Routine SetStage();
+    eng::Routine StageLoading();
+    eng::Routine OnExitStage();
+    eng::Routine UnloadUnused();
+    int ModeStageCount() const;
+    void ApplyPlayStageNo();
+    void DestroyCurrentStage();
+
+    eng::Ref<eng::Transform> tr_Stage;
+    int missileCount = 3;
+    float scareMinDistance = 3;
+    eng::Asset<eng::Template> testStage;
+    std::vector<float> checkClearWaitTime;
+    std::vector<int> getGoldAmount;
+    std::vector<int> modeUnLockClearStageNo;
+    std::vector<int> modeFreeUnLockClearStageNo;
+    int stageNoZoomInOut = 0;
+    int showStepClearRewardPopup = 0;
+    int playModeNo = 0;   ///< content: every load uses this mode (0: off)
+    int playStageNo = 0;  ///< content: every next, retry and debug step uses this stage (0: off)
+
+    eng::Ref<Stage> currentStage;
 };

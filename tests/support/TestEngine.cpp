@@ -1,12 +1,18 @@
 #include "tests/support/TestEngine.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Object.h"
 #include "game/core/SingletonRegistry.h"
 
 namespace test {
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::path(RH_TEST_TMP) / name;
+    // One folder per test: ctest runs tests side by side in separate processes.
+    std::filesystem::path dir = RH_TEST_TMP;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        dir /= std::string(info->test_suite_name()) + "." + info->name();
+    dir /= name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir);

@@ -1,0 +1,198 @@
+#include "game/stage/Stage.h"
+
+#include "engine/content/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MissileMovement.h"
+#include "game/actors/Person.h"
+#include "game/actors/Player.h"
+#include "game/core/CameraZoomInOut.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/services/Analytics.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
+
+using eng::Log;
+
+void Stage::Describe(eng::Fields& f) {
+    f("player", player);
+    f("groundBgName", groundBgName);
+    f("isDrillStage", isDrillStage);
+}
+
+void Stage::Init() {
+    isCheckVelocity = true;
+    EffectManager::instance()->ReleaseAllEffect();
+    effectCameraZoomInOut = Owner()->GetComponentInChildren<CameraZoomInOut>(true);
+    StartRoutine(StageInit());
+}
+
+eng::Routine Stage::StageInit() {
+    UIManager::instance()->ShowGold(false);
+    co_await eng::WaitSeconds(0.01f);
+    SetStagePlayer();
+    co_await eng::WaitSeconds(0.02f);
+
+    enemys.clear();
+    for (auto* o : Owner()->GetScene()->FindObjectsWithTag("Enemy"))
+        if (auto* e = o->GetComponent<Enemy>()) enemys.emplace_back(e);
+
+    auto* stages = StageManager::instance();
+    if (stages->StageNoZoomInOut() < stages->CurrentStageNo) {
+        co_await eng::WaitSeconds(0.1f);
+        stages->StagePlay = true;
+        SetHp();
+        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+        co_return;
+    }
+    // An early stage opens close on the player and pulls back; the end of the
+    // main camera's pull-back opens play.
+    const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
+    auto* mainZoom = GameManager::instance()->GetCameraZoomInOut();
+    if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
+    if (mainZoom) mainZoom->Init(at, nullptr);
+    co_await eng::WaitSeconds(0.5f);
+    if (auto* own = effectCameraZoomInOut.get()) own->ZoomOut();
+    if (mainZoom) {
+        mainZoom->ZoomOut();
+    } else {
+        // No main camera zoom in this scene: open play as its end would.
+        stages->StagePlay = true;
+        SetHp();
+        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+    }
+}
+
+void Stage::SetStagePlayer() {
+    std::string name = "Player_01";
+    if (const auto* info = TableManager::instance()->GetChInfo(UserDataManager::instance()->EquipChId()))
+        name = info->name;
+    const std::string path = "Prefab/Character/" + name;
+    auto* res = eng::Resources::Current();
+    auto character = res ? res->Load<eng::Template>(path) : nullptr;
+    glm::vec3 pos{0}, angles{0};
+    if (auto* old = player.get()) {
+        pos = old->GetTransform()->Position();
+        angles = old->GetTransform()->EulerAngles();
+        Owner()->GetScene()->DestroyImmediate(old->Owner());
+    }
+    player = nullptr;
+    if (!character) {
+        Log::Error("Stage: character template {} is missing", path);
+        return;
+    }
+    eng::SceneObject* placed = eng::Instantiate(*character, Owner());
+    if (!placed) return;
+    placed->GetTransform()->SetPosition(pos);
+    placed->GetTransform()->SetEulerAngles(angles);
+    player = placed->GetComponent<Player>();
+    GameManager::instance()->SetPlayer(player.get());
+    StartRoutine(SetPunchLater());
+}
+
+eng::Routine Stage::SetPunchLater() {
+    co_await eng::WaitSeconds(0.01f);
+    if (auto* p = GameManager::instance()->GetPlayer()) p->SetPunch();
+}
+
+void Stage::SetHp() {
+    for (auto& e : enemys)
+        if (e) e->SetHp();
+}
+
+void Stage::CheckClear() {
+    if (isResult) return;
+    isClear = true;
+    Log::Info("CheckClear Enemys count : {}", enemys.size());
+    for (auto& e : enemys) {
+        if (e && !e->isDie) {
+            Log::Info("CheckClear Enemys isDie false !!!");
+            isClear = false;
+            break;
+        }
+    }
+    Log::Info("CheckClear : {}", isClear ? "True" : "False");
+    if (isClear) StartRoutine(ShowResult());
+}
+
+void Stage::CheckMissile() {
+    if (!isResult) StartRoutine(CheckMissileCount());
+}
+
+eng::Routine Stage::CheckMissileCount() {
+    co_await eng::WaitSeconds(LAUNCH_SETTLE_TIME);
+    auto* stages = StageManager::instance();
+    stages->LaunchMissile();
+    if (stages->LaunchMissileCount > 0) co_return;
+    StartRoutine(CheckFailMaxTime());
+    while (true) {
+        co_await eng::NextFrame{};
+        isCheckVelocity = IsSceneAtRest();
+        if (isCheckVelocity || isResult || isMaxFailTime) {
+            if (!isClear && !isResult) StartRoutine(StageFail(false));
+            co_return;
+        }
+    }
+}
+
+eng::Routine Stage::CheckFailMaxTime() {
+    co_await eng::WaitSeconds(MAX_REST_WAIT);
+    isMaxFailTime = true;
+}
+
+bool Stage::IsSceneAtRest() const {
+    // Until the stage has bodies to test, it is at rest.
+    return true;
+}
+
+eng::Routine Stage::StageFail(bool isDie) {
+    if (isResult) co_return;
+    isResult = true;
+    while (player && player->MissileMove()) {
+        co_await eng::NextFrame{};
+    }
+    for (auto& e : enemys)
+        if (e && !e->isDie) e->SetFacial(FacialType::Smile);
+    auto* stages = StageManager::instance();
+    Analytics::LogEvent("StageFail", {{"StageNo", stages->StageTag()}});
+    if (player) player->SetFacial(FacialType::Angry);
+    stages->OnStageResult();
+    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(false, 0);
+    if (!isDie && player) player->AniFail();
+}
+
+eng::Routine Stage::ShowResult() {
+    if (player && player->MissileMove()) player->MissileMove()->StartReturn();
+    while (player && player->MissileMove()) {
+        co_await eng::NextFrame{};
+    }
+    auto* stages = StageManager::instance();
+    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->CurrentModeNo));
+    if (isResult) co_return;
+    isResult = true;
+
+    Analytics::LogEvent("StageClear", {{"StageNo", stages->StageTag()}});
+    clearRating = stages->MissileCount;
+    UserDataManager::instance()->SaveModeInfo(stages->CurrentModeNo, stages->CurrentStageNo, stages->MissileCount);
+    if (player) player->SetFacial(FacialType::Smile);
+    stages->OnStageResult();
+    if (player) player->AniClear();
+    for (auto* o : Owner()->GetScene()->FindObjectsWithTag("Person"))
+        if (auto* p = o->GetComponent<Person>()) p->AniClear();
+
+    co_await eng::WaitSeconds(0.5f);
+    co_await eng::NextFrame{};
+    auto* user = UserDataManager::instance();
+    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
+        co_await eng::WaitSeconds(1.5f);
+        Log::Info("Stage: rating popup");  // the popup itself comes with the settings screens
+        co_return;
+    }
+    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, stages->MissileCount);
+}

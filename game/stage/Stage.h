@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Object.h"
+#include "game/core/SceneSingleton.h"
+
+class Player;
+class Enemy;
+class CameraZoomInOut;
+
+/// The placed stage: swaps in the equipped character, registers the enemies,
+/// opens play and takes exactly one result, clear or fail.
+class Stage : public eng::Component {
+    RH_COMPONENT(Stage)
+public:
+    void Describe(eng::Fields& f) override;
+
+    void Init();
+    void SetStagePlayer();
+    void SetHp();
+    void CheckClear();
+    void CheckMissile();
+    eng::Routine StageFail(bool isDie);
+
+    const std::vector<eng::Ref<Enemy>>& Enemies() const { return enemys; }
+    bool IsResult() const { return isResult; }
+    bool IsDrillStage() const { return isDrillStage; }
+    bool IsClear() const { return isClear && isResult; }
+    /// The rating recorded by the clear (launches left), or -1 before a clear.
+    int ClearRating() const { return clearRating; }
+    Player* GetPlayer() const { return player.get(); }
+
+    /// Whether every simulated body of the stage moves slower than the rest speed.
+    bool IsSceneAtRest() const;
+
+    static constexpr float REST_SPEED = 0.5f;        ///< units per second
+    static constexpr float LAUNCH_SETTLE_TIME = 3;   ///< seconds after a flight ends
+    static constexpr float MAX_REST_WAIT = 3;        ///< seconds the scene may keep moving
+
+private:
+    eng::Routine StageInit();
+    eng::Routine SetPunchLater();
+    eng::Routine CheckMissileCount();
+    eng::Routine CheckFailMaxTime();
+    eng::Routine ShowResult();
+
+    eng::Ref<Player> player;
+    std::string groundBgName;
+    bool isDrillStage = false;
+
+    std::vector<eng::Ref<Enemy>> enemys;
+    bool isClear = false;
+    bool isResult = false;
+    bool isCheckVelocity = true;
+    bool isMaxFailTime = false;
+    int clearRating = -1;
+    eng::Ref<CameraZoomInOut> effectCameraZoomInOut;
+};

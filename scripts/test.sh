@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test;
+# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+run_suite() {
+  local dir="$1"
+  # Tests need no display or sound device; keep stray drivers from being tried.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs"
+}
+
+"$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON
+run_suite build/test
+
+if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
+  "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/sanitize
+fi
+echo "All tests passed."

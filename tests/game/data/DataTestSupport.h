@@ -1,0 +1,69 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/store/SettingsStore.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "tests/support/TestEngine.h"
+
+namespace datatest {
+
+inline const std::map<std::string, std::string>& HeaderOnlyTables() {
+    static const std::map<std::string, std::string> tables = {
+        {"Table_Stage", "Mode,Group,Index,TypeA,TypeB,Bg\n"},
+        {"Table_Reward", "Index,ItemType,Id,GetStep\n"},
+        {"Table_Ch", "Id,Name,Image,GetType,PriceType,Price\n"},
+        {"Table_Punch", "Id,Name,PunchName,Image,GetType,PriceType,Price\n"},
+        {"Table_BaseItem", "BaseItemType,Index,Name,Image,PriceType,Price\n"},
+        {"Table_Visitor", "Id,Name,Image,RewardGold\n"},
+    };
+    return tables;
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// A content folder with the six tables (UTF-8 with BOM): header-only ones
+/// unless a table is given by name ("Table_Stage" → its text).
+inline std::filesystem::path WriteContent(const std::string& name, const std::map<std::string, std::string>& tables) {
+    const auto dir = test::TempDir(name + "_content");
+    auto all = HeaderOnlyTables();
+    for (const auto& [table, text] : tables) all[table] = text;
+    for (const auto& [table, text] : all) WriteFile(dir / "Table" / (table + ".csv"), "\xEF\xBB\xBF" + text);
+    return dir;
+}
+
+/// A headless engine over a content folder of tables, with the tables loaded.
+struct DataWorld {
+    explicit DataWorld(const std::string& name, const std::map<std::string, std::string>& tables = {},
+                       bool loadTables = true)
+        : engine(name, WriteContent(name, tables)) {
+        tableManager = TableManager::instance();
+        if (loadTables) LoadTables();
+    }
+
+    void LoadTables() {
+        tableManager->LoadGameTable([this] { tablesLoaded = true; });
+    }
+
+    eng::SettingsStore& Store() { return *eng::SettingsStore::Current(); }
+    UserDataManager* LoadUser() {
+        auto* user = UserDataManager::instance();
+        user->Load([this] { userLoaded = true; });
+        return user;
+    }
+
+    test::TestEngine engine;
+    TableManager* tableManager = nullptr;
+    bool tablesLoaded = false;
+    bool userLoaded = false;
+};
+
+}  // namespace datatest

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "game/data/AES256Cipher.h"
+#include "game/data/UserDataManager.h"
+#include "tests/game/data/DataTestSupport.h"
+
+using datatest::DataWorld;
+
+namespace {
+
+const char* kTwoModes =
+    "Mode,Group,Index,TypeA,TypeB,Bg\n"
+    "1,1,1,1,1,A\n"
+    "1,1,2,2,2,A\n"
+    "2,1,1,1,1,B\n"
+    "2,1,2,2,2,B\n"
+    "2,1,3,3,3,B\n";
+
+std::string Encrypt(const std::string& json) {
+    return AES256Cipher::AES_encrypt(json, UserDataManager::key);
+}
+std::string Decrypt(const std::string& stored) {
+    return AES256Cipher::AES_decrypt(stored, UserDataManager::key).value_or("<unreadable>");
+}
+
+}  // namespace
+
+TEST(UserDataManager, FirstRunWritesTheDefaultRecords) {
+    DataWorld world("UserFirstRun", {{"Table_Stage", kTwoModes}});
+    auto* user = world.LoadUser();
+    auto& store = world.Store();
+    EXPECT_TRUE(world.userLoaded);
+
+    const std::pair<const char*, const char*> records[] = {
+        {"GameData", R"({"playStage":0,"lastClearStage":0,"gold":0,"allClear":0})"},
+        {"GameItemData",
+         R"({"equipChId":1,"equipPunchId":1,"chList":[],"punchList":[],"chNotiList":[],"punchNotiList":[]})"},
+        {"GameBaseItemData", R"({"lastVisitorId":0,"mainObjectList":[],"subObjectList":[],"visitorList":[]})"},
+        {"GameRewardData",
+         R"({"index":1,"currentStep":0,"chMaxStepList":[],"punchMaxStepList":[],"chUnLockRewardList":[],)"
+         R"("punchUnLockRewardList":[],"baseSubItemRewardList":[]})"},
+    };
+    for (const auto& [key, json] : records) {
+        EXPECT_EQ(store.GetString(key), Encrypt(json)) << key;
+        EXPECT_EQ(Decrypt(store.GetString(key)), json) << key;
+    }
+    EXPECT_EQ(store.GetInt("ModeInfoData"), 1);
+    EXPECT_FALSE(store.HasKey("ModeInfo_1"));
+    EXPECT_FALSE(store.HasKey("ModeInfo_2"));
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_EQ(user->EquipPunchId(), 1);
+    EXPECT_EQ(user->RewardCurrentStep(), 0);
+    EXPECT_EQ(user->Sound(), 1);
+    EXPECT_EQ(user->Vibration(), 1);
+    EXPECT_EQ(user->Rate(), 0);
+    EXPECT_EQ(user->GetDrillCount(), 2);
+    EXPECT_EQ(user->GetLastPlayMode(), 1);
+}
+
+TEST(UserDataManager, SavingTheSameRecordTwiceStoresTheSameText) {
+    DataWorld world("UserSameText");
+    auto* user = world.LoadUser();
+    user->userData.gold = 345;
+    user->Save();
+    const std::string first = world.Store().GetString("GameData");
+    user->Save();
+    EXPECT_EQ(world.Store().GetString("GameData"), first);
+    EXPECT_EQ(Decrypt(first), R"({"playStage":0,"lastClearStage":0,"gold":345,"allClear":0})");
+}
+
+TEST(UserDataManager, AnOldSingleTrackSaveBecomesThreeStarsPerStageOfModeOne) {
+    DataWorld world("UserMigration", {{"Table_Stage", kTwoModes}});
+    world.Store().SetString("GameData", Encrypt(R"({"playStage":12,"lastClearStage":12,"gold":50,"allClear":0})"));
+    auto* user = world.LoadUser();
+
+    EXPECT_EQ(world.Store().GetString("ModeInfo_1"), "1:3&2:3&3:3&4:3&5:3&6:3&7:3&8:3&9:3&10:3&11:3&12:3&");
+    EXPECT_EQ(world.Store().GetInt("ModeInfoData"), 1);
+    EXPECT_EQ(user->GetStageRate(1, 12), 3);
+    EXPECT_EQ(user->GetModeLastClearStageNo(1), 12);
+    EXPECT_EQ(user->Gold(), 50);
+    EXPECT_FALSE(world.Store().HasKey("ModeInfo_2"));
+}
+
+TEST(UserDataManager, ModeStarsLoadForTheTablesModesFirstOccurrenceWinning) {
+    DataWorld world("UserLoadMode", {{"Table_Stage", kTwoModes}});
+    auto& store = world.Store();
+    store.SetInt("ModeInfoData", 1);
+    store.SetString("ModeInfo_1", "2:2&1:3&");
+    store.SetString("ModeInfo_2", "3:1&3:3&");
+    store.SetString("ModeInfo_7", "1:3&");  // no such mode in the table
+    auto* user = world.LoadUser();
+
+    EXPECT_EQ(user->GetStageRate(2, 3), 1);
+    EXPECT_EQ(user->GetStageRate(1, 2), 2);
+    EXPECT_FALSE(user->ModeDataInfos.Contains(7));
+    // Modes and stages enumerate in the order first recorded.
+    ASSERT_EQ(user->ModeDataInfos.size(), 2u);
+    EXPECT_EQ(user->ModeDataInfos.begin()->first, 1);
+    EXPECT_EQ(user->ModeDataInfos.begin()->second.begin()->first, 2);
+}
+
+TEST(UserDataManager, ABrokenStarPieceIsSkippedAndTheRestLoads) {
+    DataWorld world("UserBrokenPiece", {{"Table_Stage", kTwoModes}});
+    auto& store = world.Store();
+    store.SetInt("ModeInfoData", 1);
+    store.SetString("ModeInfo_1", "1:3&junk&2:x&4:2&&");
+    eng::LogCapture log;
+    auto* user = world.LoadUser();
+
+    EXPECT_TRUE(world.userLoaded);
+    EXPECT_EQ(user->GetStageRate(1, 1), 3);
+    EXPECT_EQ(user->GetStageRate(1, 4), 2);
+    EXPECT_EQ(user->ModeDataInfos.Find(1)->size(), 2u);
+    EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"junk\""), 1);
+    EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"2:x\""), 1);
+    EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&4:2&&");
+}
+
+TEST(UserDataManager, StoredRecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownOnes) {
+    DataWorld world("UserMissingField");
+    world.Store().SetString("GameItemData",
+                            Encrypt(R"({"equipChId":4,"future":[1,2],"equipPunchId":2,"chList":[4],"punchList":[2],)"
+                                    R"("chNotiList":[4]})"));
+    auto* user = world.LoadUser();
+    EXPECT_EQ(user->EquipChId(), 4);
+    EXPECT_EQ(user->EquipPunchId(), 2);
+    EXPECT_EQ(user->ChList(), std::vector<int>{4});
+    EXPECT_EQ(user->ChNotiList(), std::vector<int>{4});
+    EXPECT_TRUE(user->PunchNotiList().empty());
+    EXPECT_FALSE(world.Store().HasKey("GameItemData.damaged"));
+}
+
+TEST(UserDataManager, ADamagedRecordIsKeptAsideAndStartsAgainFromDefaults) {
+    struct Case {
+        std::string stored;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"this is not base64!", "is not valid Base64"},
+        {AES256Cipher::AES_encrypt(R"({"gold":9})", "0123456789abcdef0123456789abcdef"), "does not decrypt"},
+        {Encrypt("not json at all"), "does not parse"},
+        {Encrypt(R"({"gold":"lots"})"), "does not parse"},
+        {Encrypt(R"({"gold":99999999999})"), "does not parse"},
+        {Encrypt(R"([1,2,3])"), "does not parse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DataWorld world("UserDamaged");
+        auto& store = world.Store();
+        store.SetString("GameData", c.stored);
+        store.SetString("GameItemData", Encrypt(R"({"equipChId":3})"));
+        eng::LogCapture log;
+        auto* user = world.LoadUser();
+
+        EXPECT_TRUE(world.userLoaded);
+        EXPECT_EQ(user->Gold(), 0);
+        EXPECT_EQ(user->EquipChId(), 3);  // the other records are untouched
+        EXPECT_EQ(store.GetString("GameData.damaged"), c.stored);
+        EXPECT_EQ(Decrypt(store.GetString("GameData")), R"({"playStage":0,"lastClearStage":0,"gold":0,"allClear":0})");
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "\"GameData\""), 1);
+        EXPECT_EQ(log.Count(c.why), 1);
+        EXPECT_FALSE(log.Contains(UserDataManager::key));
+    }
+}
+
+TEST(UserDataManager, ASecondDamagedRecordDoesNotOverwriteTheFirstBackup) {
+    DataWorld world("UserDamagedTwice");
+    auto& store = world.Store();
+    store.SetString("GameRewardData.damaged", "older");
+    store.SetString("GameRewardData", "newer!");
+    auto* user = world.LoadUser();
+    EXPECT_EQ(store.GetString("GameRewardData.damaged"), "older");
+    EXPECT_EQ(store.GetString("GameRewardData.damaged.2"), "newer!");
+    EXPECT_EQ(user->userRewardStepData.index, 1);
+}
+
+TEST(UserDataManager, SoundVibrationAndRateAreStoredAndRead) {
+    DataWorld world("UserFlags");
+    auto* user = world.LoadUser();
+    user->SaveSound(false);
+    user->SaveVibration(false);
+    user->SaveRate(1);
+    EXPECT_EQ(world.Store().GetInt("Sound"), 0);
+    EXPECT_EQ(world.Store().GetInt("Vibration"), 0);
+    EXPECT_EQ(world.Store().GetInt("Rate"), 1);
+    user->sound = user->vibration = 7;
+    user->Load(nullptr);
+    EXPECT_EQ(user->Sound(), 0);
+    EXPECT_EQ(user->Vibration(), 0);
+    EXPECT_EQ(user->Rate(), 1);
+}
+
+TEST(UserDataManager, ResetsClearWhatTheyNameAndSaveIt) {
+    DataWorld world("UserResets", {{"Table_Stage", kTwoModes}});
+    auto* user = world.LoadUser();
+    user->userData = {5, 5, 300, 0};
+    user->AddCharacter(3);
+    user->AddPunch(2);
+    user->EquipItem(ItemType::Ch, 3);
+    user->SaveInvenNoti(ItemType::Ch, 3);
+    user->AddMaxStep(ItemType::Ch, 4);
+    user->userRewardStepData.currentStep = 2;
+    user->AddSubBaseItem(1);
+    user->AddVisitor(2);
+    user->GetCurrentVisitorId();
+
+    user->ResetStageData();
+    user->ResetGoldData();
+    user->ResetItemData();
+    user->ResetRewardData();
+    user->ResetBaseItemData();
+
+    auto& store = world.Store();
+    EXPECT_EQ(Decrypt(store.GetString("GameData")), R"({"playStage":0,"lastClearStage":5,"gold":0,"allClear":0})");
+    EXPECT_EQ(Decrypt(store.GetString("GameItemData")),
+              R"({"equipChId":1,"equipPunchId":1,"chList":[],"punchList":[],"chNotiList":[3],"punchNotiList":[]})");
+    EXPECT_EQ(Decrypt(store.GetString("GameRewardData")),
+              R"({"index":1,"currentStep":0,"chMaxStepList":[],"punchMaxStepList":[],"chUnLockRewardList":[4],)"
+              R"("punchUnLockRewardList":[],"baseSubItemRewardList":[]})");
+    EXPECT_EQ(Decrypt(store.GetString("GameBaseItemData")),
+              R"({"lastVisitorId":0,"mainObjectList":[],"subObjectList":[],"visitorList":[]})");
+
+    user->SaveModeInfo(1, 1, 2);
+    user->ResetAllData();
+    EXPECT_FALSE(store.HasKey("GameData"));
+    EXPECT_FALSE(store.HasKey("ModeInfo_1"));
+    EXPECT_EQ(user->GetStageRate(1, 1), 3);  // memory keeps its state until the next start
+}
+
+TEST(UserDataManager, SaveStageRaisesTheSingleTrackToTheCurrentStage) {
+    DataWorld world("UserSaveStage");
+    auto* user = world.LoadUser();
+    int current = 4;
+    user->links.currentStageNo = [&] { return current; };
+    user->SaveStage();
+    current = 2;
+    user->SaveStage();
+    EXPECT_EQ(user->PlayStage(), 4);
+    EXPECT_EQ(Decrypt(world.Store().GetString("GameData")),
+              R"({"playStage":4,"lastClearStage":4,"gold":0,"allClear":0})");
+}
+
+namespace {
+
+struct PlayerConfigRun {
+    int typeB = 0;
+    std::vector<std::string> events;
+};
+
+/// Runs the draw for every r from 1 to 100 as a fresh install would see it.
+PlayerConfigRun DrawAll(DataWorld& world, UserDataManager* user) {
+    PlayerConfigRun run;
+    int r = 0;
+    user->links.randomRange = [&](int lo, int hi) {
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, 100);
+        return r;
+    };
+    user->links.analyticsEvent = [&](const std::string& name, const auto& params) {
+        run.events.push_back(name + (params.empty() ? "" : " " + params[0].first + "=" + params[0].second));
+    };
+    for (r = 1; r <= 100; ++r) {
+        world.Store().DeleteKey("StageType");
+        user->SetPlayerConfig();
+        run.typeB += user->StageType();
+        EXPECT_EQ(world.Store().GetInt("StageType"), user->StageType());
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(UserDataManager, NewInstallsAreDrawnIntoStageTypeBByTheRemotePercentage) {
+    for (const int percent : {0, 30, 100}) {
+        SCOPED_TRACE(percent);
+        DataWorld world("UserStageType");
+        datatest::WriteFile(world.engine.dataDir / "remote_config.json",
+                            fmt::format(R"({{"stageTypeBProb": "{}", "ab_experiment_group": "exp_b"}})", percent));
+        auto* user = world.LoadUser();
+        const PlayerConfigRun run = DrawAll(world, user);
+        EXPECT_EQ(run.typeB, percent);
+        ASSERT_EQ(run.events.size(), 101u);
+        EXPECT_EQ(run.events[0], "exp_b");  // the group event, once, on the first call only
+        EXPECT_EQ(std::count(run.events.begin(), run.events.end(), "StageType_B StageType=1"), percent);
+        EXPECT_EQ(world.Store().GetString("ab_experiment_group"), "exp_b");
+    }
+}
+
+TEST(UserDataManager, AnInstallKeepsItsStageTypeAndGroupWhateverTheRemoteSays) {
+    DataWorld world("UserStageTypeKept");
+    auto& store = world.Store();
+    store.SetInt("StageType", 1);
+    store.SetString("ab_experiment_group", "first");
+    datatest::WriteFile(world.engine.dataDir / "remote_config.json",
+                        R"({"stageTypeBProb": 0, "ab_experiment_group": "second"})");
+    auto* user = world.LoadUser();
+    int events = 0;
+    user->links.analyticsEvent = [&](const std::string&, const auto&) { ++events; };
+    std::string debugText;
+    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
+    eng::LogCapture log;
+    user->SetPlayerConfig();
+
+    EXPECT_EQ(user->StageType(), 1);
+    EXPECT_EQ(user->ab_experiment_group, "first");
+    EXPECT_EQ(events, 0);
+    EXPECT_TRUE(log.Contains("PlayerConfig stageTypeBProb : 0"));
+    EXPECT_TRUE(log.Contains("PlayerConfig ab_experiment_group : second"));
+    EXPECT_TRUE(log.Contains("HasKey ab_experiment_group"));
+    EXPECT_TRUE(log.Contains("HasKey StageType"));
+    EXPECT_FALSE(log.Contains("HasKey StageType false"));
+    EXPECT_NE(debugText.find("\n StageType : 1\n ab_experiment_group : first"), std::string::npos);
+}
+
+TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
+    DataWorld world("UserRemoteOverride");
+    datatest::WriteFile(eng::Resources::Current()->Root() / "Config/remote_config.json",
+                        R"({"stageTypeBProb": 100, "ab_experiment_group": "content", "InterstitialStartLevel": 4})");
+    datatest::WriteFile(world.engine.dataDir / "remote_config.json", R"({"ab_experiment_group": "tester"})");
+    auto* user = world.LoadUser();
+    std::string debugText;
+    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
+    user->links.randomRange = [](int, int hi) { return hi; };
+    user->SetPlayerConfig();
+    EXPECT_EQ(user->StageType(), 1);
+    EXPECT_EQ(user->ab_experiment_group, "tester");
+    EXPECT_EQ(debugText.rfind("InterstitialStartLevel : 4\n", 0), 0u);
+}

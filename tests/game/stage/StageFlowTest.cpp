@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/anim/Animation.h"
+#include "engine/content/Template.h"
+#include "engine/scene/Scene.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MissileMovement.h"
+#include "game/actors/Person.h"
+#include "game/actors/Player.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/GameManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
+#include "tests/game/data/DataTestSupport.h"
+
+using namespace eng;
+
+namespace {
+
+const char* kStageTable =
+    "Mode,Group,Index,TypeA,TypeB,Bg\n"
+    "1,1,1,1,1,G1\n1,1,2,2,2,G1\n1,1,3,3,3,G1\n1,1,4,4,4,G1\n1,2,5,5,17,G2\n";
+
+const char* kScene = R"({ "name": "Game", "children": [
+  { "name": "StageRoot" },
+  { "name": "UI", "children": [ { "name": "Play", "components": [ { "type": "UIPlay" } ] } ] },
+  { "name": "Managers", "children": [
+    { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
+    { "name": "TableManager", "components": [ { "type": "TableManager" } ] },
+    { "name": "UserDataManager", "components": [ { "type": "UserDataManager" } ] },
+    { "name": "StageManager", "components": [ { "type": "StageManager", "tr_Stage": "StageRoot",
+        "missileCount": 3, "checkClearWaitTime": [1.0, 1.0], "getGoldAmount": [10, 20, 30],
+        "stageNoZoomInOut": 3 } ] },
+    { "name": "UIManager", "components": [ { "type": "UIManager", "m_uiPlay": "UI/Play", "loadingClipSeconds": 0.3 } ] },
+    { "name": "EffectManager", "components": [ { "type": "EffectManager" } ] },
+    { "name": "AdsManager", "components": [ { "type": "AdsManager" } ] } ] } ] })";
+
+/// A stage with a placeholder player, two enemies and a bystander.
+const char* kStage = R"({ "name": "Stage", "components": [ { "type": "Stage", "player": "Placeholder" } ],
+  "children": [
+    { "name": "Placeholder", "position": [-3, 0], "components": [ { "type": "Player" } ] },
+    { "name": "Enemy_1", "tag": "Enemy", "position": [3, 0], "components": [ { "type": "Enemy" } ] },
+    { "name": "Enemy_2", "tag": "Enemy", "position": [4, 0], "components": [ { "type": "Enemy" } ] },
+    { "name": "Person", "tag": "Person", "components": [ { "type": "Person" } ] } ] })";
+
+struct StageFlow : ::testing::Test {
+    std::unique_ptr<test::TestEngine> te;
+    StageManager* stages = nullptr;
+    UIPlay* play = nullptr;
+
+    void SetUp() override {
+        auto content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
+        for (const char* p : {"Prefab/Stage/Mode_1/Group_1/Stage_1", "Prefab/Stage/Mode_1/Group_1/Stage_2",
+                              "Prefab/Stage/Mode_1/Group_1/Stage_3", "Prefab/Stage/Mode_1/Group_1/Stage_4",
+                              "Prefab/Stage/Mode_1/Group_2/Stage_17"})
+            datatest::WriteFile(content / (std::string(p) + ".json"), kStage);
+        datatest::WriteFile(content / "Prefab/Character/Player_01.json", R"({ "name": "Player_01", "tag": "Player",
+            "components": [ { "type": "Player", "launchPos": "Arm/Fist", "rotateArm": "Arm", "leftWrist": "Arm/Wrist" },
+                            { "type": "Animation", "playAutomatically": false, "clips": ["Anim/Clear", "Anim/Fail"] } ],
+            "children": [ { "name": "Arm", "children": [ { "name": "Fist" }, { "name": "Wrist", "position": [0, 1] },
+                                                         { "name": "Hand", "tag": "TrPunch" } ] } ] })");
+        datatest::WriteFile(content / "Anim/Clear.json", R"({ "name": "Clear", "length": 1, "tracks": [] })");
+        datatest::WriteFile(content / "Anim/Fail.json", R"({ "name": "Fail", "length": 1, "tracks": [] })");
+        datatest::WriteFile(content / "Prefab/Punch/Punch_01.json", R"({ "name": "Punch_01" })");
+        datatest::WriteFile(content / "Prefab/Weapon/Punch_01.json", R"({ "name": "Fist", "tag": "Punch",
+            "components": [ { "type": "Rigidbody2D", "bodyType": "Kinematic" }, { "type": "CircleCollider2D", "radius": 0.3 },
+                            { "type": "MissileMovement", "speed": 10, "backSpeed": 20 }, { "type": "Punch" } ] })");
+        te = std::make_unique<test::TestEngine>("stage-flow", content);
+        RegisterGameComponents();
+        Instantiate(*Template::FromText(kScene, "Game.json"));
+        bool ready = false;
+        TableManager::instance()->LoadGameTable([&] { ready = true; });
+        ASSERT_TRUE(ready);
+        UserDataManager::instance()->Load([] {});
+        stages = StageManager::instance();
+        play = UIManager::instance()->UiPlay();
+        ASSERT_NE(play, nullptr);
+    }
+    Engine& E() { return *te->engine; }
+    bool RunUntil(const std::function<bool()>& c, float s = 5) { return E().RunUntil(c, s); }
+    Stage* Placed() { return stages->CurrentStage(); }
+    /// Starts the given stage and runs until its play has opened.
+    Stage* Play(int stageNo) {
+        stages->SetStageNo(stageNo);
+        EXPECT_TRUE(RunUntil([&] { return Placed() && stages->StagePlay; })) << "stage " << stageNo;
+        return Placed();
+    }
+    std::string Analytics() {
+        std::ifstream in(te->dataDir / "analytics.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    eng::Animation* Animator() { return GameManager::instance()->GetPlayer()->GetComponent<eng::Animation>(); }
+    void Kill(const char* enemy) {
+        Placed()->Owner()->Find(enemy)->GetComponent<Enemy>()->isDie = true;
+        Placed()->CheckClear();
+    }
+};
+
+}  // namespace
+
+TEST_F(StageFlow, StageNumbersWrapAndThePlayStageSettingWins) {
+    struct Case {
+        const char* what;
+        int from;
+        std::function<void(StageManager&)> step;
+        int expected;
+    } cases[] = {
+        {"next from the last stage wraps to 1", 5, [](StageManager& s) { s.NextStage(true); }, 1},
+        {"a chosen stage beyond the count plays 1", 2, [](StageManager& s) { s.SetStageNo(9); }, 1},
+        {"previous from stage 1 goes to the last", 1, [](StageManager& s) { s.DebugPrevStage(); }, 5},
+        {"debug next", 4, [](StageManager& s) { s.DebugNextStage(); }, 5},
+        {"retry keeps the stage", 3, [](StageManager& s) { s.RetryStage(); }, 3},
+    };
+    for (const auto& c : cases) {
+        stages->CurrentStageNo = c.from;
+        c.step(*stages);
+        EXPECT_EQ(stages->CurrentStageNo, c.expected) << c.what;
+        E().Advance(1.0f);
+    }
+}
+
+TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
+    LogCapture log;
+    stages->CurrentStageNo = 4;
+    stages->NextStage(true);
+    EXPECT_EQ(stages->GoldDoubleValue, 4);
+    ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
+    EXPECT_EQ(log.Count("SetStage _path : Prefab/Stage/Mode_1/Group_2/Stage_17"), 1) << log.Joined();
+    EXPECT_EQ(stages->CurrentGroupNo, 2);
+    EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos)
+        << Analytics();
+    EXPECT_EQ(play->missilesShown, 3);
+    EXPECT_TRUE(play->skipShown);
+}
+
+TEST_F(StageFlow, TheFirstLaunchSkipsTheClosingClip) {
+    stages->IsFirstGameStart = true;
+    stages->CurrentStageNo = 0;
+    LogCapture log;
+    stages->NextStage(true);
+    // One frame, then 0.05 s, then the loading routine: no closing clip in between.
+    E().RunFrames(1);
+    EXPECT_EQ(log.Count("StageManager: stage 1"), 0);
+    E().Advance(0.05f);
+    E().RunFrames(1);
+    EXPECT_EQ(log.Count("StageManager: stage 1"), 1) << log.Joined();
+}
+
+TEST_F(StageFlow, TheEquippedCharacterReplacesThePlaceholder) {
+    Stage* stage = Play(4);
+    ASSERT_NE(stage, nullptr);
+    Player* p = GameManager::instance()->GetPlayer();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Owner()->Name(), "Player_01");
+    EXPECT_EQ(p->Owner()->Parent(), stage->Owner());
+    EXPECT_NEAR(p->GetTransform()->Position().x, -3, 1e-5);
+    EXPECT_EQ(stage->Owner()->Find("Placeholder"), nullptr);
+    ASSERT_NE(p->HeldPunch(), nullptr);
+    EXPECT_EQ(p->HeldPunch()->Parent()->Name(), "Hand");
+    EXPECT_EQ(stage->Enemies().size(), 2u);
+    EXPECT_TRUE(play->joystickShown);
+}
+
+TEST_F(StageFlow, AClearRecordsTheLaunchesLeftAsTheRating) {
+    struct Case {
+        int used;
+        int rating;
+    } cases[] = {{1, 2}, {3, 0}};
+    for (const auto& c : cases) {
+        Play(4);
+        stages->MissileCount = 3 - c.used;
+        Kill("Enemy_1");
+        Kill("Enemy_2");
+        ASSERT_TRUE(RunUntil([&] { return play->lastRating >= 0 && play->results > 0; }));
+        EXPECT_TRUE(play->lastClear);
+        EXPECT_EQ(play->lastRating, c.rating);
+        EXPECT_TRUE(Animator()->IsPlaying("Clear"));
+        EXPECT_TRUE(Placed()->Owner()->Find("Person")->GetComponent<Person>()->clearPlayed);
+        play->results = 0;
+        play->lastRating = -1;
+    }
+}
+
+TEST_F(StageFlow, EnemiesAlreadyDestroyedCountAsDead) {
+    Stage* stage = Play(4);
+    auto& scene = E().GetScene();
+    scene.DestroyImmediate(stage->Owner()->Find("Enemy_1"));
+    scene.DestroyImmediate(stage->Owner()->Find("Enemy_2"));
+    LogCapture log;
+    stage->CheckClear();
+    EXPECT_EQ(log.Count("CheckClear : True"), 1) << log.Joined();
+}
+
+TEST_F(StageFlow, ManyDeathsInOneFrameGiveExactlyOneResult) {
+    Stage* stage = Play(4);
+    for (auto* name : {"Enemy_1", "Enemy_2"}) stage->Owner()->Find(name)->GetComponent<Enemy>()->isDie = true;
+    stage->CheckClear();
+    stage->CheckClear();
+    stage->StartRoutine(stage->StageFail(true));  // the player dies in the same frame
+    E().Advance(4.0f);
+    EXPECT_EQ(play->results, 1);
+    EXPECT_FALSE(play->lastClear) << "the fail was taken first, so the clear is blocked";
+    const std::string events = Analytics();
+    EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << events;
+    EXPECT_NE(events.find("StageFail"), std::string::npos) << events;
+}
+
+TEST_F(StageFlow, ADeathDuringTheClearWaitTurnsTheResultIntoAFail) {
+    Stage* stage = Play(4);
+    Kill("Enemy_1");
+    Kill("Enemy_2");
+    E().Advance(0.5f);  // the clear waits 1 s before it is recorded
+    stage->StartRoutine(stage->StageFail(true));
+    E().Advance(2.0f);
+    EXPECT_EQ(play->results, 1);
+    EXPECT_FALSE(play->lastClear);
+    EXPECT_FALSE(Animator()->IsPlaying("Fail")) << "a death fail plays no fail animation";
+}
+
+TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
+    Stage* stage = Play(4);
+    stages->LaunchMissileCount = 1;
+    stage->CheckMissile();
+    E().Advance(2.9f);
+    EXPECT_EQ(play->results, 0);
+    E().Advance(0.2f);
+    EXPECT_EQ(play->results, 1);
+    EXPECT_FALSE(play->lastClear);
+    EXPECT_TRUE(Animator()->IsPlaying("Fail"));
+}
+
+TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
+    Stage* stage = Play(4);
+    Player* p = GameManager::instance()->GetPlayer();
+    ASSERT_TRUE(p->LaunchJoystick(270));
+    MissileMovement* fist = p->MissileMove();
+    ASSERT_NE(fist, nullptr);
+    stage->StartRoutine(stage->StageFail(true));
+    E().Advance(1.0f);
+    EXPECT_EQ(play->results, 0);
+    E().GetScene().DestroyImmediate(fist->Owner());
+    E().RunFrames(2);
+    EXPECT_EQ(play->results, 1);
+}
+
+TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingInstead) {
+    LogCapture log;
+    Play(1);
+    Kill("Enemy_1");
+    Kill("Enemy_2");
+    E().Advance(5.0f);
+    EXPECT_EQ(play->results, 0);
+    EXPECT_EQ(log.Count("Stage: rating popup"), 1) << log.Joined();
+}
+
+TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {
+    stages->SetStageNo(4);
+    ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
+    EXPECT_FALSE(play->joystickShown);
+    ASSERT_TRUE(RunUntil([&] { return play->joystickShown; }, 1.0f));
+    EXPECT_TRUE(stages->StagePlay);
+}
+
+TEST_F(StageFlow, SkippingTheLastStageRecordsItAndLeavesForTheLobby) {
+    Play(5);
+    GameManager::instance()->IsDebugMode = true;  // the advertisement succeeds at once
+    int finished = 0;
+    stages->SkipStage([&](int) { ++finished; });
+    E().Advance(1.0f);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(UIManager::instance()->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(UserDataManager::instance()->GetModeLastClearStageNo(1), 5);
+    EXPECT_EQ(Placed(), nullptr);
+    EXPECT_EQ(Analytics().find("StageStart"), std::string::npos);
+    EXPECT_NE(Analytics().find(R"("SkipStage","params":{"StageNo":"1_5"})"), std::string::npos);
+}
