@@ -1,5 +1,8 @@
 #include "engine/content/ComponentRegistry.h"
+#include "game/actors/Bomb.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/Missile.h"
+#include "game/actors/Water.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -15,4 +18,7 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Enemy>();
     eng::ComponentRegistry::Register<Explosion>();
     eng::ComponentRegistry::Register<Person>();
+    eng::ComponentRegistry::Register<Bomb>();
+    eng::ComponentRegistry::Register<Missile>();
+    eng::ComponentRegistry::Register<Water>();
 }

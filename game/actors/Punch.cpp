@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/ExplosionStamp.h"
+#include "game/actors/Bomb.h"
+#include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
 #include "game/core/CameraShake.h"
 #include "game/core/Effect.h"
@@ -19,8 +21,16 @@ void Punch::Describe(eng::Fields& f) { f("punch", punch); }
 
 eng::CircleCollider2D* Punch::Circle() const { return GetComponent<eng::CircleCollider2D>(); }
 
+bool Punch::IsRocket() const { return GetComponent<Missile>() != nullptr; }
+
 void Punch::OnEnable() {
     isInit = false;
+    // On the rocket, the rocket's own component times its collider and reacts to contacts.
+    if (IsRocket()) {
+        if (punch) punch->SetActive(true);
+        isCollision = false;
+        return;
+    }
     if (punch) punch->SetActive(true);
     if (auto* c = Circle()) c->SetTrigger(true);
     isCollision = false;
@@ -52,15 +62,24 @@ void Punch::StartFlightReturn() {
 
 void Punch::OnTriggerEnter2D(eng::Collider2D* other) {
     eng::SceneObject* o = other ? other->Owner() : nullptr;
-    if (!o) return;
+    if (!o || IsRocket()) return;
     if (o->CompareTag("Enemy") || o->CompareTag("StageWall")) {
         OnExplosionPunch(o);
+    } else if (o->CompareTag("Bomb")) {
+        OnExplosionPunch(o);
+        if (auto* bomb = o->GetComponent<Bomb>()) bomb->OnExplosion();
     } else if ((o->CompareTag("Player") || o->CompareTag("Person")) && isInit) {
         OnExplosionPunch(o);
     }
 }
 
-void Punch::OnCollisionEnter2D(const eng::Collision2D& c) { OnExplosionPunch(c.gameObject); }
+void Punch::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (IsRocket()) return;
+    OnExplosionPunch(c.gameObject);
+    // A solid fist meets a bomb as a collision: it goes off in the same step as the blow.
+    if (c.gameObject && c.gameObject->CompareTag("Bomb"))
+        if (auto* bomb = c.gameObject->GetComponent<Bomb>()) bomb->OnExplosion();
+}
 
 void Punch::OnExplosionPunch(eng::SceneObject*) {
     if (isCollision) return;

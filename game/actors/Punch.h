@@ -36,6 +36,7 @@ protected:
 private:
     eng::Routine StartWindow();
     eng::CircleCollider2D* Circle() const;
+    bool IsRocket() const;
     void StartFlightReturn();
 
     eng::Ref<eng::SceneObject> punch;  ///< the normal punch model
