@@ -3,6 +3,7 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Missile.h"
 #include "game/actors/Water.h"
+#include "game/actors/Weapon.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -21,4 +22,7 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Bomb>();
     eng::ComponentRegistry::Register<Missile>();
     eng::ComponentRegistry::Register<Water>();
+    eng::ComponentRegistry::Register<Weapon>();
+    eng::ComponentRegistry::Register<Drill>();
+    eng::ComponentRegistry::Register<GroundOutline>();
 }
