@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
+#include "game/actors/Punch.h"
 #include "game/core/EffectManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ResourceManager.h"
@@ -108,10 +109,13 @@ eng::Routine Person::Fail() {
 void Person::StartFail() { StartRoutine(Fail()); }
 
 void Person::OnCollisionEnter2D(const eng::Collision2D& c) {
-    if (!init || !c.gameObject || isDie) return;
+    if (!init || !c.gameObject || isDie || grabbed) return;
     eng::SceneObject* other = c.gameObject;
     bool deadly = false;
-    if (other->CompareTag("Missile")) {
+    const Punch* fist = other->CompareTag("Punch") ? other->GetComponent<Punch>() : nullptr;
+    if (fist && fist->GetWeaponType() == WeaponType::Hand && !fist->IsCollision()) {
+        deadly = false;  // the hand takes the person gently
+    } else if (other->CompareTag("Missile")) {
         deadly = false;  // the rocket's blast kills, not the rocket
     } else if (other->CompareTag("Explosion") || other->CompareTag("Kill")) {
         deadly = true;
@@ -140,6 +144,13 @@ void Person::OnCollisionEnter2D(const eng::Collision2D& c) {
             if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
     }
     StartFail();
+}
+
+void Person::Grabbed() {
+    grabbed = true;
+    ShowHelp(false);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+    SetFacial(FacialType::Smile);
 }
 
 void Person::Die(const glm::vec3& pos) {

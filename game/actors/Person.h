@@ -25,6 +25,9 @@ public:
     void AniClear();
     void SetFacial(FacialType facialType);
     void Die(const glm::vec3& pos);
+    /// Taken by the hand weapon: carried off, no longer touched by anything.
+    void Grabbed();
+    bool IsGrabbed() const { return grabbed; }
 
     bool IsDie() const { return isDie; }
     bool Init() const { return init; }
@@ -54,6 +57,7 @@ private:
     // Run-time.
     bool isDie = false;
     bool init = false;
+    bool grabbed = false;
     std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
     eng::Ref<eng::Animation> animator;
     eng::Ref<eng::MeshRenderer> skinnedMesh;
