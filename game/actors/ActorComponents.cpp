@@ -2,6 +2,7 @@
 #include "game/actors/Bomb.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Missile.h"
+#include "game/actors/Switch.h"
 #include "game/actors/Water.h"
 #include "game/actors/Weapon.h"
 #include "game/actors/Explosion.h"
@@ -25,4 +26,7 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Weapon>();
     eng::ComponentRegistry::Register<Drill>();
     eng::ComponentRegistry::Register<GroundOutline>();
+    eng::ComponentRegistry::Register<Switch>();
+    eng::ComponentRegistry::Register<SwitchTargetAnim>();
+    eng::ComponentRegistry::Register<Struct>();
 }
