@@ -1,5 +1,9 @@
 #include "tools/StageCheck.h"
 
+#include <sstream>
+
+#include "tools/StagePlans.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -170,6 +174,44 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     run.rating = stage->ClearRating();
     run.seconds = eng::Time::TimeSinceStart();
     return run;
+}
+
+std::vector<LaunchPlan> ParsePlan(const std::string& text) {
+    std::vector<LaunchPlan> plan;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        LaunchPlan l;
+        try {
+            l.angle = std::stof(word);
+            if (auto t = word.find('~'); t != std::string::npos) {
+                l.steerAngle = std::stof(word.substr(t + 1));
+                const auto at = word.find('@');
+                l.steerAfter = at == std::string::npos ? 0 : std::stof(word.substr(at + 1)) / 100;
+            }
+        } catch (const std::exception&) {
+            return {};
+        }
+        plan.push_back(l);
+    }
+    return plan;
+}
+
+std::string FormatPlan(const std::vector<LaunchPlan>& plan) {
+    std::string s;
+    for (const auto& l : plan) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(static_cast<int>(std::lround(l.angle)));
+        if (l.steerAfter >= 0)
+            s += "~" + std::to_string(static_cast<int>(std::lround(l.steerAngle))) + "@" +
+                 std::to_string(static_cast<int>(std::lround(l.steerAfter * 100)));
+    }
+    return s;
+}
+
+const char* StoredPlanOf(int mode, int stage) {
+    for (const auto& p : kStagePlans)
+        if (p.mode == mode && p.stage == stage) return p.plan;
+    return nullptr;
 }
 
 namespace {

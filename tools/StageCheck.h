@@ -81,4 +81,10 @@ struct StageSearch {
     StageRun best;
     std::vector<LaunchPlan> plan;
 };
+/// Reads a plan written as the stored plans are ("300~240@50 270"); empty when it does not parse.
+std::vector<LaunchPlan> ParsePlan(const std::string& text);
+std::string FormatPlan(const std::vector<LaunchPlan>& plan);
+/// The stored plan of a stage, or nullptr.
+const char* StoredPlanOf(int mode, int stage);
+
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);

@@ -1,6 +1,7 @@
 // Loads every stage of the stage table and searches headless for launches
 // that clear it; prints a line per stage and exits non-zero if any fails.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -45,35 +46,29 @@ int main(int argc, char** argv) {
     const std::string only = argc > 2 ? argv[2] : "";
     // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
     if (argc > 3 && !only.empty()) {
-        std::vector<LaunchPlan> plan;
-        std::istringstream in(argv[3]);
-        for (std::string word; in >> word;) {
-            LaunchPlan l;
-            l.angle = std::stof(word);
-            if (auto t = word.find('~'); t != std::string::npos) {
-                l.steerAngle = std::stof(word.substr(t + 1));
-                const auto at = word.find('@');
-                l.steerAfter = at == std::string::npos ? 0 : std::stof(word.substr(at + 1)) / 100;
-            }
-            plan.push_back(l);
-        }
+        const std::vector<LaunchPlan> plan = ParsePlan(argv[3]);
         const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
         const StageRun r = sandbox.Play(mode, stage, plan);
         std::printf("cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", r.cleared, r.failed,
                     r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds, r.problem.c_str());
         return r.cleared ? 0 : 1;
     }
+    // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
+    const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
     for (auto [mode, stage] : stages) {
         if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
-        const StageSearch s = SearchClear(sandbox, mode, stage);
-        std::string plan;
-        for (const auto& l : s.plan) {
-            plan += std::to_string(static_cast<int>(l.angle));
-            if (l.steerAfter >= 0)
-                plan += "~" + std::to_string(static_cast<int>(l.steerAngle)) + "@" +
-                        std::to_string(static_cast<int>(l.steerAfter * 100)) + "cs";
-            plan += " ";
+        StageSearch s;
+        std::string how = "searched";
+        if (const char* stored = StoredPlanOf(mode, stage); stored && !alwaysSearch) {
+            s.plan = ParsePlan(stored);
+            s.best = sandbox.Play(mode, stage, s.plan);
+            how = "stored";
         }
+        if (!s.best.cleared && s.best.problem.empty()) {
+            s = SearchClear(sandbox, mode, stage);
+            how = "searched";
+        }
+        std::string plan = FormatPlan(s.plan) + " (" + how + ")";
         if (!s.best.problem.empty()) plan = s.best.problem;
         std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, s.best.cleared ? "yes" : "NO",
                     s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());

@@ -1,0 +1,33 @@
+#pragma once
+// Winning plans found for the shipped stages, replayed by the checker before
+// it searches and by the tests. A plan is launches separated by spaces: an
+// angle in degrees (0 up, 90 left, 270 right), optionally "~turn@cs" to turn
+// the joystick to another angle that many hundredths of a second into the flight.
+
+struct StoredPlan {
+    int mode;
+    int stage;
+    const char* plan;
+};
+
+inline constexpr StoredPlan kStagePlans[] = {
+    {1, 1, "270"},
+    {1, 2, "310"},
+    {1, 3, "270 330"},
+    {1, 4, "180~300@25"},
+    {1, 5, "270 270"},
+    {1, 6, "180~300@25"},
+    {1, 7, "250"},
+    {1, 9, "300"},
+    {1, 10, "300"},
+    {1, 11, "270 270"},
+    {1, 12, "330 270"},
+    {1, 13, "340"},
+    {1, 14, "300 270"},
+    {1, 15, "320"},
+    {1, 16, "330"},
+    {1, 17, "300"},
+    {1, 18, "270"},
+    {1, 19, "270"},
+    {1, 20, "345 270 330"},
+};
