@@ -161,6 +161,8 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     const bool cleared = stage->IsResult() && stage->ClearRating() >= 0;
     session.Wait(cleared ? 0.0f : 0.5f);
     run.enemiesDead = dead();
+    for (auto& e : stage->Enemies())
+        if (e && !e->isDie) run.damage += e->MaxHp() - e->Hp();
     for (auto* body : session.GetEngine().GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
         const glm::vec2 p = body->Position();
         for (float v : {p.x, p.y, body->Rotation()}) {
@@ -219,7 +221,8 @@ bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared != b.cleared) return a.cleared;
     if (a.cleared) return a.rating > b.rating;
     if (a.failed != b.failed) return !a.failed;  // a fail (a bystander or the player killed) ends the search
-    return a.enemiesDead > b.enemiesDead;
+    if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
+    return a.damage > b.damage;  // a blow on a tough enemy is progress too
 }
 }  // namespace
 
@@ -250,11 +253,12 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
         };
         tryAll(candidates);
         const int deadBefore = result.best.enemiesDead;
-        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore)) {
+        const float damageBefore = result.best.damage;
+        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore && bestHere.damage <= damageBefore)) {
             // Nothing straight helps: aim, then turn once during the flight.
             std::vector<LaunchPlan> steered;
             for (int a = 0; a < 360; a += 30)
-                for (float after : {0.25f, 0.5f})
+                for (float after : {0.25f, 0.45f})
                     for (int b = 0; b < 360; b += 30)
                         if (b != a) steered.push_back({static_cast<float>(a), after, static_cast<float>(b)});
             tryAll(steered);
