@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
@@ -58,6 +60,20 @@ StageSession::~StageSession() {
 void StageSession::Frame() {
     clock_ += eng::Engine::kHeadlessFrame;
     engine_->Frame(eng::Engine::kHeadlessFrame);
+    if (!shotDir.empty()) MaybeShoot();
+}
+
+void StageSession::MaybeShoot() {
+    const float now = static_cast<float>(eng::Time::TimeSinceStart());
+    if (now < nextShot_ || !GetStage()) return;
+    nextShot_ = now + shotEvery;
+    auto* rs = engine_->FindSystem<eng::RenderSystem>();
+    if (!rs) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "t%06.2f.png", now);
+    std::error_code ec;
+    std::filesystem::create_directories(shotDir, ec);
+    rs->RenderOffscreen(540, 960).SavePng((shotDir / name).string());
 }
 
 bool StageSession::Until(const std::function<bool()>& cond, float limit) {
@@ -131,6 +147,7 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     StageRun run;
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
     StageSession session(content_, data_);
+    if (const char* shots = std::getenv("RH_STAGE_SHOTS")) session.shotDir = shots;  // pictures of the run
     if (!session.Open(mode, stageNo)) {
         run.problem = session.problem;
         run.seconds = eng::Time::TimeSinceStart();

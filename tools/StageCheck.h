@@ -60,9 +60,14 @@ public:
     eng::Engine& GetEngine() { return *engine_; }
     Stage* GetStage() const;
     std::string problem;
+    /// When set, a picture of the game every shotEvery game seconds goes there (to look at a run).
+    std::filesystem::path shotDir;
+    float shotEvery = 0.25f;
 
 private:
+    void MaybeShoot();
     std::unique_ptr<eng::Engine> engine_;
+    float nextShot_ = 0;
     double clock_ = 0;
     class ScriptStick* stick_ = nullptr;
 };
