@@ -1,5 +1,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/actors/Bomb.h"
+#include "game/actors/DiggableGround.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Missile.h"
 #include "game/actors/Switch.h"
@@ -29,4 +30,5 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Switch>();
     eng::ComponentRegistry::Register<SwitchTargetAnim>();
     eng::ComponentRegistry::Register<Struct>();
+    eng::ComponentRegistry::Register<DiggableGround>();
 }
