@@ -3,6 +3,7 @@
 #include "engine/content/Template.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -120,4 +121,19 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
     EXPECT_FALSE(sprayingAtEdge);
     session->Until([&] { return stage->IsResult(); }, 8);
     EXPECT_EQ(stage->ClearRating(), 2) << "the drill went through the dirt and struck the enemy";
+}
+
+TEST_F(Pickups, ADrillTakenOnTheWayCutsATunnelThroughDiggableGround) {
+    Open(1, 19);  // a drill in the straight line, a mound of diggable ground before the enemy
+    session->Wait(1.0f);
+    auto* mound = stage->Owner()->Find("Mound")->GetComponent<eng::DestructibleSprite>();
+    ASSERT_NE(mound, nullptr);
+    ASSERT_TRUE(session->Launch(270));
+    const float y = GameManager::instance()->GetPlayer()->MissileMove()->GetTransform()->Position().y;
+    ASSERT_TRUE(mound->IsSolidAt({1.2f, y}));
+    session->Fly({270});
+    EXPECT_FALSE(mound->IsSolidAt({1.2f, y})) << "a tunnel along the flight";
+    EXPECT_TRUE(mound->IsSolidAt({1.2f, y + 1.5f}));
+    session->Until([&] { return stage->IsResult(); }, 8);
+    EXPECT_EQ(stage->ClearRating(), 2);
 }
