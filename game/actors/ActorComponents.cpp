@@ -2,6 +2,7 @@
 #include "game/actors/Bomb.h"
 #include "game/actors/DiggableGround.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/LiquidRenderer.h"
 #include "game/actors/Missile.h"
 #include "game/actors/Switch.h"
 #include "game/actors/Water.h"
@@ -31,4 +32,5 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<SwitchTargetAnim>();
     eng::ComponentRegistry::Register<Struct>();
     eng::ComponentRegistry::Register<DiggableGround>();
+    eng::ComponentRegistry::Register<LiquidRenderer>();
 }
