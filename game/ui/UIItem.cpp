@@ -1,0 +1,81 @@
+#include "game/ui/UIItem.h"
+
+#include <string>
+
+#include "engine/content/Fields.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/services/AdsManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+void UIItem::Describe(eng::Fields& f) {
+    f("text_DrillCount", text_DrillCount);
+    f("m_AddDrillCount", m_AddDrillCount);
+    f("m_DrillNoti", m_DrillNoti);
+    f("uiItemPopup", uiItemPopup);
+    f.Handler("ItemDrill_OnClick", [this](int) { ItemDrill_OnClick(); });
+}
+
+void UIItem::OnDisable() {
+    if (m_DrillNoti) m_DrillNoti->SetActive(false);
+}
+
+void UIItem::SetInfo() {
+    const int n = UserDataManager::instance()->GetDrillCount();
+    if (text_DrillCount) text_DrillCount->SetText(std::to_string(n));
+    if (m_AddDrillCount) m_AddDrillCount->SetActive(n == 0);
+    auto* stages = StageManager::instance();
+    const Stage* stage = stages->CurrentStage();
+    const bool hint = stages->IsRetryGameStart && stage && stage->IsDrillStage();
+    if (m_DrillNoti) m_DrillNoti->SetActive(hint);
+    if (hint) stages->IsRetryGameStart = false;
+}
+
+bool UIItem::CanUseNow() {
+    const Stage* stage = StageManager::instance()->CurrentStage();
+    if (!stage || stage->IsResult()) return false;
+    const Player* player = GameManager::instance()->GetPlayer();
+    return player && !player->MissileMove();
+}
+
+void UIItem::ItemDrill_OnClick() {
+    if (!CanUseNow()) return;
+    auto* user = UserDataManager::instance();
+    const int n = user->GetDrillCount();
+    if (n <= 0) {
+        if (uiItemPopup) uiItemPopup->Open();
+        return;
+    }
+    user->UseDrillCount(n);
+    GameManager::instance()->GetPlayer()->SetDrill();
+    SetInfo();
+}
+
+void UIItemPopup::Describe(eng::Fields& f) {
+    f("uiItem", uiItem);
+    f.Handler("DrillAds_OnClick", [this](int) { DrillAds_OnClick(); });
+    f.Handler("Close_OnClick", [this](int) { Close_OnClick(); });
+}
+
+void UIItemPopup::Open() { Owner()->SetActive(true); }
+
+void UIItemPopup::Close_OnClick() { Owner()->SetActive(false); }
+
+void UIItemPopup::DrillAds_OnClick() {
+    if (!UIItem::CanUseNow()) return;
+    eng::Ref<UIItemPopup> self(this);
+    AdsManager::instance()->ShowRewardAd(AdsType::RvDrillGet, [self](int result) {
+        if (auto* popup = self.get()) popup->OnReward(result);
+    });
+}
+
+void UIItemPopup::OnReward(int result) {
+    if (result != 1) return;
+    Owner()->SetActive(false);
+    UserDataManager::instance()->SaveDrillCount(ADS_DRILL_COUNT);
+    if (uiItem) uiItem->SetInfo();
+}
