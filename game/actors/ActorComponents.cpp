@@ -13,6 +13,7 @@
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
 #include "game/core/CoreComponents.h"
+#include "game/ui/UIItem.h"
 
 void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Player>();
@@ -33,4 +34,7 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Struct>();
     eng::ComponentRegistry::Register<DiggableGround>();
     eng::ComponentRegistry::Register<LiquidRenderer>();
+    // The drill item bar is registered here until the play screen's own registration takes it over.
+    eng::ComponentRegistry::Register<UIItem>();
+    eng::ComponentRegistry::Register<UIItemPopup>();
 }
