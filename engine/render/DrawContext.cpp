@@ -19,15 +19,7 @@ glm::vec2 DrawContext::WorldToPixel(const glm::vec3& world) const {
 float DrawContext::PixelsPerUnit() const { return glm::length(glm::vec3(worldToPixels_[0])); }
 
 void DrawContext::Fill(const geom::Points& tris, const glm::mat4& model, const Color& color) {
-    const Color32 c = Color32::From(color);
-    if (c.a == 0 || tris.empty()) return;
-    const glm::mat4 m = worldToPixels_ * model;
-    scratch_.resize(tris.size());
-    for (size_t i = 0; i < tris.size(); ++i) {
-        const glm::vec4 p = m * glm::vec4(tris[i], 0, 1);
-        scratch_[i] = {{p.x, p.y}, c, {0, 0}};
-    }
-    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()));
+    Textured(tris, {}, model, nullptr, color);
 }
 
 void DrawContext::FillPixels(const geom::Points& tris, const std::vector<Color32>& colors) {
@@ -105,11 +97,12 @@ void DrawContext::Textured(const geom::Points& tris, const std::vector<glm::vec2
     if (c.a == 0 || tris.empty()) return;
     const glm::mat4 m = worldToPixels_ * model;
     scratch_.resize(tris.size());
+    const bool mapped = texture && uvs.size() == tris.size();
     for (size_t i = 0; i < tris.size(); ++i) {
         const glm::vec4 p = m * glm::vec4(tris[i], 0, 1);
-        scratch_[i] = {{p.x, p.y}, c, uvs[i]};
+        scratch_[i] = {{p.x, p.y}, c, mapped ? uvs[i] : glm::vec2(0)};
     }
-    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), texture);
+    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), mapped ? texture : nullptr);
 }
 
 }  // namespace eng

@@ -28,6 +28,29 @@ void Arc(Points& out, glm::vec2 c, float r, float a0, float a1, int segments) {
         out.push_back(c + r * glm::vec2(std::cos(a), std::sin(a)));
     }
 }
+// Walks the segments of a polyline: each with its ends, unit normal, half
+// widths and share of the way along; joint says the line turns at its start.
+template <class F>
+void ForEachSegment(const Points& line, const std::vector<float>& widths, bool closed, F&& f) {
+    const size_t n = line.size();
+    auto half = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
+    const size_t segs = closed ? n : n - 1;
+    const float denom = n > 1 ? static_cast<float>(n - 1) : 1.0f;
+    glm::vec2 prevDir(0);
+    for (size_t i = 0; i < segs; ++i) {
+        const glm::vec2 a = line[i], b = line[(i + 1) % n];
+        const glm::vec2 d = b - a;
+        const float len = glm::length(d);
+        if (len < 1e-6f) continue;
+        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
+        // A joint only needs filling where the line turns noticeably; an arm
+        // that gains a point a frame is mostly straight runs.
+        const bool joint = i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f;
+        f(a, b, nrm, half(i), half((i + 1) % n), static_cast<float>(i) / denom, static_cast<float>(i + 1) / denom, joint);
+        prevDir = dir;
+    }
+}
+
 }  // namespace
 
 float SignedArea(const Points& p) {
@@ -80,7 +103,6 @@ void StrokeFeather(const Points& line, const std::vector<float>& widths, bool cl
     const size_t n = line.size();
     if (n < 2 || widths.empty()) return;
     auto half = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
-    const float denom = static_cast<float>(n - 1);
     auto quad = [&](glm::vec2 a, glm::vec2 b, glm::vec2 ao, glm::vec2 bo, float ta, float tb) {
         out.insert(out.end(), {a, b, bo, a, bo, ao});
         alpha.insert(alpha.end(), {1, 1, 0, 1, 0, 0});
@@ -96,21 +118,12 @@ void StrokeFeather(const Points& line, const std::vector<float>& widths, bool cl
             quad(c + d0 * r, c + d1 * r, c + d0 * (r + 1), c + d1 * (r + 1), t, t);
         }
     };
-    glm::vec2 prevDir(0);
-    const size_t segs = closed ? n : n - 1;
-    for (size_t i = 0; i < segs; ++i) {
-        const glm::vec2 a = line[i], b = line[(i + 1) % n];
-        const glm::vec2 d = b - a;
-        const float len = glm::length(d);
-        if (len < 1e-6f) continue;
-        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
-        const float ha = half(i), hb = half((i + 1) % n);
-        const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
-        quad(a + nrm * ha, b + nrm * hb, a + nrm * (ha + 1), b + nrm * (hb + 1), ta, tb);
-        quad(a - nrm * ha, b - nrm * hb, a - nrm * (ha + 1), b - nrm * (hb + 1), ta, tb);
-        if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) ring(a, ha, ta);
-        prevDir = dir;
-    }
+    ForEachSegment(line, widths, closed,
+                   [&](glm::vec2 a, glm::vec2 b, glm::vec2 nrm, float ha, float hb, float ta, float tb, bool joint) {
+                       quad(a + nrm * ha, b + nrm * hb, a + nrm * (ha + 1), b + nrm * (hb + 1), ta, tb);
+                       quad(a - nrm * ha, b - nrm * hb, a - nrm * (ha + 1), b - nrm * (hb + 1), ta, tb);
+                       if (joint) ring(a, ha, ta);
+                   });
     if (!closed) {
         ring(line.front(), half(0), 0);
         ring(line.back(), half(n - 1), 1);
@@ -221,24 +234,12 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
             prev = cur;
         }
     };
-    const size_t segs = closed ? n : n - 1;
-    const float denom = n > 1 ? static_cast<float>(n - 1) : 1.0f;
-    glm::vec2 prevDir(0);
-    for (size_t i = 0; i < segs; ++i) {
-        const glm::vec2 a = line[i], b = line[(i + 1) % n];
-        const glm::vec2 d = b - a;
-        const float len = glm::length(d);
-        if (len < 1e-6f) continue;
-        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
-        const float ha = halfWidth(i), hb = halfWidth((i + 1) % n);
-        const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
-        push3(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta, ta, tb);
-        push3(a + nrm * ha, b - nrm * hb, b + nrm * hb, ta, tb, tb);
-        // A joint only needs filling where the line turns noticeably; an arm
-        // that gains a point a frame is mostly straight runs.
-        if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) disc(a, ha, ta);
-        prevDir = dir;
-    }
+    ForEachSegment(line, widths, closed,
+                   [&](glm::vec2 a, glm::vec2 b, glm::vec2 nrm, float ha, float hb, float ta, float tb, bool joint) {
+                       push3(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta, ta, tb);
+                       push3(a + nrm * ha, b - nrm * hb, b + nrm * hb, ta, tb, tb);
+                       if (joint) disc(a, ha, ta);
+                   });
     if (closed && n > 2) disc(line[0], halfWidth(0), 0);
     if (!closed) {
         disc(line.front(), halfWidth(0), 0);
