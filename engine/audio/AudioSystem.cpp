@@ -115,8 +115,9 @@ void AudioSource::Describe(Fields& f) {
     f("mute", mute);
 }
 
-void AudioSource::Awake() {
-    Sources().push_back(this);
+void AudioSource::Awake() { Sources().push_back(this); }
+
+void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 

@@ -59,7 +59,16 @@ void ParticleSystem::Describe(Fields& f) {
 void ParticleSystem::Awake() {
     rng_.seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
     std::sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    // A pooled effect shown again plays again from the start.
+    if (playOnAwake) {
+        particles_.clear();
+        playing_ = false;
+        Play();
+    }
 }
 
 float ParticleSystem::Range(float lo, float hi) {

@@ -59,6 +59,7 @@ public:
 
     void Describe(Fields& f) override;
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void Draw(DrawContext& ctx) override;
 
