@@ -32,9 +32,11 @@ void Camera::Describe(Fields& f) {
     f("clearFlags", clearFlags);
     f("backgroundColor", backgroundColor);
     f("rect", rect);
+    f("targetTexture", targetTexture);
 }
 
 void Camera::Awake() {
+    if (targetTexture) target_ = targetTexture.Shared();
     if (cullingLayers.empty()) return;
     cullingMask = 0;
     for (const auto& name : cullingLayers)

@@ -6,8 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Color.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -28,6 +30,13 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     glm::vec4 rect{0, 0, 1, 1};  ///< viewport x, y, width, height, 0..1 from the bottom-left
+    /// A picture to draw into instead of the screen (a render texture:
+    /// a drawing with "renderTexture": true); sprites and materials show it.
+    Asset<Texture> targetTexture;
+
+    Texture* TargetTexture() const { return target_.get(); }
+    /// nullptr draws to the screen again.
+    void SetTargetTexture(std::shared_ptr<Texture> t) { target_ = std::move(t); }
 
     void Describe(Fields& f) override;
     void Awake() override;
@@ -53,6 +62,9 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+
+private:
+    std::shared_ptr<Texture> target_;
 };
 
 }  // namespace eng

@@ -49,6 +49,7 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
         Log::Error("Drawing {} needs a width and height between 1 and 4096", name);
         return std::nullopt;
     }
+    if (j.value("renderTexture", false)) return Bitmap(w, h);
     auto dev = RenderDevice::CreateOffscreen(w * 2, h * 2);
     if (!dev) return std::nullopt;
     dev->Clear(Color::Clear());
