@@ -36,12 +36,13 @@ public:
     const geom::Points& Outline();
 
 private:
-    void Rebuild();
+    void Rebuild(int steps = 48);
     struct Key {
         ShapeType shape;
         glm::vec2 size, offset;
         float corner, outline;
         size_t count;
+        int steps;
         bool operator==(const Key&) const = default;
     };
     std::optional<Key> built_;
