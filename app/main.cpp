@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
+    if (std::string error; !window.script.empty() && !eng::InputScript::Load(window.script, &error)) {
+        eng::Log::Error("Script {} refused, {}", window.script.string(), error);
+        return 2;
+    }
 
     eng::EngineConfig config;
     config.headless = headless;
