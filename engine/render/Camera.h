@@ -2,7 +2,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
 #include <span>
 #include <vector>
 
@@ -25,7 +24,7 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;
     float depth = 0;
-    int cullingMask = -1;  ///< one bit per layer
+    int cullingMask = -1;                    ///< one bit per layer
     std::vector<std::string> cullingLayers;  ///< names; when given they make the mask
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};

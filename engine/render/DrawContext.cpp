@@ -16,7 +16,9 @@ glm::vec2 DrawContext::WorldToPixel(const glm::vec3& world) const {
     return {p.x, p.y};
 }
 
-float DrawContext::PixelsPerUnit() const { return glm::length(glm::vec3(worldToPixels_[0])); }
+float DrawContext::PixelsPerUnit() const {
+    return glm::length(glm::vec3(worldToPixels_[0]));
+}
 
 void DrawContext::Fill(const geom::Points& tris, const glm::mat4& model, const Color& color) {
     Textured(tris, {}, model, nullptr, color);

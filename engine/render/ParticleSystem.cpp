@@ -1,10 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
 #include "engine/render/DrawContext.h"
@@ -21,10 +20,16 @@ unsigned g_nextSeed = 1;
 constexpr float kGravity = -9.81f;
 }  // namespace
 
-std::span<const char* const> EnumNameList(ParticleShape) { return kParticleShapes; }
-std::span<const char* const> EnumNameList(EmitterShape) { return kEmitterShapes; }
+std::span<const char* const> EnumNameList(ParticleShape) {
+    return kParticleShapes;
+}
+std::span<const char* const> EnumNameList(EmitterShape) {
+    return kEmitterShapes;
+}
 
-void ParticleSystem::ResetSeeds() { g_nextSeed = 1; }
+void ParticleSystem::ResetSeeds() {
+    g_nextSeed = 1;
+}
 
 void ParticleSystem::Describe(Fields& f) {
     Renderer::Describe(f);
@@ -90,7 +95,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const Transform* t = GetTransform();
@@ -154,14 +161,17 @@ void ParticleSystem::Simulate(float dt) {
         if (looping) {
             time_ = std::fmod(time_, std::max(duration, 1e-3f));
             nextBurst_ = 0;
-            for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_; ++nextBurst_) {}
+            for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_; ++nextBurst_) {
+            }
         } else {
             playing_ = false;
         }
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Draw(DrawContext& ctx) {
     if (particles_.empty()) return;

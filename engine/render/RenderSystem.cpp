@@ -27,10 +27,16 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
-void RenderSystem::AddPass(RenderPass* pass) { passes_.push_back(pass); }
-void RenderSystem::RemovePass(RenderPass* pass) { std::erase(passes_, pass); }
+void RenderSystem::AddPass(RenderPass* pass) {
+    passes_.push_back(pass);
+}
+void RenderSystem::RemovePass(RenderPass* pass) {
+    std::erase(passes_, pass);
+}
 
 void RenderSystem::Render() {
     if (!target_) return;
@@ -106,7 +112,9 @@ void RenderSystem::DrawScene(RenderDevice& device) {
     ++frames_;
 }
 
-Bitmap RenderSystem::RenderOffscreen() { return RenderOffscreen(Screen::width(), Screen::height()); }
+Bitmap RenderSystem::RenderOffscreen() {
+    return RenderOffscreen(Screen::width(), Screen::height());
+}
 
 Bitmap RenderSystem::RenderOffscreen(int width, int height) {
     if (!offscreen_)

@@ -1,9 +1,8 @@
 #include "engine/render/ShapeRenderer.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Transform.h"
@@ -13,7 +12,9 @@ namespace eng {
 namespace {
 constexpr std::array<const char*, 5> kShapeNames{"Polygon", "Circle", "Rect", "RoundedRect", "Capsule"};
 }
-std::span<const char* const> EnumNameList(ShapeType) { return kShapeNames; }
+std::span<const char* const> EnumNameList(ShapeType) {
+    return kShapeNames;
+}
 
 void ShapeRenderer::Describe(Fields& f) {
     Renderer::Describe(f);
@@ -34,10 +35,18 @@ void ShapeRenderer::Rebuild(int steps) {
     built_ = key;
     builtPoints_ = points;
     switch (shape) {
-        case ShapeType::Circle: outline_ = geom::CircleOutline(offset, size.x * 0.5f, steps); break;
-        case ShapeType::Rect: outline_ = geom::RoundedRectOutline(offset, size, 0); break;
-        case ShapeType::RoundedRect: outline_ = geom::RoundedRectOutline(offset, size, cornerRadius, std::max(2, steps / 6)); break;
-        case ShapeType::Capsule: outline_ = geom::CapsuleOutline(offset, size, std::max(4, steps / 3)); break;
+        case ShapeType::Circle:
+            outline_ = geom::CircleOutline(offset, size.x * 0.5f, steps);
+            break;
+        case ShapeType::Rect:
+            outline_ = geom::RoundedRectOutline(offset, size, 0);
+            break;
+        case ShapeType::RoundedRect:
+            outline_ = geom::RoundedRectOutline(offset, size, cornerRadius, std::max(2, steps / 6));
+            break;
+        case ShapeType::Capsule:
+            outline_ = geom::CapsuleOutline(offset, size, std::max(4, steps / 3));
+            break;
         case ShapeType::Polygon:
             outline_.clear();
             for (auto p : points) outline_.push_back(p + offset);

@@ -1,8 +1,7 @@
 #include "engine/render/Sprite.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 

@@ -1,8 +1,7 @@
 #include "engine/render/VectorDrawing.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -64,7 +63,8 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
                 bool closed = true;
                 if (type == "circle") {
                     outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 0);
-                    if (outline.size() < 48) outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 48);
+                    if (outline.size() < 48)
+                        outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 48);
                 } else if (type == "rect") {
                     outline = geom::RoundedRectOutline(Vec(s, "center"), Vec(s, "size"), s.value("radius", 0.0f), 8);
                 } else if (type == "capsule") {

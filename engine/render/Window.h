@@ -10,7 +10,7 @@ class Engine;
 struct WindowOptions {
     int width = 540, height = 960;  ///< window size (portrait), or the offscreen size
     bool fullscreen = false;
-    double seconds = 0;  ///< stop after this much game time; 0: until closed or quit
+    double seconds = 0;                ///< stop after this much game time; 0: until closed or quit
     std::filesystem::path screenshot;  ///< write the frame at screenshotAt (or the last one)
     double screenshotAt = -1;          ///< game seconds; below 0: the last frame
     std::filesystem::path script;      ///< scripted input

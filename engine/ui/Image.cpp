@@ -26,8 +26,12 @@ glm::vec2 OnBorder(const Rect& r, float a) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(ImageType) { return kTypes; }
-std::span<const char* const> EnumNameList(FillMethod) { return kFills; }
+std::span<const char* const> EnumNameList(ImageType) {
+    return kTypes;
+}
+std::span<const char* const> EnumNameList(FillMethod) {
+    return kFills;
+}
 
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
@@ -63,11 +67,13 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
     if (fill <= 0) return;
     const Rect full = r;
     auto uvOf = [&](glm::vec2 p) {
-        return glm::vec2((p.x - full.x) / std::max(full.width, 1e-5f), 1 - (p.y - full.y) / std::max(full.height, 1e-5f));
+        return glm::vec2((p.x - full.x) / std::max(full.width, 1e-5f),
+                         1 - (p.y - full.y) / std::max(full.height, 1e-5f));
     };
     if (type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fill < 1) {
         constexpr float kPi = std::numbers::pi_v<float>;
-        const float start = std::array<float, 4>{-kPi / 2, 0, kPi / 2, kPi}[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
+        const float start =
+            std::array<float, 4>{-kPi / 2, 0, kPi / 2, kPi}[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
         const float sweep = (fillClockwise ? -1.0f : 1.0f) * 2 * kPi * fill;
         const int steps = std::max(2, static_cast<int>(64 * fill));
         geom::Points tris;
@@ -99,7 +105,8 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
         }
     }
     if (tex) {
-        const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        const glm::vec2 corners[4] = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         const glm::vec2 uv[4] = {uvOf(corners[0]), uvOf(corners[1]), uvOf(corners[2]), uvOf(corners[3])};
         ctx.Quad(model, corners, uv, tex, col);
     } else if (cornerRadius > 0) {

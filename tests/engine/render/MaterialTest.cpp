@@ -37,7 +37,7 @@ TEST(Material, AFaceChangedOnOneHeadStaysOnThatHead) {
     EXPECT_NE(b->SharedMaterial(1)->mainTexture, dots);
     e->RunFrames(1);
     const eng::Bitmap img = e->FindSystem<eng::RenderSystem>()->RenderOffscreen(200, 100);
-    EXPECT_EQ(img.At(75, 50).r, 0);   // A's centre: the dark face
+    EXPECT_EQ(img.At(75, 50).r, 0);     // A's centre: the dark face
     EXPECT_EQ(img.At(125, 50).r, 255);  // B's centre: still blank over white
 }
 
