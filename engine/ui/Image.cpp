@@ -43,6 +43,8 @@ void Image::Describe(Fields& f) {
     f("fillClockwise", fillClockwise);
     f("preserveAspect", preserveAspect);
     f("cornerRadius", cornerRadius);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
 }
 
 void Image::DrawUI(DrawContext& ctx, float alpha) {
@@ -109,16 +111,22 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
             {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         const glm::vec2 uv[4] = {uvOf(corners[0]), uvOf(corners[1]), uvOf(corners[2]), uvOf(corners[3])};
         ctx.Quad(model, corners, uv, tex, col);
-    } else if (cornerRadius > 0) {
+    } else {
         // Enough corner steps for the corner's size on screen.
         const float px = cornerRadius * ctx.PixelsPerUnit() * GetTransform()->LossyScale().x;
         const int steps = std::clamp(static_cast<int>(px / 3), 3, 24);
-        const auto outline = geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, steps);
+        const auto outline = geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, cornerRadius > 0 ? steps : 0);
         ctx.Fill(geom::FanTriangles(outline), model, col);
-        ctx.Feather(outline, model, col);
-    } else {
-        const glm::vec2 a = r.min(), b = r.max();
-        ctx.Fill({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {a.x, b.y}}, model, col);
+        Color border = outlineColor;
+        border.a *= col.a;
+        if (outlineWidth > 0) {
+            // The border lies inside the panel, so it never grows past its rectangle.
+            const float inset = outlineWidth * 0.5f;
+            const auto inner = geom::RoundedRectOutline(
+                r.center(), r.size() - 2 * inset, std::max(0.0f, cornerRadius - inset), cornerRadius > 0 ? steps : 0);
+            ctx.Fill(geom::OutlineRing(inner, outlineWidth), model, border);
+        }
+        if (cornerRadius > 0) ctx.Feather(outline, model, outlineWidth > 0 ? border : col);
     }
 }
 
