@@ -120,6 +120,8 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
         until([&] { return stage->IsResult(); }, 12);
         until([&] { return false; }, stage->IsClear() ? 0.0f : 0.5f);
         run.enemiesDead = dead();
+        for (auto& e : stage->Enemies())
+            if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
         for (auto* body : engine.GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
             const glm::vec2 p = body->Position();
             for (float v : {p.x, p.y, body->Rotation()}) {
@@ -142,7 +144,8 @@ namespace {
 bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared != b.cleared) return a.cleared;
     if (a.cleared) return a.rating > b.rating;
-    return a.enemiesDead > b.enemiesDead;
+    if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
+    return a.damage > b.damage;
 }
 }  // namespace
 
@@ -173,7 +176,8 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
         };
         tryAll(candidates);
         const int deadBefore = result.best.enemiesDead;
-        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore)) {
+        const float damageBefore = result.best.damage;
+        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore && bestHere.damage <= damageBefore)) {
             // Nothing straight helps: aim, then turn once during the flight.
             std::vector<LaunchPlan> steered;
             for (int a = 0; a < 360; a += 30)
