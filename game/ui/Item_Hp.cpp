@@ -17,6 +17,8 @@ void Item_Hp::Describe(eng::Fields& f) {
 void Item_Hp::Initialize(eng::Canvas* canvas) {
     m_canvas = canvas;
     rectTransform = Owner()->GetComponent<eng::RectTransform>();
+    // A template cannot name an image's kind ("type" names the component there).
+    if (auto* s = m_slider.get()) s->type = eng::ImageType::Filled;
 }
 
 void Item_Hp::Show(eng::SceneObject* target, float ratio) {
