@@ -3,7 +3,10 @@
 #include "engine/anim/Animation.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/publisher/PublisherKit.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/UIErrorPopup.h"
@@ -131,4 +134,47 @@ TEST(UIManagerScreens, AStartupErrorIsShownOnScreen) {
     w.ui->ShowStartupError("Table_Stage.csv: line 3 has 2 fields");
     EXPECT_TRUE(w.Shown("Canvas/StartupError"));
     EXPECT_NE(w.Obj("Canvas/StartupError/Text")->GetComponent<eng::Text>()->text.find("line 3"), std::string::npos);
+}
+
+TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
+    UIWorld w("ui_lobby");
+    UserDataManager::instance()->SaveModeInfo(1, 1, 2);
+    w.ui->LoadUI();
+    EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
+    EXPECT_FALSE(w.Shown("Canvas/Safe/Play"));
+    w.Obj("Canvas/Safe/Lobby/ModeCard/ButtonPlay")->GetComponent<eng::Button>()->Click();
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 6));
+    EXPECT_EQ(w.stages->CurrentStageNo, 2);
+    EXPECT_EQ(UserDataManager::instance()->GetLastPlayMode(), 1);
+    EXPECT_TRUE(w.Shown("Canvas/Safe/Play"));
+    EXPECT_FALSE(w.Shown("Canvas/Safe/Lobby"));
+}
+
+TEST(HouseAdvertisement, ThePanelCountsDownAndItsCloseButtonEndsTheShowing) {
+    struct Case {
+        const char* what;
+        float watch;
+        int result;
+    } cases[] = {{"closed early", 1.0f, 0}, {"watched to the end", 6.0f, 1}};
+    for (const auto& c : cases) {
+        UIWorld w("ui_house_ad");
+        auto* kit = eng::PublisherKit::Current();
+        kit->Config().countdownSeconds = 5;
+        kit->Config().autoClose = false;
+        AdsManager::instance()->InitializeAds();
+        ASSERT_TRUE([&] {
+            w.AdvanceRealtime(1.0f);
+            return kit->IsRewardedAdReady();
+        }()) << c.what;
+        std::vector<int> results;
+        AdsManager::instance()->ShowRewardAd(AdsType::RvClearAddGold, [&](int r) { results.push_back(r); });
+        w.AdvanceRealtime(c.watch);
+        ASSERT_TRUE(w.Shown("AdCanvas/Panel")) << c.what;
+        const std::string countdown = w.Obj("AdCanvas/Panel/Countdown")->GetComponent<eng::Text>()->text;
+        EXPECT_EQ(countdown, c.result == 1 ? "Reward earned!" : "Reward in 4") << c.what;
+        w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+        w.AdvanceRealtime(0.2f);
+        EXPECT_FALSE(w.Shown("AdCanvas/Panel")) << c.what;
+        EXPECT_EQ(results, std::vector<int>{c.result}) << c.what;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
+#include "game/services/AdsManager.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -64,4 +65,32 @@ TEST_F(Pictures, AClearShowsTheCardTheStarsAndTheButtons) {
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xFF, 0xD2, 0x3F, 255})) << "middle star " << Str(Probe(img, 0.5f, 0.29f));
     EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x43, 0x61, 0xEE, 255})) << "next button " << Str(Probe(img, 0.32f, 0.85f));
     EXPECT_TRUE(Near(Probe(img, 0.02f, 0.5f), {0x1B, 0x1F, 0x3B, 255}, 60)) << "dimmed scene " << Str(Probe(img, 0.02f, 0.5f));
+}
+
+TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
+    ASSERT_TRUE(w.Play(2));
+    w.play->StageResult(false, 0);
+    w.E().Advance(0.5f);
+    const eng::Bitmap img = Shot("ui_fail");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xEF, 0x3E, 0x36, 255})) << "ribbon " << Str(Probe(img, 0.5f, 0.29f));
+    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.58f), {0x43, 0x61, 0xEE, 255})) << "retry " << Str(Probe(img, 0.3f, 0.58f));
+}
+
+TEST_F(Pictures, TheLobbyShowsTheFirstModeCard) {
+    w.ui->LoadUI();
+    w.E().RunFrames(2);
+    const eng::Bitmap img = Shot("ui_lobby");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255})) << "play button " << Str(Probe(img, 0.3f, 0.67f));
+}
+
+TEST_F(Pictures, TheHouseAdvertisementCoversTheScreen) {
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    AdsManager::instance()->ShowRewardAd(AdsType::RvClearAddGold, [](int) {});
+    w.AdvanceRealtime(1.0f);
+    const eng::Bitmap img = Shot("ui_house_ad");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.05f, 0.95f), {0x3A, 0x0C, 0xA3, 255})) << "panel " << Str(Probe(img, 0.05f, 0.95f));
 }

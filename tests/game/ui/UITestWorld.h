@@ -72,6 +72,13 @@ struct UIWorld {
         E().RunFrames(1);
     }
     eng::Engine& E() { return *te->engine; }
+    /// Game time and the real clock together, frame by frame (the kit runs on real time).
+    void AdvanceRealtime(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            te->realNow += 1.0 / 60;
+            E().RunFrames(1);
+        }
+    }
     eng::InputSystem& Input() { return *E().FindSystem<eng::InputSystem>(); }
     eng::SceneObject* Obj(const std::string& path) const { return root ? root->Find(path) : nullptr; }
     bool Shown(const std::string& path) const {
