@@ -132,6 +132,8 @@ void UIManager::SetPlay() {
         play->Init();
         ShowScreen(play->Owner(), true);
     }
+    // The caption follows the stage the sequencer is about to place.
+    if (auto* text = uiTextManager.get()) text->StageNo();
     ShowGold(false);
     current = Screen::Play;
     eng::Log::Info("UIManager: play screen");

@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/Item_Drop.h"
@@ -177,4 +178,18 @@ TEST(HouseAdvertisement, ThePanelCountsDownAndItsCloseButtonEndsTheShowing) {
         EXPECT_FALSE(w.Shown("AdCanvas/Panel")) << c.what;
         EXPECT_EQ(results, std::vector<int>{c.result}) << c.what;
     }
+}
+
+TEST(UIManagerDebug, SwitchingTheUIOffKeepsTheStickOnTheSecondCanvas) {
+    UIWorld w("ui_onoff");
+    eng::SceneObject* stick = w.Obj(kPlay + "/JoystickHolder/Joystick");
+    eng::SceneObject* holder = stick->Parent();
+    w.ui->UIOnOff();
+    EXPECT_FALSE(w.ui->IsUIOn());
+    EXPECT_EQ(stick->Parent(), w.Obj("CanvasAds"));
+    EXPECT_FALSE(w.ui->Canvas()->Enabled());
+    w.ui->UIOnOff();
+    EXPECT_EQ(stick->Parent(), holder);
+    EXPECT_EQ(holder->Parent()->Children().front(), holder) << "beneath the rest of the play screen";
+    EXPECT_TRUE(w.ui->Canvas()->Enabled());
 }
