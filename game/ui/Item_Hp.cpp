@@ -33,6 +33,6 @@ void Item_Hp::Show(eng::SceneObject* target, float ratio) {
 void Item_Hp::SetPosition() {
     auto* target = m_target.get();
     if (!target) return;
-    GetTransform()->SetPosition(
-        UISpace::WorldToUIWorldSpace(eng::Camera::main(), m_canvas.get(), target->GetTransform()->Position(), 0, m_offset));
+    GetTransform()->SetPosition(UISpace::WorldToUIWorldSpace(eng::Camera::main(), m_canvas.get(),
+                                                             target->GetTransform()->Position(), 0, m_offset));
 }

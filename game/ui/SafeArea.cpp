@@ -10,7 +10,9 @@ void SafeArea::Awake() {
     Refresh();
 }
 
-void SafeArea::Update() { Refresh(); }
+void SafeArea::Update() {
+    Refresh();
+}
 
 void SafeArea::Refresh() {
     const eng::Rect area = eng::Screen::safeArea();

@@ -5,7 +5,9 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
-void UIErrorPopup::Describe(eng::Fields& f) { f("errors", errors); }
+void UIErrorPopup::Describe(eng::Fields& f) {
+    f("errors", errors);
+}
 
 void UIErrorPopup::Init() {
     for (auto& e : errors)

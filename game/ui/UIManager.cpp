@@ -93,8 +93,12 @@ void UIManager::Load(std::function<void()> action) {
     if (auto* text = uiTextManager.get()) text->Initialize();
 }
 
-UIPlay* UIManager::UiPlay() const { return m_uiPlay.get(); }
-UILobby* UIManager::UiLobby() const { return m_uiLobby.get(); }
+UIPlay* UIManager::UiPlay() const {
+    return m_uiPlay.get();
+}
+UILobby* UIManager::UiLobby() const {
+    return m_uiLobby.get();
+}
 
 void UIManager::ShowScreen(eng::SceneObject* o, bool show) {
     if (o) o->SetActive(show);
@@ -246,8 +250,7 @@ void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec
         return;
     }
     Item_Drop* item = m_dropItemList.front().get();
-    const glm::vec3 end =
-        itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
+    const glm::vec3 end = itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
     item->Show(itemType, startPosition_01, startPosition_02, end, addGold, index, isUI);
     m_dropItemList.erase(m_dropItemList.begin());
 }
@@ -278,9 +281,13 @@ void UIManager::PlayLoadingClip(const char* clip, int endValue) {
     StartRoutine(LoadingFallback(endValue));
 }
 
-void UIManager::CloseStageLoading() { PlayLoadingClip(CLIP_CLOSE, 1); }
+void UIManager::CloseStageLoading() {
+    PlayLoadingClip(CLIP_CLOSE, 1);
+}
 
-void UIManager::PlayStageLoadingOpen() { PlayLoadingClip(CLIP_OPEN, 2); }
+void UIManager::PlayStageLoadingOpen() {
+    PlayLoadingClip(CLIP_OPEN, 2);
+}
 
 eng::Routine UIManager::LoadingFallback(int endValue) {
     co_await eng::WaitSeconds(loadingClipSeconds);

@@ -1,10 +1,9 @@
 #pragma once
 #include <functional>
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
@@ -121,8 +120,8 @@ private:
     eng::Ref<eng::Text> text_AdsOnOff;
     eng::Ref<eng::SceneObject> m_startupError;  ///< panel shown when start-up stops
     eng::Ref<eng::Text> text_StartupError;
-    int dropItemCount = 25;  ///< flying items made up front
-    int hpItemCount = 5;     ///< health bars made at load
+    int dropItemCount = 25;           ///< flying items made up front
+    int hpItemCount = 5;              ///< health bars made at load
     float loadingClipSeconds = 0.4f;  ///< the overlay's wait when it has no clips
 
     std::vector<eng::Ref<Item_Hp>> m_hpList;

@@ -60,8 +60,12 @@ bool UIPlay::PanelShown(const eng::Ref<eng::SceneObject>& o) const {
     return obj && obj->ActiveSelf();
 }
 
-eng::Joystick* UIPlay::Joystick() const { return m_joystick.get(); }
-LaunchJoystick* UIPlay::GetLaunchJoystick() const { return m_joystick.get(); }
+eng::Joystick* UIPlay::Joystick() const {
+    return m_joystick.get();
+}
+LaunchJoystick* UIPlay::GetLaunchJoystick() const {
+    return m_joystick.get();
+}
 
 void UIPlay::Init() {
     StopRoutine(ratingRoutine);
@@ -71,8 +75,8 @@ void UIPlay::Init() {
     isClickClearUI = true;
     HideResultPanels();
     for (auto* o : {&uiButtonSkipStage, &uiButtonRePlayStage, &uiButtonSkipStageResult, &uiButtonClearAddGold,
-                    &uiRatePopup, &m_uiClearRewardInfo, &uiGroupClearPopup, &uiModeUnLockPopup,
-                    &uiModeFreeUnLockPopup, &uiBaseUnlockPopup, &uiItemPopup})
+                    &uiRatePopup, &m_uiClearRewardInfo, &uiGroupClearPopup, &uiModeUnLockPopup, &uiModeFreeUnLockPopup,
+                    &uiBaseUnlockPopup, &uiItemPopup})
         Show(*o, false);
     skipShown = false;
     if (auto* j = m_joystick.get()) j->Owner()->SetActive(false);

@@ -31,9 +31,13 @@ void UITextManager::RefreshGold() {
 }
 
 // The base room's level comes with the base room; until then the caption shows the first room.
-void UITextManager::RefreshBaseRoomUnlock() { Write(m_baseRoomUnlock.get(), "场景1"); }
+void UITextManager::RefreshBaseRoomUnlock() {
+    Write(m_baseRoomUnlock.get(), "场景1");
+}
 
-void UITextManager::RefreshGoldRolling(int getGold) { StartRoutine(GoldRolling(getGold)); }
+void UITextManager::RefreshGoldRolling(int getGold) {
+    StartRoutine(GoldRolling(getGold));
+}
 
 eng::Routine UITextManager::GoldRolling(int getGold) {
     auto* user = UserDataManager::instance();
@@ -46,9 +50,13 @@ eng::Routine UITextManager::GoldRolling(int getGold) {
     RefreshGold();
 }
 
-void UITextManager::InitClearGoldValue(int goldValue) { Write(m_clearGold.get(), RollingNumber::Grouped(goldValue)); }
+void UITextManager::InitClearGoldValue(int goldValue) {
+    Write(m_clearGold.get(), RollingNumber::Grouped(goldValue));
+}
 
-void UITextManager::SetClearGoldValue(int goldValue) { StartRoutine(RollFromZero(m_clearGold, goldValue)); }
+void UITextManager::SetClearGoldValue(int goldValue) {
+    StartRoutine(RollFromZero(m_clearGold, goldValue));
+}
 
 void UITextManager::SetClearAddGoldValue(int goldValue) {
     StartRoutine(RollFromZero(m_clearAddGold, goldValue));
@@ -66,6 +74,10 @@ void UITextManager::SetClearAddGoldDoubleValue() {
     Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
 }
 
-void UITextManager::StageNo() { Write(m_stageNo.get(), std::to_string(StageManager::instance()->CurrentStageNo)); }
+void UITextManager::StageNo() {
+    Write(m_stageNo.get(), std::to_string(StageManager::instance()->CurrentStageNo));
+}
 
-void UITextManager::ShowDebugText(const std::string& text) { Write(m_interTime.get(), text); }
+void UITextManager::ShowDebugText(const std::string& text) {
+    Write(m_interTime.get(), text);
+}

@@ -6,12 +6,12 @@
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/UIErrorPopup.h"
-#include "engine/ui/Image.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;

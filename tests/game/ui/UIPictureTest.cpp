@@ -45,14 +45,14 @@ TEST_F(Pictures, ThePlayScreenShowsTheStickTheLaunchesAndTheButtons) {
     ASSERT_FALSE(img.Empty());
     const eng::Color32 sky{0x8F, 0xD3, 0xF4, 255};
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.5f), sky)) << "the scene shows through: " << Str(Probe(img, 0.5f, 0.5f));
-    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.75f), {0xFF, 0xFF, 0xFF, 255}, 20)) << "stick handle at rest "
-                                                                         << Str(Probe(img, 0.5f, 0.75f));
-    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.13f), {0xEF, 0x3E, 0x36, 255})) << "middle launch icon "
-                                                                       << Str(Probe(img, 0.5f, 0.13f));
-    EXPECT_TRUE(Near(Probe(img, 0.75f, 0.078f), {0xFF, 0x9F, 0x1C, 255})) << "skip button "
-                                                                         << Str(Probe(img, 0.75f, 0.078f));
-    EXPECT_TRUE(Near(Probe(img, 0.1f, 0.057f), {0x43, 0x61, 0xEE, 255})) << "replay button "
-                                                                        << Str(Probe(img, 0.1f, 0.057f));
+    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.75f), {0xFF, 0xFF, 0xFF, 255}, 20))
+        << "stick handle at rest " << Str(Probe(img, 0.5f, 0.75f));
+    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.13f), {0xEF, 0x3E, 0x36, 255}))
+        << "middle launch icon " << Str(Probe(img, 0.5f, 0.13f));
+    EXPECT_TRUE(Near(Probe(img, 0.75f, 0.078f), {0xFF, 0x9F, 0x1C, 255}))
+        << "skip button " << Str(Probe(img, 0.75f, 0.078f));
+    EXPECT_TRUE(Near(Probe(img, 0.1f, 0.057f), {0x43, 0x61, 0xEE, 255}))
+        << "replay button " << Str(Probe(img, 0.1f, 0.057f));
 }
 
 TEST_F(Pictures, AClearShowsTheCardTheStarsAndTheButtons) {
@@ -62,9 +62,12 @@ TEST_F(Pictures, AClearShowsTheCardTheStarsAndTheButtons) {
     const eng::Bitmap img = Shot("ui_clear");
     ASSERT_FALSE(img.Empty());
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.205f), {0x43, 0x61, 0xEE, 255})) << "ribbon " << Str(Probe(img, 0.5f, 0.205f));
-    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xFF, 0xD2, 0x3F, 255})) << "middle star " << Str(Probe(img, 0.5f, 0.29f));
-    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x43, 0x61, 0xEE, 255})) << "next button " << Str(Probe(img, 0.32f, 0.85f));
-    EXPECT_TRUE(Near(Probe(img, 0.02f, 0.5f), {0x1B, 0x1F, 0x3B, 255}, 60)) << "dimmed scene " << Str(Probe(img, 0.02f, 0.5f));
+    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xFF, 0xD2, 0x3F, 255}))
+        << "middle star " << Str(Probe(img, 0.5f, 0.29f));
+    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x43, 0x61, 0xEE, 255}))
+        << "next button " << Str(Probe(img, 0.32f, 0.85f));
+    EXPECT_TRUE(Near(Probe(img, 0.02f, 0.5f), {0x1B, 0x1F, 0x3B, 255}, 60))
+        << "dimmed scene " << Str(Probe(img, 0.02f, 0.5f));
 }
 
 TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
@@ -82,7 +85,8 @@ TEST_F(Pictures, TheLobbyShowsTheFirstModeCard) {
     w.E().RunFrames(2);
     const eng::Bitmap img = Shot("ui_lobby");
     ASSERT_FALSE(img.Empty());
-    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255})) << "play button " << Str(Probe(img, 0.3f, 0.67f));
+    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255}))
+        << "play button " << Str(Probe(img, 0.3f, 0.67f));
 }
 
 TEST_F(Pictures, TheHouseAdvertisementCoversTheScreen) {
