@@ -8,6 +8,7 @@
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
+#include "engine/terrain/TerrainModule.h"
 #include "engine/ui/UIModule.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ void InstallEngineModules(Engine& engine) {
     InstallInputModule(engine);
     RegisterPhysicsComponents();
     InstallPhysics(engine);
+    RegisterTerrainComponents();
     InstallRenderModule(engine);
     InstallUIModule(engine);
     InstallAnimModule(engine);

@@ -1,15 +1,78 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "game/core/Enums.h"
 
-/// An enemy of the stage. (Shell: enemies come with the stage issue.)
+namespace eng {
+class Animation;
+class Material;
+class MeshRenderer;
+class Rigidbody2D;
+class Texture;
+}  // namespace eng
+
+/// An enemy of the stage: idles, dances, is scared by the fist, may hold a
+/// shield and have hit points, and becomes a ragdoll when it dies.
 class Enemy : public eng::Component {
     RH_COMPONENT(Enemy)
 public:
-    void SetFacial(FacialType f) { facial = f; }
-    void SetHp() { hpShown = true; }
+    void Describe(eng::Fields& f) override;
+
+    void SetHp();
+    void SetMotion(MotionType motion);
+    void SetScareFacialRotate();
+    void SetFacial(FacialType facialType);
+    void Die(const glm::vec3& pos);
+
+    MotionType Motion() const { return motionType; }
+    float Hp() const { return hp; }
+    float MaxHp() const { return maxHP; }
+    bool Init() const { return init; }
+    bool HpBarShown() const { return hpBarShown; }
 
     bool isDie = false;
-    bool hpShown = false;
-    FacialType facial = FacialType::None;
+
+    static constexpr float START_WINDOW = 1;  ///< seconds after activation in which collisions are ignored
+
+protected:
+    void OnEnable() override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnTriggerEnter2D(eng::Collider2D* other) override;
+
+private:
+    eng::Routine StartWindow();
+    void SetDance();
+    void HideExtras();
+    void CollectRigs();
+    void RagdollOn();
+    void ShowHpBar();
+    void ReturnHpBar();
+    void Play(const char* clip);
+
+    // Content.
+    eng::Ref<eng::SceneObject> charObj;
+    float maxHP = 0;
+    eng::Ref<eng::Transform> tr_effectBlood;
+    float dieCheckVelocity = 0.1f;
+    bool isShield = false;
+    ShieldDirection shieldDirection = ShieldDirection::None;
+    eng::Ref<eng::SceneObject> shieldR, shieldL, shieldR_Collider, shieldL_Collider;
+    eng::Ref<eng::SceneObject> scareFacial;
+    std::vector<eng::Ref<eng::SceneObject>> scareFacialEyes;
+
+    // Run-time.
+    bool init = false;
+    float hp = 0;
+    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    eng::Ref<eng::Animation> animator;
+    eng::Ref<eng::MeshRenderer> skinnedMesh;
+    int facialSlot = -1;
+    std::shared_ptr<eng::Texture> baseFacial;
+    MotionType motionType = MotionType::None;
+    bool hpBarShown = false;
 };

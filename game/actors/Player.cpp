@@ -1,11 +1,307 @@
 #include "game/actors/Player.h"
 
-#include "game/actors/MissileMovement.h"
+#include <glm/gtc/quaternion.hpp>
 
-bool Player::LaunchJoystick(float) {
-    ++launchRequests;
-    return canLaunch;
+#include "engine/anim/Animation.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/actors/Explosion.h"
+#include "game/actors/ExplosionForce.h"
+#include "game/actors/MissileMovement.h"
+#include "game/actors/Punch.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ResourceManager.h"
+#include "game/core/SoundManager.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+using eng::Log;
+
+namespace {
+void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+eng::Collider2D* OwnCollider(eng::Component* c) { return c ? c->GetComponent<eng::Collider2D>() : nullptr; }
+}  // namespace
+
+void Player::Describe(eng::Fields& f) {
+    f("rotateArm", rotateArm);
+    f("rotateHead", rotateHead);
+    f("launchPos", launchPos);
+    f("body", body);
+    f("leftWrist", leftWrist);
+    f("launchHead", launchHead);
+    f("charObj", charObj);
+    f("headObj", headObj);
+    f("ch3D", ch3D);
+    f("rotateX", rotateX);
+    f("rotateY", rotateY);
+    f("rotateZ", rotateZ);
 }
 
 MissileMovement* Player::MissileMove() const { return missileMove.get(); }
-void Player::SetMissileMove(MissileMovement* m) { missileMove = m; }
+
+int Player::FaceSlot() const { return headMesh && headMesh->MaterialCount() >= 2 ? 1 : 0; }
+
+std::shared_ptr<eng::Texture> Player::FacialTexture() const {
+    auto* m = headMesh ? headMesh->SharedMaterial(1) : nullptr;
+    return m ? m->mainTexture : nullptr;
+}
+
+void Player::OnEnable() {
+    rig = GetComponent<eng::Rigidbody2D>();
+    headMesh = headObj ? headObj->GetComponent<eng::MeshRenderer>() : nullptr;
+    animator = Owner()->GetComponentInChildren<eng::Animation>(true);
+    if (headMesh)
+        if (auto* m = headMesh->SharedMaterial(FaceSlot())) baseFacial = m->mainTexture;
+    if (animator) animator->SetEnabled(false);
+    if (rotateArm) armRot = rotateArm->GetTransform()->EulerAngles();
+    CollectRigs();
+    for (auto& r : rigs) {
+        r->SetSimulated(false);
+        if (auto* c = OwnCollider(r.get())) c->SetEnabled(false);
+        r->SetKinematic(true);
+    }
+    isDrillPunch = false;
+    StartRoutine(StartWindow());
+}
+
+eng::Routine Player::StartWindow() {
+    co_await eng::WaitSeconds(START_WINDOW);
+    init = true;
+}
+
+void Player::CollectRigs() {
+    rigs.clear();
+    if (!charObj) return;
+    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
+        if (r != rig.get()) rigs.emplace_back(r);
+}
+
+void Player::MountPunch(const std::string& name) {
+    if (auto* old = punch.get()) Owner()->GetScene()->DestroyImmediate(old);
+    punch = nullptr;
+    trPunch = Owner()->GetScene()->FindWithTag("TrPunch");
+    if (!trPunch) return;
+    auto* res = eng::Resources::Current();
+    auto t = res ? res->Load<eng::Template>("Prefab/Punch/" + name) : nullptr;
+    eng::SceneObject* o = t ? eng::Instantiate(*t, trPunch.get()) : nullptr;
+    if (!o) return;
+    auto* tr = o->GetTransform();
+    tr->SetLocalPosition({0, 0, 0});
+    tr->SetLocalRotation({1, 0, 0, 0});
+    tr->SetLocalScale({1, 1, 1});
+    punch = o;
+}
+
+void Player::SetPunch() {
+    std::string name = "Punch_01";
+    if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
+        name = info->punchName;
+    MountPunch(name);
+}
+
+void Player::SetDrill() {
+    MountPunch("Drill_01");
+    isDrillPunch = true;
+}
+
+glm::quat Player::AimRotation(float z) const {
+    const float r = glm::radians(z);
+    if (rotateX) return glm::angleAxis(r, glm::vec3(1, 0, 0));
+    if (rotateY) return glm::angleAxis(r, glm::vec3(0, 1, 0));
+    if (rotateZ) return glm::angleAxis(r, glm::vec3(0, 0, 1));
+    return {1, 0, 0, 0};
+}
+
+bool Player::LaunchJoystick(float z) {
+    if (StageManager::instance()->StageResult || missileMove) return false;
+    SetFacial(FacialType::Launch);
+    const glm::quat q = AimRotation(z);
+    auto* stage = StageManager::instance()->CurrentStage();
+    eng::SceneObject* parent = stage ? stage->Owner() : nullptr;
+    auto* res = eng::Resources::Current();
+
+    if (GameManager::instance()->LaunchHead()) {
+        if (!launchHead || !rotateHead) return false;
+        SetActive(headObj, false);
+        eng::SceneObject* o = eng::Instantiate(*launchHead.get(), parent);
+        if (!o) return false;
+        const glm::vec3 at = rotateHead->GetTransform()->Position();
+        o->GetTransform()->SetPosition(at);
+        o->GetTransform()->SetRotation(q);
+        missileMove = o->GetComponent<MissileMovement>();
+        if (!missileMove) return false;
+        missileMove->SetMaterial();
+        missileMove->SetFacial(FacialTexture());
+        missileMove->SetPosZ(at.z - 0.25f);
+        missileMove->AddLinePoint(at);
+        return true;
+    }
+
+    SetActive(launchPos, false);
+    if (rotateArm) {
+        if (ch3D)
+            rotateArm->GetTransform()->SetRotation(q);
+        else
+            rotateArm->GetTransform()->SetLocalRotation(q);
+    }
+    std::string name = "Punch_01";
+    if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
+        name = info->name;
+    auto t = res ? res->Load<eng::Template>("Prefab/Weapon/" + name) : nullptr;
+    eng::SceneObject* o = t ? eng::Instantiate(*t, parent) : nullptr;
+    if (!o) {
+        SetActive(launchPos, true);
+        return false;
+    }
+    const glm::vec3 wrist = leftWrist ? leftWrist->GetTransform()->Position() : GetTransform()->Position();
+    o->GetTransform()->SetPosition(wrist);
+    o->GetTransform()->SetRotation(q);
+    missileMove = o->GetComponent<MissileMovement>();
+    if (!missileMove) {
+        Log::Error("Player: Prefab/Weapon/{} has no MissileMovement", name);
+        return false;
+    }
+    missileMove->SetMaterial();
+    missileMove->SetPosZ(wrist.z - 0.25f);
+    missileMove->AddLinePoint(wrist);
+    if (isDrillPunch) {
+        if (auto* p = o->GetComponent<Punch>()) p->SetDrillPunch();
+        isDrillPunch = false;
+    }
+    return true;
+}
+
+void Player::SetIdle() {
+    if (rotateArm) {
+        auto* t = rotateArm->GetTransform();
+        if (rotateX)
+            t->SetRotation(glm::angleAxis(glm::radians(armRot.x), glm::vec3(1, 0, 0)));
+        else if (rotateY)
+            t->SetRotation(glm::angleAxis(glm::radians(armRot.y), glm::vec3(0, 1, 0)));
+        else if (rotateZ)
+            t->SetRotation(glm::angleAxis(glm::radians(armRot.z), glm::vec3(0, 0, 1)));
+    }
+    SetActive(launchPos, true);
+    if (GameManager::instance()->LaunchHead()) SetActive(headObj, true);
+}
+
+void Player::DestroyFlight() {
+    if (auto* m = missileMove.get()) Owner()->GetScene()->DestroyImmediate(m->Owner());
+    missileMove = nullptr;
+}
+
+void Player::ResetPunch() {
+    SetActive(launchPos, true);
+    DestroyFlight();
+}
+
+void Player::SetFacial(FacialType facialType) {
+    if (!headMesh || static_cast<int>(facialType) >= static_cast<int>(FacialType::Scare)) return;
+    auto* rm = ResourceManager::instance();
+    std::shared_ptr<eng::Texture> tex;
+    switch (facialType) {
+        case FacialType::None: tex = baseFacial; break;
+        case FacialType::Smile: tex = rm->GetSmile(true); break;
+        case FacialType::Angry: tex = rm->GetAngry(true); break;
+        case FacialType::Die: tex = rm->GetDie(true); break;
+        case FacialType::Launch: tex = rm->GetLaunch(true); break;
+        default: return;
+    }
+    if (auto* m = headMesh->GetMaterial(FaceSlot())) m->mainTexture = tex;
+}
+
+void Player::AniClear() {
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->Play("Clear");
+}
+
+void Player::AniFail() {
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->Play("Fail");
+}
+
+void Player::LateUpdate() {
+    if (!init || isDrop || !rig || rig->Speed() <= DEADLY_SPEED) return;
+    isDrop = true;
+    if (auto* m = missileMove.get())
+        if (auto* p = m->GetComponent<Punch>()) p->Return();
+    ResetPunch();
+}
+
+void Player::RagdollOn() {
+    for (auto& r : rigs) {
+        if (!r) continue;
+        r->SetSimulated(true);
+        if (auto* c = OwnCollider(r.get())) c->SetEnabled(true);
+        r->SetKinematic(false);
+    }
+    if (rig) rig->SetSimulated(false);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+    if (animator) animator->SetEnabled(false);
+}
+
+eng::Routine Player::StartFail() {
+    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+}
+
+void Player::Die(const glm::vec3& pos) {
+    if (isDie) return;
+    isDie = true;
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    SetFacial(FacialType::Die);
+    CollectRigs();
+    RagdollOn();
+    DestroyFlight();
+    if (body) {
+        auto* effects = EffectManager::instance();
+        auto* bt = body->GetTransform();
+        effects->CreateEffect(bt, EffectType::BloodExplosion, pos, true, true);
+        effects->CreateEffect(bt, EffectType::BloodDrip, {0, 0, 0}, true, true);
+        effects->CreateEffect(bt, EffectType::DieWater, pos, true, false);
+    }
+    StartRoutine(StartFail());
+}
+
+void Player::OnTriggerEnter2D(eng::Collider2D* other) {
+    if (!other || !other->CompareTag("Metaball_liquid")) return;
+    if (StageManager::instance()->StageResult || isDie) return;
+    Die({0, 0, 0});
+}
+
+void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (!init || isDie || StageManager::instance()->StageResult || !c.gameObject) return;
+    const bool blast = c.gameObject->CompareTag("Explosion");
+    const bool deadly = c.gameObject->CompareTag("Missile") || blast || (rig && rig->Speed() > DEADLY_SPEED) ||
+                        glm::length(c.relativeVelocity) > DEADLY_SPEED;
+    if (!deadly) return;
+    isDie = true;
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    SetFacial(FacialType::Die);
+    RagdollOn();
+    const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position()
+                                           : glm::vec3(c.contacts.front().point, 0);
+    if (body) {
+        auto* effects = EffectManager::instance();
+        effects->CreateEffect(body->GetTransform(), EffectType::BloodExplosion, p, false, true);
+        effects->CreateEffect(body->GetTransform(), EffectType::BloodDrip, {0, 0, 0}, true, true);
+    }
+    if (blast) {
+        const BlastValues v = BlastValues::Of(c.gameObject);
+        GameManager::instance()->Vibrate();
+        for (auto& r : rigs)
+            if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
+    }
+    DestroyFlight();
+    StartRoutine(StartFail());
+}

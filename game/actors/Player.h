@@ -1,31 +1,83 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Template.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "game/core/Enums.h"
 
 class MissileMovement;
+namespace eng {
+class Animation;
+class MeshRenderer;
+class Rigidbody2D;
+class Texture;
+}  // namespace eng
 
-/// The player character. (Shell: the character comes with the stage issue.)
+/// The player's character: aims and launches its fist (or head), shows its
+/// faces, plays its clear and fail clips and becomes a ragdoll when it dies.
 class Player : public eng::Component {
     RH_COMPONENT(Player)
 public:
-    /// Asks the character to launch toward z degrees; false when it cannot now.
-    bool LaunchJoystick(float z);
-    void SetPunch() { punchSet = true; }
-    void SetFacial(FacialType f) { facial = f; }
-    void AniClear() { clearPlayed = true; }
-    void AniFail() { failPlayed = true; }
-    /// The flight of the weapon in the air, or none.
-    MissileMovement* MissileMove() const;
-    void SetMissileMove(MissileMovement* m);
+    void Describe(eng::Fields& f) override;
 
-    bool canLaunch = true;
-    int launchRequests = 0;
-    bool punchSet = false;
-    bool clearPlayed = false;
-    bool failPlayed = false;
-    FacialType facial = FacialType::None;
+    /// Launches toward z degrees; false when a flight exists or the stage has its result.
+    bool LaunchJoystick(float z);
+    void SetPunch();
+    void SetDrill();
+    void SetIdle();
+    void ResetPunch();
+    void SetFacial(FacialType facialType);
+    void AniClear();
+    void AniFail();
+    void Die(const glm::vec3& pos);
+
+    MissileMovement* MissileMove() const;
+    bool IsDrillPunch() const { return isDrillPunch; }
+    bool IsDie() const { return isDie; }
+    std::shared_ptr<eng::Texture> FacialTexture() const;
+    eng::SceneObject* HeldPunch() const { return punch.get(); }
+
+    static constexpr float START_WINDOW = 0.3f;  ///< seconds after activation in which contacts are ignored
+    static constexpr float DEADLY_SPEED = 1;     ///< units per second
+
+protected:
+    void OnEnable() override;
+    void LateUpdate() override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    void OnTriggerEnter2D(eng::Collider2D* other) override;
 
 private:
+    eng::Routine StartWindow();
+    eng::Routine StartFail();
+    void CollectRigs();
+    void RagdollOn();
+    void DestroyFlight();
+    glm::quat AimRotation(float z) const;
+    void MountPunch(const std::string& name);
+    int FaceSlot() const;
+
+    // Content.
+    eng::Ref<eng::SceneObject> rotateArm, rotateHead, launchPos, body, leftWrist, charObj, headObj;
+    eng::Asset<eng::Template> launchHead;
+    bool ch3D = true;
+    bool rotateX = false, rotateY = false, rotateZ = true;
+
+    // Run-time.
+    eng::Ref<eng::Rigidbody2D> rig;
+    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    eng::Ref<eng::MeshRenderer> headMesh;
+    std::shared_ptr<eng::Texture> baseFacial;
+    eng::Ref<eng::Animation> animator;
+    glm::vec3 armRot{0};
+    bool init = false;
+    bool isDie = false;
+    bool isDrop = false;
     eng::Ref<MissileMovement> missileMove;
+    eng::Ref<eng::SceneObject> trPunch, punch;
+    bool isDrillPunch = false;
 };

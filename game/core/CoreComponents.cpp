@@ -9,6 +9,7 @@
 #include "game/core/LoadingManager.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundPlay.h"
 
 using eng::ComponentRegistry;
 
@@ -29,6 +30,8 @@ void RegisterCoreComponents() {
     ComponentRegistry::Register<Effect>();
     ComponentRegistry::Register<ResourceManager>();
     ComponentRegistry::Register<SoundManager>();
+    ComponentRegistry::Register<SoundPlay>();
+    ComponentRegistry::Register<BackgroundScroll>();
     ComponentRegistry::Register<CameraZoomInOut>();
     ComponentRegistry::Register<CameraShake>();
 }

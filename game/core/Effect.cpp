@@ -1,6 +1,7 @@
 #include "game/core/Effect.h"
 
 #include "engine/content/Fields.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/scene/Transform.h"
 #include "game/core/EffectManager.h"
 
@@ -30,10 +31,11 @@ eng::Routine Effect::ReleaseLater(float seconds) {
 }
 
 void Effect::OnEnable() {
-    if (m_colliderOffTime > 0) StartRoutine(ColliderWindow());
+    if (m_colliderOffTime > 0 && GetComponent<eng::Collider2D>()) StartRoutine(ColliderWindow());
 }
 
 eng::Routine Effect::ColliderWindow() {
-    // The blast collider comes with the physics layer; the window is timed here.
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(true);
     co_await eng::WaitSeconds(m_colliderOffTime);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
 }

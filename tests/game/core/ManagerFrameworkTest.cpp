@@ -124,28 +124,30 @@ TEST_F(GameFixture, VibrationSwitchedOffGivesNoPulse) {
     EXPECT_EQ(Haptics::PulseCount(), 0);
 }
 
-TEST_F(GameFixture, LauncherAsksThePlayerOnlyWithLaunchesLeft) {
+TEST_F(GameFixture, LauncherLaunchesOnlyWithLaunchesLeftAndAWillingPlayer) {
     struct Case {
         int launchCount, left;
-        bool accepts;
-        int asked, leftAfter;
+        bool stageOver;  ///< the player refuses once the stage has its result
+        bool flies;
+        int leftAfter;
     } cases[] = {
-        {3, 0, true, 0, 0},
-        {0, 3, true, 0, 3},
-        {3, 3, false, 1, 3},
-        {3, 3, true, 1, 2},
+        {3, 0, false, false, 0},
+        {0, 3, false, false, 3},
+        {3, 3, true, false, 3},
+        {3, 3, false, true, 2},
     };
-    auto* player = te->GetScene().CreateObject("Player")->AddComponent<Player>();
-    gm->SetPlayer(player);
     auto* stages = StageManager::instance();
     for (const auto& c : cases) {
-        player->launchRequests = 0;
-        player->canLaunch = c.accepts;
+        auto* player = te->GetScene().CreateObject("Player")->AddComponent<Player>();
+        gm->SetPlayer(player);
+        stages->StageResult = c.stageOver;
         stages->LaunchMissileCount = c.launchCount;
         stages->MissileCount = c.left;
         gm->Launcher(45);
-        EXPECT_EQ(player->launchRequests, c.asked);
+        EXPECT_EQ(player->MissileMove() != nullptr, c.flies) << c.launchCount << " " << c.left;
         EXPECT_EQ(stages->MissileCount, c.leftAfter);
+        te->GetScene().DestroyImmediate(player->Owner());
+        te->RunFrames(1);
     }
 }
 

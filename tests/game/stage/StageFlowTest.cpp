@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/anim/Animation.h"
 #include "engine/content/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
@@ -59,8 +61,17 @@ struct StageFlow : ::testing::Test {
                               "Prefab/Stage/Mode_1/Group_1/Stage_3", "Prefab/Stage/Mode_1/Group_1/Stage_4",
                               "Prefab/Stage/Mode_1/Group_2/Stage_17"})
             datatest::WriteFile(content / (std::string(p) + ".json"), kStage);
-        datatest::WriteFile(content / "Prefab/Character/Player_01.json",
-                            R"({ "name": "Player_01", "tag": "Player", "components": [ { "type": "Player" } ] })");
+        datatest::WriteFile(content / "Prefab/Character/Player_01.json", R"({ "name": "Player_01", "tag": "Player",
+            "components": [ { "type": "Player", "launchPos": "Arm/Fist", "rotateArm": "Arm", "leftWrist": "Arm/Wrist" },
+                            { "type": "Animation", "playAutomatically": false, "clips": ["Anim/Clear", "Anim/Fail"] } ],
+            "children": [ { "name": "Arm", "children": [ { "name": "Fist" }, { "name": "Wrist", "position": [0, 1] },
+                                                         { "name": "Hand", "tag": "TrPunch" } ] } ] })");
+        datatest::WriteFile(content / "Anim/Clear.json", R"({ "name": "Clear", "length": 1, "tracks": [] })");
+        datatest::WriteFile(content / "Anim/Fail.json", R"({ "name": "Fail", "length": 1, "tracks": [] })");
+        datatest::WriteFile(content / "Prefab/Punch/Punch_01.json", R"({ "name": "Punch_01" })");
+        datatest::WriteFile(content / "Prefab/Weapon/Punch_01.json", R"({ "name": "Fist", "tag": "Punch",
+            "components": [ { "type": "Rigidbody2D", "bodyType": "Kinematic" }, { "type": "CircleCollider2D", "radius": 0.3 },
+                            { "type": "MissileMovement", "speed": 10, "backSpeed": 20 }, { "type": "Punch" } ] })");
         te = std::make_unique<test::TestEngine>("stage-flow", content);
         RegisterGameComponents();
         Instantiate(*Template::FromText(kScene, "Game.json"));
@@ -87,6 +98,7 @@ struct StageFlow : ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
+    eng::Animation* Animator() { return GameManager::instance()->GetPlayer()->GetComponent<eng::Animation>(); }
     void Kill(const char* enemy) {
         Placed()->Owner()->Find(enemy)->GetComponent<Enemy>()->isDie = true;
         Placed()->CheckClear();
@@ -152,7 +164,8 @@ TEST_F(StageFlow, TheEquippedCharacterReplacesThePlaceholder) {
     EXPECT_EQ(p->Owner()->Parent(), stage->Owner());
     EXPECT_NEAR(p->GetTransform()->Position().x, -3, 1e-5);
     EXPECT_EQ(stage->Owner()->Find("Placeholder"), nullptr);
-    EXPECT_TRUE(p->punchSet);
+    ASSERT_NE(p->HeldPunch(), nullptr);
+    EXPECT_EQ(p->HeldPunch()->Parent()->Name(), "Hand");
     EXPECT_EQ(stage->Enemies().size(), 2u);
     EXPECT_TRUE(play->joystickShown);
 }
@@ -170,7 +183,7 @@ TEST_F(StageFlow, AClearRecordsTheLaunchesLeftAsTheRating) {
         ASSERT_TRUE(RunUntil([&] { return play->lastRating >= 0 && play->results > 0; }));
         EXPECT_TRUE(play->lastClear);
         EXPECT_EQ(play->lastRating, c.rating);
-        EXPECT_TRUE(GameManager::instance()->GetPlayer()->clearPlayed);
+        EXPECT_TRUE(Animator()->IsPlaying("Clear"));
         EXPECT_TRUE(Placed()->Owner()->Find("Person")->GetComponent<Person>()->clearPlayed);
         play->results = 0;
         play->lastRating = -1;
@@ -210,7 +223,7 @@ TEST_F(StageFlow, ADeathDuringTheClearWaitTurnsTheResultIntoAFail) {
     E().Advance(2.0f);
     EXPECT_EQ(play->results, 1);
     EXPECT_FALSE(play->lastClear);
-    EXPECT_FALSE(GameManager::instance()->GetPlayer()->failPlayed) << "a death fail plays no fail animation";
+    EXPECT_FALSE(Animator()->IsPlaying("Fail")) << "a death fail plays no fail animation";
 }
 
 TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
@@ -222,14 +235,31 @@ TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
     E().Advance(0.2f);
     EXPECT_EQ(play->results, 1);
     EXPECT_FALSE(play->lastClear);
-    EXPECT_TRUE(GameManager::instance()->GetPlayer()->failPlayed);
+    EXPECT_TRUE(Animator()->IsPlaying("Fail"));
+}
+
+TEST_F(StageFlow, SomethingStillMovingDelaysTheFailByAtMostThreeSeconds) {
+    Stage* stage = Play(4);
+    auto* mover = E().GetScene().CreateObject("Mover", stage->Owner());
+    mover->SetActive(false);
+    auto* body = mover->AddComponent<eng::Rigidbody2D>();
+    body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+    mover->SetActive(true);
+    body->SetVelocity({1, 0});
+    stages->LaunchMissileCount = 1;
+    stage->CheckMissile();
+    E().Advance(5.9f);
+    EXPECT_EQ(play->results, 0) << "still moving: no fail before 6 s";
+    E().Advance(0.2f);
+    EXPECT_EQ(play->results, 1);
 }
 
 TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
     Stage* stage = Play(4);
-    auto* fist = E().GetScene().CreateObject("Fist")->AddComponent<MissileMovement>();
     Player* p = GameManager::instance()->GetPlayer();
-    p->SetMissileMove(fist);
+    ASSERT_TRUE(p->LaunchJoystick(270));
+    MissileMovement* fist = p->MissileMove();
+    ASSERT_NE(fist, nullptr);
     stage->StartRoutine(stage->StageFail(true));
     E().Advance(1.0f);
     EXPECT_EQ(play->results, 0);
@@ -238,14 +268,17 @@ TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
     EXPECT_EQ(play->results, 1);
 }
 
-TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingInstead) {
+TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirst) {
     LogCapture log;
     Play(1);
     Kill("Enemy_1");
     Kill("Enemy_2");
-    E().Advance(5.0f);
+    // 1 s clear wait, 0.5 s and a frame, then the 1.5 s popup delay.
+    E().Advance(2.8f);
     EXPECT_EQ(play->results, 0);
+    E().Advance(0.4f);
     EXPECT_EQ(log.Count("Stage: rating popup"), 1) << log.Joined();
+    EXPECT_EQ(play->results, 1);
 }
 
 TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {

@@ -1,0 +1,252 @@
+#include "game/actors/Enemy.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animation.h"
+#include "engine/content/Fields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/actors/Explosion.h"
+#include "game/actors/ExplosionForce.h"
+#include "game/actors/MissileMovement.h"
+#include "game/actors/Player.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ResourceManager.h"
+#include "game/core/SoundManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+using eng::Log;
+
+namespace {
+void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+int RandomDance() { return GameRandom::Range(1, 4); }
+}  // namespace
+
+void Enemy::Describe(eng::Fields& f) {
+    f("charObj", charObj);
+    f("maxHP", maxHP);
+    f("tr_effectBlood", tr_effectBlood);
+    f("dieCheckVelocity", dieCheckVelocity);
+    f("isShield", isShield);
+    f("shieldDirection", shieldDirection);
+    f("shieldR", shieldR);
+    f("shieldL", shieldL);
+    f("shieldR_Collider", shieldR_Collider);
+    f("shieldL_Collider", shieldL_Collider);
+    f("scareFacial", scareFacial);
+    f("scareFacialEyes", scareFacialEyes);
+}
+
+void Enemy::HideExtras() {
+    SetActive(shieldR, false);
+    SetActive(shieldL, false);
+    SetActive(shieldR_Collider, false);
+    SetActive(shieldL_Collider, false);
+    SetActive(scareFacial, false);
+}
+
+void Enemy::Play(const char* clip) {
+    if (animator && animator->IsActiveAndEnabled()) animator->Play(clip);
+}
+
+void Enemy::OnEnable() {
+    HideExtras();
+    skinnedMesh = Owner()->GetComponentInChildren<eng::MeshRenderer>(true);
+    facialSlot = -1;
+    if (auto* mesh = skinnedMesh.get())
+        for (int i = 0; i < mesh->MaterialCount(); ++i)
+            if (auto* m = mesh->SharedMaterial(i); m && m->ResourcePath().find("facial") != std::string::npos) {
+                facialSlot = i;
+                baseFacial = m->mainTexture;
+                break;
+            }
+    hp = maxHP;
+    animator = Owner()->GetComponentInChildren<eng::Animation>(true);
+    if (isShield && shieldDirection == ShieldDirection::Left) {
+        SetActive(shieldL, true);
+        SetActive(shieldL_Collider, true);
+        Play("ShieldL");
+    } else if (isShield && shieldDirection == ShieldDirection::Right) {
+        SetActive(shieldR, true);
+        SetActive(shieldR_Collider, true);
+        Play("ShieldR");
+    } else if (!isShield) {
+        motionType = MotionType::Idle;
+        Play("Idle");
+    }
+    CollectRigs();
+    for (auto& r : rigs) {
+        r->Owner()->SetTag("Ragdoll");
+        r->SetSimulated(false);
+        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+        r->SetKinematic(true);
+    }
+    StartRoutine(StartWindow());
+}
+
+eng::Routine Enemy::StartWindow() {
+    co_await eng::WaitSeconds(START_WINDOW);
+    init = true;
+    if (!isShield) SetDance();
+}
+
+void Enemy::CollectRigs() {
+    rigs.clear();
+    auto* own = GetComponent<eng::Rigidbody2D>();
+    if (!charObj) return;
+    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
+        if (r != own) rigs.emplace_back(r);
+}
+
+void Enemy::SetDance() {
+    motionType = MotionType::Dance;
+    Play(("Dance" + std::to_string(RandomDance())).c_str());
+}
+
+void Enemy::SetMotion(MotionType motion) {
+    if (motion == motionType || motionType == MotionType::None) return;
+    motionType = motion;
+    switch (motion) {
+        case MotionType::Dance:
+            SetFacial(FacialType::Smile);
+            SetDance();
+            break;
+        case MotionType::Scare:
+            SetFacial(FacialType::Scare);
+            Play("Scare");
+            break;
+        case MotionType::Idle:
+            SetFacial(FacialType::Smile);
+            Play("Idle");
+            break;
+        default: break;
+    }
+}
+
+void Enemy::SetScareFacialRotate() {
+    if (isDie || motionType != MotionType::Scare) return;
+    auto* p = GameManager::instance()->GetPlayer();
+    auto* flight = p ? p->MissileMove() : nullptr;
+    if (!flight) return;
+    const glm::vec3 target = flight->GetTransform()->Position();
+    for (auto& eye : scareFacialEyes) {
+        if (!eye) continue;
+        const glm::vec3 d = target - eye->GetTransform()->Position();
+        eye->GetTransform()->SetLocalRotation(
+            glm::angleAxis(-std::atan2(d.y, d.x), glm::vec3(0, 0, 1)));
+    }
+}
+
+void Enemy::SetFacial(FacialType facialType) {
+    if (!skinnedMesh || facialSlot < 0) return;
+    SetActive(scareFacial, false);
+    auto* rm = ResourceManager::instance();
+    std::shared_ptr<eng::Texture> tex;
+    switch (facialType) {
+        case FacialType::None: tex = baseFacial; break;
+        case FacialType::Smile: tex = rm->GetSmile(false); break;
+        case FacialType::Angry: tex = rm->GetAngry(false); break;
+        case FacialType::Die: tex = rm->GetDie(false); break;
+        case FacialType::Launch: tex = rm->GetLaunch(false); break;
+        case FacialType::Scare:
+            SetActive(scareFacial, true);
+            tex = rm->GetScare();
+            break;
+    }
+    if (auto* m = skinnedMesh->GetMaterial(facialSlot)) m->mainTexture = tex;
+}
+
+void Enemy::SetHp() {
+    if (maxHP > 0) ShowHpBar();
+}
+
+void Enemy::ShowHpBar() { hpBarShown = true; }
+
+void Enemy::ReturnHpBar() { hpBarShown = false; }
+
+void Enemy::RagdollOn() {
+    if (animator) animator->SetEnabled(false);
+    if (auto* own = GetComponent<eng::Rigidbody2D>()) own->SetSimulated(false);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+    CollectRigs();
+    for (auto& r : rigs) {
+        r->SetSimulated(true);
+        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
+        r->SetKinematic(false);
+    }
+}
+
+void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (!init || !c.gameObject) return;
+    bool deadly = false;
+    eng::SceneObject* other = c.gameObject;
+    if (other->CompareTag("Missile")) {
+        deadly = false;  // the rocket's blast kills, not the rocket
+    } else if (other->CompareTag("Explosion")) {
+        if (auto* e = other->GetComponent<Explosion>(); e && maxHP > 0) {
+            hp -= e->Damage();
+            ShowHpBar();
+            deadly = hp <= 0;
+        } else {
+            deadly = maxHP <= 0;
+        }
+    } else if (other->CompareTag("Kill")) {
+        deadly = true;
+    } else {
+        auto* own = GetComponent<eng::Rigidbody2D>();
+        deadly = (own && own->Speed() > dieCheckVelocity) || glm::length(c.relativeVelocity) > dieCheckVelocity;
+    }
+    if (!deadly || isDie) return;
+
+    isDie = true;
+    SetFacial(FacialType::Die);
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    Log::Info("Enemy Die : {}", other->Tag());
+    HideExtras();
+    RagdollOn();
+    const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
+    if (tr_effectBlood) {
+        auto* effects = EffectManager::instance();
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, p, false, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
+    }
+    if (other->CompareTag("Explosion")) {
+        const BlastValues v = BlastValues::Of(other);
+        GameManager::instance()->Vibrate();
+        for (auto& r : rigs)
+            if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
+    }
+    if (hpBarShown) ReturnHpBar();
+    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
+}
+
+void Enemy::OnTriggerEnter2D(eng::Collider2D* other) {
+    if (other && other->CompareTag("Metaball_liquid") && !isDie) Die({0, 0, 0});
+}
+
+void Enemy::Die(const glm::vec3& pos) {
+    if (isDie) return;
+    isDie = true;
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    SetFacial(FacialType::Die);
+    RagdollOn();
+    if (tr_effectBlood) {
+        auto* effects = EffectManager::instance();
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, pos, true, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::DieWater, pos, true, false);
+    }
+    if (hpBarShown) ReturnHpBar();
+    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
+}

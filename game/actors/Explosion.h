@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+/// The values a blast object carries; bodies it strikes read them.
+class Explosion : public eng::Component {
+    RH_COMPONENT(Explosion)
+public:
+    void Describe(eng::Fields& f) override;
+
+    float Damage() const { return damage; }
+    float AddForce() const { return addForce; }
+    float AddForceStruct() const { return addForceStruct; }
+    float ExplosionRadius() const { return explosionRadius; }
+    float UpliftModifier() const { return upliftModifier; }
+    bool PunchExplosion() const { return punchExplosion; }
+
+    /// The values a struck body uses when the blast object has no Explosion.
+    static constexpr float DEFAULT_FORCE = 500, DEFAULT_RADIUS = 10, DEFAULT_UPLIFT = 0.5f;
+
+private:
+    float damage = 1;
+    float addForce = DEFAULT_FORCE;
+    float addForceStruct = DEFAULT_FORCE;
+    float explosionRadius = DEFAULT_RADIUS;
+    float upliftModifier = DEFAULT_UPLIFT;
+    bool punchExplosion = false;  ///< thrown along the fist's flight, not away from the blast
+};
+
+/// The blast values a body struck by an "Explosion" object uses.
+struct BlastValues {
+    bool punchExplosion = false;
+    float radius = Explosion::DEFAULT_RADIUS;
+    float uplift = Explosion::DEFAULT_UPLIFT;
+    float force = Explosion::DEFAULT_FORCE;
+    static BlastValues Of(const eng::SceneObject* blast);
+};

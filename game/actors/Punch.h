@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "game/core/Enums.h"
+
+namespace eng {
+class CircleCollider2D;
+}
+
+/// The striking end of a launched weapon: on a contact it blows (blast
+/// effect, crater, shake, return) or, against a shield, just returns.
+class Punch : public eng::Component {
+    RH_COMPONENT(Punch)
+public:
+    void Describe(eng::Fields& f) override;
+
+    void SetDrillPunch();
+    void OnTriggerShield();
+    void Return();
+    void OnExplosionPunch(eng::SceneObject* other);
+    void End();
+
+    WeaponType GetWeaponType() const { return weaponType; }
+    bool IsDrillPunch() const { return isDrillPunch; }
+    bool IsCollision() const { return isCollision; }
+    bool IsInit() const { return isInit; }
+
+    static constexpr float START_WINDOW = 0.12f;       ///< seconds the fist passes through everything
+    static constexpr float HEAD_START_WINDOW = 0.2f;   ///< the same for a launched head
+
+protected:
+    void OnEnable() override;
+    void OnTriggerEnter2D(eng::Collider2D* other) override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+
+private:
+    eng::Routine StartWindow();
+    eng::CircleCollider2D* Circle() const;
+    void StartFlightReturn();
+
+    eng::Ref<eng::SceneObject> punch;  ///< the normal punch model
+    WeaponType weaponType = WeaponType::Punch;
+    eng::Ref<eng::SceneObject> loadWeapon;
+    bool isCollision = false;
+    bool isInit = false;
+    bool isDrillPunch = false;
+};
+
+/// An enemy's shield: it stops the fist, which returns without a blow.
+class Shield : public eng::Component {
+    RH_COMPONENT(Shield)
+protected:
+    void OnTriggerEnter2D(eng::Collider2D* other) override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+};
