@@ -11,6 +11,7 @@
 #include "game/actors/Player.h"
 #include "game/baseroom/BaseRoomManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -124,11 +125,13 @@ void UIPlay::StageResult(bool _clear, int rating) {
     UIManager::instance()->ShowGold(true);
     if (_clear) {
         isClickClearUI = false;
+        SoundManager::instance()->Play(SoundType::Win);
         Show(m_gameResultClear, true);
         StopRoutine(ratingRoutine);
         ratingRoutine = StartRoutine(ShowResultRating(rating));
     } else {
         isClickClearUI = true;
+        SoundManager::instance()->Play(SoundType::Fail);
         Show(m_gameResultFail, true);
         auto* kit = eng::PublisherKit::Current();
         Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());

@@ -140,7 +140,7 @@ TEST(UIManagerScreens, AStartupErrorIsShownOnScreen) {
 TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
     UIWorld w("ui_lobby");
     UserDataManager::instance()->SaveModeInfo(1, 1, 2);
-    w.ui->LoadUI();
+    w.ui->SetLobby();
     EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
     EXPECT_FALSE(w.Shown("Canvas/Safe/Play"));
     w.Obj("Canvas/Safe/Lobby/ModeCard/ButtonPlay")->GetComponent<eng::Button>()->Click();

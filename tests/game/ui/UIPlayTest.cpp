@@ -39,29 +39,32 @@ struct PlayScreen : ::testing::Test {
 }  // namespace
 
 TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
-    Player* player = PlayStage(2);
+    Player* player = PlayStage(4);
     ASSERT_NE(player, nullptr);
     auto* stick = w.play->GetLaunchJoystick();
     ASSERT_NE(stick, nullptr);
+    auto launches = [&] { return 3 - w.stages->MissileCount; };
     // The base radius is 190 canvas units, 95 pixels here: 0.3 of it is 28.5 pixels.
     Press({270, 240});
     Move({270, 255});
-    EXPECT_EQ(player->launchRequests, 0) << "0.16 of the stick launches nothing";
+    EXPECT_EQ(launches(), 0) << "0.16 of the stick launches nothing";
     Move({270, 280});
-    EXPECT_EQ(player->launchRequests, 1);
+    EXPECT_EQ(launches(), 1);
+    EXPECT_NE(player->MissileMove(), nullptr);
     for (glm::vec2 p : {glm::vec2{330, 300}, glm::vec2{270, 240}, glm::vec2{200, 200}}) Move(p);
-    EXPECT_EQ(player->launchRequests, 1) << "the same touch launches once";
+    EXPECT_EQ(launches(), 1) << "the same touch launches once";
     EXPECT_NE(stick->Direction(), glm::vec2(0, 0)) << "the flight steers by the stick after the launch";
     Release({200, 200});
     EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
     EXPECT_EQ(stick->background->anchoredPosition, stick->RestPosition());
+    ASSERT_TRUE(w.E().RunUntil([&] { return !player->MissileMove(); }, 10)) << "the fist comes back";
+    w.E().Advance(0.5f);
     Press({270, 240});
     Move({220, 240});
-    EXPECT_EQ(player->launchRequests, 2) << "a new touch launches again";
+    EXPECT_EQ(launches(), 2) << "a new touch launches again";
     Release({220, 240});
-    EXPECT_EQ(w.stages->MissileCount, 1);
-    EXPECT_FALSE(w.Shown("Canvas/Safe/Play/Missiles/Missile1"));
-    EXPECT_TRUE(w.Shown("Canvas/Safe/Play/Missiles/Missile0"));
+    EXPECT_FALSE(w.Shown(kPlay + "/Missiles/Missile1"));
+    EXPECT_TRUE(w.Shown(kPlay + "/Missiles/Missile0"));
 }
 
 TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
@@ -138,14 +141,14 @@ TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
     struct Case {
         int stageNo;
         bool lobby;
-    } cases[] = {{2, false}, {3, true}};
+    } cases[] = {{7, false}, {8, true}};
     for (auto c : cases) {
         PlayStage(c.stageNo);
         w.play->StageResult(true, 1);
         w.E().Advance(8.5f);
         w.play->NextStage_OnClick();
         EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
-        EXPECT_EQ(w.stages->CurrentStageNo, 3) << "stage 2 goes on to 3; 3, the last, stays";
+        EXPECT_EQ(w.stages->CurrentStageNo, 8) << "stage 7 goes on to 8; 8, the last, stays";
         EXPECT_FALSE(w.Shown(kClear));
         if (c.lobby) {
             EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
@@ -20,8 +21,8 @@
 
 namespace uitest {
 
-/// The shipped UI root and its pictures over a small content folder: four
-/// stages of one group, a stand-in stage with one enemy, and the managers.
+/// The shipped game scene, started as a new player starts it, without the
+/// automatic first stage.
 struct UIWorld {
     std::unique_ptr<test::TestEngine> te;
     StageManager* stages = nullptr;
@@ -30,43 +31,14 @@ struct UIWorld {
     eng::SceneObject* root = nullptr;
 
     explicit UIWorld(const std::string& name) {
-        namespace fs = std::filesystem;
-        const auto content = datatest::WriteContent(
-            name, {{"Table_Stage", "Mode,Group,Index,TypeA,TypeB,Bg\n1,1,1,1,1,G1\n1,1,2,2,2,G1\n1,1,3,3,3,G1\n"}});
-        const fs::path shipped = RH_CONTENT_DIR;
-        for (const char* dir : {"Prefab/UI", "Image/UI", "Config"}) {
-            fs::create_directories(content / dir);
-            fs::copy(shipped / dir, content / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
-        const char* stage = R"({ "name": "Stage", "components": [ { "type": "Stage", "player": "Placeholder" } ],
-          "children": [ { "name": "Placeholder", "position": [-3, 0], "components": [ { "type": "Player" } ] },
-                        { "name": "Enemy_1", "tag": "Enemy", "position": [3, 0], "components": [ { "type": "Enemy" } ] } ] })";
-        for (int i = 1; i <= 3; ++i)
-            datatest::WriteFile(content / ("Prefab/Stage/Mode_1/Group_1/Stage_" + std::to_string(i) + ".json"), stage);
-        datatest::WriteFile(content / "Prefab/Character/Player_01.json",
-                            R"({ "name": "Player_01", "tag": "Player", "components": [ { "type": "Player" } ] })");
-        te = std::make_unique<test::TestEngine>(name, content);
-        RegisterGameComponents();
-        eng::Instantiate(*eng::Template::FromText(R"({ "name": "Game", "children": [
-          { "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-            "components": [ { "type": "Camera", "orthographicSize": 10, "backgroundColor": "#8FD3F4" } ] },
-          { "name": "StageRoot" },
-          { "template": "Prefab/UI/UIRoot", "name": "UI" },
-          { "name": "Managers", "children": [
-            { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
-            { "name": "TableManager", "components": [ { "type": "TableManager" } ] },
-            { "name": "UserDataManager", "components": [ { "type": "UserDataManager" } ] },
-            { "name": "StageManager", "components": [ { "type": "StageManager", "tr_Stage": "StageRoot",
-                "missileCount": 3, "checkClearWaitTime": [1.0, 1.0], "getGoldAmount": [50, 75, 100] } ] },
-            { "name": "EffectManager", "components": [ { "type": "EffectManager" } ] },
-            { "name": "AdsManager", "components": [ { "type": "AdsManager" } ] } ] } ] })",
-                                                  "Game.json"));
-        bool ready = false;
-        TableManager::instance()->LoadGameTable([&] { ready = true; });
-        UserDataManager::instance()->Load([] {});
+        te = std::make_unique<test::TestEngine>(name);
+        BootGame(E());
+        auto* gm = GameManager::instance();
+        E().RunUntil([&] { return gm->initGameCalled; }, 5);
+        gm->StopAllRoutines();  // no automatic first stage: each test picks its own
         ui = UIManager::instance();
-        ui->Load([] {});
         stages = StageManager::instance();
+        stages->IsFirstGameStart = false;
         play = ui->UiPlay();
         root = eng::Scene::Current()->Find("Game/UI");
         E().RunFrames(1);
@@ -88,7 +60,7 @@ struct UIWorld {
     /// Starts a stage and runs until its play has opened.
     bool Play(int stageNo) {
         stages->SetStageNo(stageNo);
-        return E().RunUntil([&] { return stages->CurrentStage() && stages->StagePlay; }, 6);
+        return E().RunUntil([&] { return stages->CurrentStage() && stages->StagePlay; }, 10);
     }
     std::string Analytics() const {
         std::ifstream in(te->dataDir / "analytics.jsonl");
