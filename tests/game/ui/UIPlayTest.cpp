@@ -4,8 +4,10 @@
 
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/LaunchJoystick.h"
 #include "tests/game/ui/UITestWorld.h"
@@ -195,4 +197,30 @@ TEST_F(PlayScreen, TheFailPanelOffersTheSkipOnlyWithANetwork) {
         EXPECT_FALSE(w.Shown(kPlay + "/ButtonSkip"));
         w.play->RetryStage_OnClick();
     }
+}
+
+TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) {
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    PlayStage(2);
+    w.play->StageResult(true, 2);
+    w.E().Advance(8.5f);
+    const int goldBefore = UserDataManager::instance()->Gold();
+    w.play->ClearAddGoldReward_OnClick();
+    ASSERT_TRUE(eng::PublisherKit::Current()->IsShowingAd());
+    w.AdvanceRealtime(1.0f);
+    w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(0.5f);
+    EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    EXPECT_FALSE(w.play->isClearAddGoldGet);
+    w.play->AniEndEvent_Result(3);
+    EXPECT_EQ(w.stages->GoldDoubleValue, 3) << "the multiplier follows the animation again";
+    w.AdvanceRealtime(1.0f);
+    w.play->ClearAddGoldReward_OnClick();
+    EXPECT_TRUE(eng::PublisherKit::Current()->IsShowingAd()) << "the offer can be tapped again";
+    w.AdvanceRealtime(6.0f);
+    w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(3.0f);
+    EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100 * w.stages->GoldDoubleValue);
 }
