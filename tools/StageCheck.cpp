@@ -1,9 +1,13 @@
 #include "tools/StageCheck.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
@@ -40,7 +44,7 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     std::filesystem::create_directories(data_, ec);
     SingletonRegistry::ResetAll();
     GameRandom::Seed(12345);
-    eng::LogCapture quiet;
+    eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
     {
         eng::EngineConfig cfg;
         cfg.contentDir = content_;
@@ -81,6 +85,8 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
             return run;
         }
         run.placed = true;
+        // A player looks before the first launch; the characters' start windows pass meanwhile.
+        until([] { return false; }, 1.0f);
         run.enemies = static_cast<int>(stage->Enemies().size());
         if (run.enemies == 0) run.problem = "no enemies";
         auto dead = [&] {
@@ -114,6 +120,16 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
         until([&] { return stage->IsResult(); }, 12);
         until([&] { return false; }, stage->IsClear() ? 0.0f : 0.5f);
         run.enemiesDead = dead();
+        for (auto& e : stage->Enemies())
+            if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
+        for (auto* body : engine.GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
+            const glm::vec2 p = body->Position();
+            for (float v : {p.x, p.y, body->Rotation()}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                run.stateHash = (run.stateHash ^ bits) * 1099511628211ull;
+            }
+        }
         run.cleared = stage->IsClear();
         run.failed = stage->IsResult() && !stage->IsClear();
         run.rating = stage->ClearRating();
@@ -128,7 +144,8 @@ namespace {
 bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared != b.cleared) return a.cleared;
     if (a.cleared) return a.rating > b.rating;
-    return a.enemiesDead > b.enemiesDead;
+    if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
+    return a.damage > b.damage;
 }
 }  // namespace
 
@@ -159,7 +176,8 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
         };
         tryAll(candidates);
         const int deadBefore = result.best.enemiesDead;
-        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore)) {
+        const float damageBefore = result.best.damage;
+        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore && bestHere.damage <= damageBefore)) {
             // Nothing straight helps: aim, then turn once during the flight.
             std::vector<LaunchPlan> steered;
             for (int a = 0; a < 360; a += 30)

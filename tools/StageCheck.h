@@ -18,9 +18,11 @@ struct StageRun {
     int rating = -1;       ///< launches left at the clear
     int enemies = 0;
     int enemiesDead = 0;
+    float damage = 0;      ///< hit points taken from enemies still alive
     int launches = 0;      ///< launches actually made
     float seconds = 0;     ///< game seconds simulated
     std::string problem;   ///< why the stage could not be played
+    unsigned long long stateHash = 0;  ///< every body's pose at the end, for determinism checks
 };
 
 /// Plays stages headless from a fresh start, the same way every time.

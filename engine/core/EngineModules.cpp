@@ -9,6 +9,7 @@
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
+#include "engine/terrain/TerrainModule.h"
 #include "engine/ui/UIModule.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ void InstallEngineModules(Engine& engine) {
     InstallInputModule(engine);
     RegisterPhysicsComponents();
     InstallPhysics(engine);
+    RegisterTerrainComponents();
     InstallRenderModule(engine);
     InstallUIModule(engine);
     InstallAnimModule(engine);

@@ -73,6 +73,11 @@ void Collider2D::SetBounciness(float b) {
         for (auto* f : part) f->SetRestitution(b);
 }
 
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    if (attachDirty_ && registered_ && world_) world_->Flush();
+    return attached_;
+}
+
 std::pair<glm::vec2, glm::vec2> Collider2D::Bounds() const {
     if (world_ && !world_->dirty.empty()) world_->Flush();
     bool any = false;

@@ -45,7 +45,7 @@ public:
     void SetBounciness(float b);
 
     /// The body it belongs to, or none (a static collider).
-    Rigidbody2D* AttachedRigidbody() const { return attached_; }
+    Rigidbody2D* AttachedRigidbody() const;
     /// World bounds of its shapes (min, max); zero when it has none.
     std::pair<glm::vec2, glm::vec2> Bounds() const;
     bool OverlapPoint(glm::vec2 worldPoint) const;
@@ -60,6 +60,8 @@ public:
     /// The pieces are built in parts so a large collider can rebuild one part.
     virtual int PartCount() const { return 1; }
     virtual void BuildPart(int part, std::vector<ShapeDesc>& out) const = 0;
+    /// Called before shapes are rebuilt, to bring PartCount and the dirty parts up to date.
+    virtual void PrepareShapes() {}
 
 protected:
     /// Rebuild every shape before the next step or query.

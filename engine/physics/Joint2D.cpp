@@ -44,6 +44,7 @@ void Joint2D::OnDisable() {
     if (ownBody_) std::erase(ownBody_->joints_, this);
     if (otherBody_) std::erase(otherBody_->joints_, this);
     ownBody_ = otherBody_ = nullptr;
+    configured_ = false;  // joined again where the bodies are then
     world_->RemovePendingJoint(this);
 }
 
@@ -61,6 +62,7 @@ void Joint2D::MarkDirty() {
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     connectedBody = body;
+    hadConnected_ = body != nullptr;
     configured_ = false;
     MarkDirty();
 }

@@ -56,6 +56,7 @@ private:
     bool pending_ = false;
     bool configured_ = false;  ///< the connected anchor was worked out once
     bool warned_ = false;
+    bool hadConnected_ = false;  ///< joined to a body that may since have gone
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@ PhysicsWorldImpl* World() {
     auto* pw = PhysicsWorld::Current();
     if (!pw) return nullptr;
     pw->Flush();
+    pw->Impl().SyncLayers();
     return &pw->Impl();
 }
 
@@ -51,13 +52,20 @@ std::vector<Collider2D*> Overlap(PhysicsWorldImpl* w, const b2Shape& shape, cons
         }
     } q;
     w->world.QueryAABB(&q, box);
+    // The broad phase reports a chain once per edge; keep the order it found them in.
+    std::vector<b2Fixture*> seen;
     for (b2Fixture* f : q.found) {
+        if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
+        seen.push_back(f);
         if (!w->Accepts(f, mask) || !f->GetBody()->IsEnabled()) continue;
         Collider2D* c = PhysicsWorldImpl::ColliderOf(f);
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
         bool hit = false;
-        for (int i = 0; i < f->GetShape()->GetChildCount() && !hit; ++i)
-            hit = b2TestOverlap(&shape, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform());
+        for (int i = 0; i < f->GetShape()->GetChildCount() && !hit; ++i) {
+            b2AABB childBox;
+            f->GetShape()->ComputeAABB(&childBox, f->GetBody()->GetTransform(), i);
+            if (b2TestOverlap(childBox, box)) hit = b2TestOverlap(&shape, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform());
+        }
         if (!hit) continue;
         out.push_back(c);
         if (firstOnly) break;

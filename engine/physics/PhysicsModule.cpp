@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsModule.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -27,6 +28,9 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<FixedJoint2D>();
 }
 
-void InstallPhysics(Engine& engine) { engine.AddOwnedSystem(std::make_unique<PhysicsWorld>()); }
+void InstallPhysics(Engine& engine) {
+    auto* world = engine.AddOwnedSystem(std::make_unique<PhysicsWorld>());
+    world->LoadSettings(engine.GetResources());
+}
 
 }  // namespace eng

@@ -27,6 +27,9 @@ constexpr float kMinRadius = 0.001f;
 // A transform jump this long is a placement, not a motion: Box2D moves a body
 // at most 2 units a step (b2_maxTranslation), so a longer sweep would stop short.
 constexpr float kTeleport = 1.9f;
+// Our own trigger sweep follows a transform's motion further than that; beyond
+// this it is a placement and only the end pose counts.
+constexpr float kSweepLimit = 6.0f;
 constexpr int kMaxSweepSteps = 16;
 constexpr int kMaxDispatchRounds = 8;
 
@@ -66,8 +69,7 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 void PhysicsWorld::FixedStep(float dt) {
-    if (!impl_->settingsLoaded)
-        if (auto* res = Resources::Current()) LoadSettings(*res);
+    if (!impl_->pendingIgnores.empty()) impl_->ResolveIgnores(false);
     impl_->Step(dt);
 }
 
@@ -81,7 +83,6 @@ void PhysicsWorld::Flush() { impl_->Flush(); }
 unsigned long long PhysicsWorld::StepCount() const { return impl_->steps; }
 
 void PhysicsWorld::LoadSettings(Resources& resources) {
-    impl_->settingsLoaded = true;
     auto text = resources.ReadText("Config/Physics.json");
     if (!text) return;
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
@@ -89,11 +90,6 @@ void PhysicsWorld::LoadSettings(Resources& resources) {
         Log::Error("Config/Physics.json: not a JSON object; physics keeps its defaults");
         return;
     }
-    auto layerOf = [](const nlohmann::json& v) -> int {
-        if (v.is_number_integer()) return v.get<int>();
-        if (v.is_string()) return Layers::NameToLayer(v.get<std::string>());
-        return -1;
-    };
     if (auto g = j.find("gravity"); g != j.end() && g->is_array() && g->size() == 2 && (*g)[0].is_number() &&
                                     (*g)[1].is_number())
         impl_->world.SetGravity(b2Vec2((*g)[0].get<float>(), (*g)[1].get<float>()));
@@ -105,18 +101,17 @@ void PhysicsWorld::LoadSettings(Resources& resources) {
         impl_->queriesHitTriggers = v->get<bool>();
     if (auto m = j.find("ignoreLayerCollisions"); m != j.end() && m->is_array()) {
         for (const auto& pair : *m) {
-            if (!pair.is_array() || pair.size() != 2) {
+            auto layerText = [](const nlohmann::json& v) {
+                return v.is_string() ? v.get<std::string>() : v.is_number_integer() ? std::to_string(v.get<int>()) : "";
+            };
+            if (!pair.is_array() || pair.size() != 2 || layerText(pair[0]).empty() || layerText(pair[1]).empty()) {
                 Log::Error("Config/Physics.json: ignoreLayerCollisions: each entry is a pair of layers");
                 continue;
             }
-            const int a = layerOf(pair[0]), b = layerOf(pair[1]);
-            if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-                Log::Error("Config/Physics.json: ignoreLayerCollisions: unknown layer in {}", pair.dump());
-                continue;
-            }
-            impl_->collisionMask[a] &= ~(1u << b);
-            impl_->collisionMask[b] &= ~(1u << a);
+            impl_->pendingIgnores.emplace_back(layerText(pair[0]), layerText(pair[1]));
         }
+        // Layer names may be given later; what is unknown now is tried again at the first step.
+        impl_->ResolveIgnores(true);
     }
 }
 
@@ -215,13 +210,11 @@ void PhysicsWorldImpl::DestroyFixtures(Collider2D* c) {
 
 void PhysicsWorldImpl::ComputeRelative(const Collider2D* c, float out[6]) const {
     const glm::mat4& m = c->GetTransform()->LocalToWorld();
-    const b2Body* body = c->attached_ ? c->attached_->body_ : c->ownBody_;
-    b2Vec2 p(0, 0);
-    float angle = 0;
-    if (body) {
-        p = body->GetPosition();
-        angle = body->GetAngle();
-    }
+    // The body's frame is its object's transform: the body is brought there before it steps,
+    // so a collider made while the two differ still lands where its transform says.
+    const Transform* frame = c->attached_ ? c->attached_->GetTransform() : c->GetTransform();
+    const glm::vec3 p = frame->Position();
+    const float angle = PoseAngle(frame);
     const float cs = std::cos(-angle), sn = std::sin(-angle);
     auto rot = [&](float x, float y) { return b2Vec2(cs * x - sn * y, sn * x + cs * y); };
     const b2Vec2 c0 = rot(m[0][0], m[0][1]);
@@ -352,15 +345,21 @@ void PhysicsWorldImpl::BuildPart(Collider2D* c, size_t part) {
     if (c->attached_) massDirty.push_back(c->attached_);
 }
 
+void PhysicsWorldImpl::SyncLayers() {
+    for (auto* c : colliders)
+        if (c->Owner()->Layer() != c->layer_) {
+            c->layer_ = c->Owner()->Layer();
+            for (auto& part : c->parts_)
+                for (auto* f : part) f->Refilter();
+        }
+}
+
 void PhysicsWorldImpl::CheckMoved(Collider2D* c) {
-    if (c->Owner()->Layer() != c->layer_) {
-        c->layer_ = c->Owner()->Layer();
-        for (auto& part : c->parts_)
-            for (auto* f : part) f->Refilter();
-    }
     const Transform* t = c->GetTransform();
     if (t->Version() == c->relVersion_) return;
     c->relVersion_ = t->Version();
+    // Moved only by its own body's pose: nothing to rebuild.
+    if (c->attached_ && c->attached_->Owner() == c->Owner() && t->Version() == c->attached_->syncedVersion_) return;
     // Re-parented: it may belong to another body now.
     for (size_t i = 0; i + 1 < c->chain_.size(); ++i)
         if (c->chain_[i]->Parent() != c->chain_[i + 1]) {
@@ -398,6 +397,7 @@ void PhysicsWorldImpl::Flush() {
             c->inDirtyList_ = false;
             if (!c->registered_) continue;
             if (c->attachDirty_) Attach(c);
+            c->PrepareShapes();
             float rel[6];
             if (RelativeChanged(c, rel)) {
                 std::copy(rel, rel + 6, c->rel_);
@@ -429,7 +429,13 @@ void PhysicsWorldImpl::Flush() {
             }
             if (!own->body_) continue;
             Rigidbody2D* other = j->connectedBody.get();
+            if (other == own) {
+                if (!j->warned_) Log::Warning("{}: a joint cannot connect a body to itself", j->Owner()->Name());
+                j->warned_ = true;
+                continue;
+            }
             if (other && !other->body_) continue;
+            if (!other && j->hadConnected_) continue;  // its body is gone: it stays apart
             b2Body* a = other ? other->body_ : ground;
             const glm::vec3 wa = own->GetTransform()->TransformPoint(glm::vec3(j->anchor, 0));
             glm::vec2 worldAnchor(wa.x, wa.y), connectedWorld;
@@ -452,6 +458,7 @@ void PhysicsWorldImpl::Flush() {
             if (!j->joint_) continue;
             j->ownBody_ = own;
             j->otherBody_ = other;
+            j->hadConnected_ = other != nullptr;
             own->joints_.push_back(j);
             if (other) other->joints_.push_back(j);
             RemovePendingJoint(j);
@@ -482,6 +489,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Joint* joint) {
 
 void PhysicsWorldImpl::Step(float dt) {
     lastDt = dt;
+    SyncLayers();
     for (size_t i = 0; i < colliders.size(); ++i) CheckMoved(colliders[i]);
     Flush();
 
@@ -506,6 +514,7 @@ void PhysicsWorldImpl::Step(float dt) {
         const glm::vec3 p = t->Position();
         const b2Vec2 target(p.x, p.y);
         const float angle = PoseAngle(t);
+        if (!target.IsValid() || !std::isfinite(angle)) continue;  // Box2D would stop the game
         const b2Vec2 delta = target - body->GetPosition();
         const float turn = WrapAngle(angle - body->GetAngle());
         if (delta.LengthSquared() < 1e-12f && std::abs(turn) < 1e-6f) continue;
@@ -519,7 +528,7 @@ void PhysicsWorldImpl::Step(float dt) {
         } else {
             body->SetTransform(target, body->GetAngle() + turn);
             body->SetAwake(true);
-            rb->teleported_ = jump;
+            rb->teleported_ = delta.Length() > kSweepLimit;
         }
     }
 
@@ -535,11 +544,15 @@ void PhysicsWorldImpl::Step(float dt) {
         }
         if (!body->IsAwake() && !rb->driven_) continue;
         Transform* t = rb->GetTransform();
+        const bool untouched = t->Version() == rb->syncedVersion_;
         const b2Vec2 bp = body->GetPosition();
         const glm::vec3 p = t->Position();
         if (std::abs(p.x - bp.x) > 1e-6f || std::abs(p.y - bp.y) > 1e-6f) t->SetPosition(glm::vec3(bp.x, bp.y, p.z));
-        const float turn = WrapAngle(body->GetAngle() - PoseAngle(t));
+        // Untouched since our last write, the transform's angle is the one written then.
+        const float was = untouched ? rb->writtenAngle_ : PoseAngle(t);
+        const float turn = WrapAngle(body->GetAngle() - was);
         if (std::abs(turn) > 1e-6f) t->SetRotation(glm::angleAxis(turn, glm::vec3(0, 0, 1)) * t->Rotation());
+        rb->writtenAngle_ = body->GetAngle();
     }
     for (auto* rb : bodies) rb->syncedVersion_ = rb->GetTransform()->Version();
 
@@ -576,6 +589,29 @@ bool PhysicsWorldImpl::LayersCollide(const Collider2D* a, const Collider2D* b) c
     return (collisionMask[a->layer_ & 31] >> (b->layer_ & 31)) & 1u;
 }
 
+void PhysicsWorldImpl::ResolveIgnores(bool keepUnknown) {
+    auto layerOf = [](const std::string& v) {
+        if (!v.empty() && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::stoi(v);
+        return Layers::NameToLayer(v);
+    };
+    std::vector<std::pair<std::string, std::string>> unknown;
+    for (auto& [x, y] : pendingIgnores) {
+        const int a = layerOf(x), b = layerOf(y);
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+            if (keepUnknown)
+                unknown.emplace_back(x, y);
+            else
+                Log::Error("Config/Physics.json: ignoreLayerCollisions: unknown layer in [{}, {}]", x, y);
+            continue;
+        }
+        collisionMask[a] &= ~(1u << b);
+        collisionMask[b] &= ~(1u << a);
+    }
+    pendingIgnores = std::move(unknown);
+    RefilterAll();
+}
+
 void PhysicsWorldImpl::RefilterAll() {
     for (auto* c : colliders)
         for (auto& part : c->parts_)
@@ -587,6 +623,20 @@ bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
     return LayersCollide(a, b);
+}
+
+b2Vec2 PhysicsWorldImpl::OwnVelocityAt(b2Body* body, const b2Vec2& point) {
+    // A kinematic body carried by its transform (a flying fist, an animated door)
+    // has no velocity of its own, as in the engines the game's content was made
+    // for: a contact sees only the velocity code gave it, so the fist knocks by
+    // its blast, not by its sweep.
+    const auto* rb = reinterpret_cast<const Rigidbody2D*>(body->GetUserData().pointer);
+    if (rb && rb->driven_) {
+        const b2Vec2 r = point - body->GetWorldCenter();
+        const b2Vec2 v = ToB2(rb->userVelocity_);
+        return v + b2Cross(rb->userAngular_, r);
+    }
+    return body->GetLinearVelocityFromWorldPoint(point);
 }
 
 void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
@@ -603,8 +653,8 @@ void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             const b2Vec2 point = wm.points[0];
-            const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(point);
-            const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(point);
+            const b2Vec2 va = OwnVelocityAt(contact->GetFixtureA()->GetBody(), point);
+            const b2Vec2 vb = OwnVelocityAt(contact->GetFixtureB()->GetBody(), point);
             const bool flip = st.a.get() != ca;
             st.hasPoint = true;
             st.point = ToGlm(point);
@@ -647,7 +697,6 @@ void PhysicsWorldImpl::ForgetPairs(Collider2D* c) {
 
 void PhysicsWorldImpl::ManualPass() {
     manualNow.clear();
-    const float dt = lastDt;
     for (auto* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body || !body->IsEnabled()) continue;
@@ -695,7 +744,12 @@ void PhysicsWorldImpl::ManualPass() {
                 }
             } query;
             world.QueryAABB(&query, sweep);
-            for (b2Fixture* g : query.found) {
+            // A chain reports once per edge; each fixture is tested once, edge by edge.
+            // (kept in the order found, so events come in the same order every run)
+            std::vector<b2Fixture*> unique;
+            for (b2Fixture* g : query.found)
+                if (std::find(unique.begin(), unique.end(), g) == unique.end()) unique.push_back(g);
+            for (b2Fixture* g : unique) {
                 b2Body* ob = g->GetBody();
                 if (ob == body || !ob->IsEnabled()) continue;
                 Collider2D* other = ColliderOf(g);
@@ -714,11 +768,15 @@ void PhysicsWorldImpl::ManualPass() {
                 for (int k = rb->teleported_ ? n : 1; k <= n && hitAt < 0; ++k) {
                     const b2Transform x = poseAt(k);
                     for (int ci = 0; ci < shape->GetChildCount() && hitAt < 0; ++ci)
-                        for (int cj = 0; cj < g->GetShape()->GetChildCount(); ++cj)
+                        for (int cj = 0; cj < g->GetShape()->GetChildCount(); ++cj) {
+                            b2AABB childBox;
+                            g->GetShape()->ComputeAABB(&childBox, ob->GetTransform(), cj);
+                            if (!b2TestOverlap(childBox, sweep)) continue;
                             if (b2TestOverlap(shape, ci, g->GetShape(), cj, x, ob->GetTransform())) {
                                 hitAt = k;
                                 break;
                             }
+                        }
                 }
                 if (hitAt < 0) continue;
                 PairState& st = Pair(self, other);
@@ -744,10 +802,8 @@ void PhysicsWorldImpl::ManualPass() {
                         normal = xf1.p - p0;
                         if (normal.Normalize() < b2_epsilon) normal.Set(0, -1);
                     }
-                    const b2Vec2 vSelf = kinematic && (rb->driven_ || rb->teleported_)
-                                             ? (1.0f / dt) * (xf1.p - p0)
-                                             : body->GetLinearVelocityFromWorldPoint(out.pointB);
-                    const b2Vec2 vOther = ob->GetLinearVelocityFromWorldPoint(out.pointB);
+                    const b2Vec2 vSelf = OwnVelocityAt(body, out.pointB);
+                    const b2Vec2 vOther = OwnVelocityAt(ob, out.pointB);
                     const bool selfIsA = st.a.get() == self;
                     st.hasPoint = !sensorPair;
                     st.point = ToGlm(out.pointB);
@@ -817,8 +873,8 @@ void PhysicsWorldImpl::ProcessCandidates() {
 
 namespace {
 void Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool selfIsA) {
-    std::vector<SceneObject*> targets{self->Owner()};
-    if (Rigidbody2D* rb = self->AttachedRigidbody(); rb && rb->Owner() != self->Owner()) targets.push_back(rb->Owner());
+    SceneObject* targets[2] = {self->Owner(), nullptr};
+    if (Rigidbody2D* rb = self->AttachedRigidbody(); rb && rb->Owner() != self->Owner()) targets[1] = rb->Owner();
     Collision2D col;
     if (!e.trigger) {
         col.collider = other;
@@ -833,12 +889,17 @@ void Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool se
         }
     }
     Ref<Collider2D> otherRef(other);
+    // Dispatch never nests, so one snapshot list serves every delivery.
+    static std::vector<Ref<Component>> comps;
     for (SceneObject* target : targets) {
+        if (!target) continue;
         Ref<SceneObject> obj(target);
         if (!obj || !obj->ActiveInHierarchy()) continue;
-        std::vector<Ref<Component>> comps;
-        for (const auto& c : obj->Components()) comps.emplace_back(c.get());
-        for (auto& c : comps) {
+        comps.clear();
+        for (const auto& c : obj->Components())
+            if (!dynamic_cast<Transform*>(c.get())) comps.emplace_back(c.get());
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
             if (!c || !otherRef) continue;
             if (e.trigger) {
                 if (e.begin)

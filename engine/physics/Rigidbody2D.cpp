@@ -4,9 +4,11 @@
 #include <glm/trigonometric.hpp>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Fields.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,6 +23,13 @@ b2BodyType ToB2(RigidbodyType2D t) {
         case RigidbodyType2D::Static: return b2_staticBody;
         default: return b2_dynamicBody;
     }
+}
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Box2D stops the game on a non-finite pose; such a request is refused instead.
+bool Refuse(const Component* c, const char* what, bool ok) {
+    if (!ok) Log::Warning("{}: Rigidbody2D: {} is not a finite number; ignored", c->Owner()->Name(), what);
+    return !ok;
 }
 }  // namespace
 
@@ -91,6 +100,7 @@ void Rigidbody2D::CreateBody() {
     syncedVersion_ = t->Version();
     prevPos_ = glm::vec2(p.x, p.y);
     prevAngle_ = def.angle;
+    writtenAngle_ = def.angle;
     world_->AddBody(this);
     ApplyMass();
 }
@@ -129,7 +139,9 @@ void Rigidbody2D::ApplyMass() {
             hasArea = true;
     if (hasArea && md.mass > 0) {
         const float s = m / md.mass;
-        md.I *= s;
+        // Box2D asserts a positive inertia about the centre; rounding must not take it to zero.
+        const float atCentre = m * b2Dot(md.center, md.center);
+        md.I = std::max(md.I * s, atCentre * 1.0001f + 1e-6f);
     } else {
         md.I = 0;
     }
@@ -164,6 +176,7 @@ void Rigidbody2D::SetSimulated(bool on) {
         syncedVersion_ = t->Version();
         prevPos_ = glm::vec2(p.x, p.y);
         prevAngle_ = body_->GetAngle();
+        writtenAngle_ = prevAngle_;
     }
     body_->SetEnabled(on);
     if (on) body_->SetAwake(true);
@@ -218,6 +231,7 @@ glm::vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(glm::vec2 v) {
+    if (Refuse(this, "velocity", Finite(v))) return;
     velocity = v;
     if (body_) {
         if (body_->GetType() != b2_staticBody) body_->SetLinearVelocity(ToB2(v));
@@ -232,6 +246,7 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (Refuse(this, "angular velocity", std::isfinite(degreesPerSecond))) return;
     angularVelocity = degreesPerSecond;
     if (body_) {
         body_->SetAngularVelocity(glm::radians(degreesPerSecond));
@@ -271,7 +286,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
-    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!body_ || body_->GetType() != b2_dynamicBody || Refuse(this, "force", Finite(force))) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter(ToB2(force), true);
     else
@@ -279,7 +294,9 @@ void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 worldPosition, ForceMode2D mode) {
-    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!body_ || body_->GetType() != b2_dynamicBody ||
+        Refuse(this, "force", Finite(force) && Finite(worldPosition)))
+        return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
     else
@@ -287,7 +304,7 @@ void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 worldPosition, F
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!body_ || body_->GetType() != b2_dynamicBody || Refuse(this, "torque", std::isfinite(torque))) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyAngularImpulse(torque, true);
     else

@@ -114,6 +114,7 @@ private:
     // Pose before the step, for swept trigger tests and transform-driven kinematic motion.
     glm::vec2 prevPos_{0.0f};
     float prevAngle_ = 0;
+    float writtenAngle_ = 0;  ///< the angle last written to the transform
     bool teleported_ = false;
     bool driven_ = false;       ///< kinematic velocity set this step to reach a moved transform
     glm::vec2 drivenTarget_{0.0f};

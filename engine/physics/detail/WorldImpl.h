@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     int velocityIterations = 8;
     int positionIterations = 3;
     bool queriesHitTriggers = true;
-    bool settingsLoaded = false;
+    std::vector<std::pair<std::string, std::string>> pendingIgnores;  ///< layer pairs from content
     unsigned collisionMask[32];
     unsigned long long steps = 0;
     float lastDt = 1.0f / 50.0f;
@@ -99,9 +100,12 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void ManualPass();
     bool LayersCollide(const Collider2D* a, const Collider2D* b) const;
     void RefilterAll();
+    void SyncLayers();
+    void ResolveIgnores(bool keepUnknown);  ///< objects may change layer at any time
 
     // Box2D callbacks: they only record; nothing here may change the world.
     void BeginContact(b2Contact* contact) override;
+    static b2Vec2 OwnVelocityAt(b2Body* body, const b2Vec2& point);
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void SayGoodbye(b2Joint* joint) override;

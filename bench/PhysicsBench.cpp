@@ -1,0 +1,201 @@
+// The physics layer's cost over raw Box2D on a 100-body stage, and the cost of
+// one crater with its collider rebuild on a 20 x 8 unit destructible ground.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 50.0f;
+constexpr int kBodies = 100;
+constexpr int kSteps = 250;  // five seconds: the pile falls, collides and settles
+
+struct BodySpec {
+    float x, y;
+    bool circle;
+    float size;
+};
+
+std::vector<BodySpec> Layout() {
+    std::vector<BodySpec> out;
+    for (int i = 0; i < kBodies; ++i) {
+        const int col = i % 10, row = i / 10;
+        const bool circle = (i % 5) != 0;
+        out.push_back({-4.5f + col * 1.0f + (row % 2) * 0.3f, 1.0f + row * 0.9f, circle, circle ? 0.25f : 0.4f});
+    }
+    return out;
+}
+
+/// Counts contacts, as a stage's components listen to them.
+class Listener : public eng::Component {
+    RH_COMPONENT(Listener)
+public:
+    int hits = 0;
+    void OnCollisionEnter2D(const eng::Collision2D& c) override { hits += c.ContactCount(); }
+    void OnCollisionExit2D(const eng::Collision2D&) override { ++hits; }
+};
+
+std::unique_ptr<eng::Engine> MakeEngine() {
+    eng::EngineConfig cfg;
+    cfg.contentDir = RH_CONTENT_DIR;
+    cfg.headless = true;
+    return std::make_unique<eng::Engine>(cfg);
+}
+
+void BuildLayerScene(eng::Engine& engine) {
+    auto& scene = engine.GetScene();
+    auto wall = [&](glm::vec2 pos, glm::vec2 size) {
+        auto* o = scene.CreateObject("Wall");
+        o->GetTransform()->SetPosition(glm::vec3(pos, 0));
+        o->AddComponent<eng::BoxCollider2D>()->SetSize(size);
+    };
+    wall({0, -0.5f}, {12, 1});
+    wall({-6, 5}, {1, 12});
+    wall({6, 5}, {1, 12});
+    for (const auto& b : Layout()) {
+        auto* o = scene.CreateObject("Body");
+        o->GetTransform()->SetPosition(glm::vec3(b.x, b.y, 0));
+        auto* rb = o->AddComponent<eng::Rigidbody2D>();
+        rb->SetUseAutoMass(true);
+        rb->SetAngularDrag(0);
+        if (b.circle)
+            o->AddComponent<eng::CircleCollider2D>()->SetRadius(b.size);
+        else
+            o->AddComponent<eng::BoxCollider2D>()->SetSize(glm::vec2(b.size * 2));
+        o->AddComponent<Listener>();
+    }
+    engine.FindSystem<eng::PhysicsWorld>()->Flush();
+}
+
+std::unique_ptr<b2World> BuildRawWorld() {
+    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+    auto wall = [&](b2Vec2 pos, b2Vec2 size) {
+        b2BodyDef def;
+        def.position = pos;
+        b2Body* body = world->CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(size.x / 2, size.y / 2);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = 0.4f;
+        body->CreateFixture(&fd);
+    };
+    wall({0, -0.5f}, {12, 1});
+    wall({-6, 5}, {1, 12});
+    wall({6, 5}, {1, 12});
+    for (const auto& b : Layout()) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(b.x, b.y);
+        def.angularDamping = 0;
+        b2Body* body = world->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = b.size;
+        b2PolygonShape box;
+        box.SetAsBox(b.size, b.size);
+        b2FixtureDef fd;
+        fd.shape = b.circle ? static_cast<const b2Shape*>(&circle) : &box;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        body->CreateFixture(&fd);
+    }
+    return world;
+}
+
+double RunLayer() {
+    auto engine = MakeEngine();
+    BuildLayerScene(*engine);
+    auto* world = engine->FindSystem<eng::PhysicsWorld>();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) world->FixedStep(kDt);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(engine->GetScene().Roots().size());
+    return s;
+}
+
+double RunRaw() {
+    auto world = BuildRawWorld();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) world->Step(kDt, 8, 3);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(world->GetBodyCount());
+    return s;
+}
+
+// Both in one run, alternating, so the machine's state is shared by the two.
+void BM_StageStep_LayerVsRawBox2D(benchmark::State& state) {
+    double layer = 0, raw = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        state.ResumeTiming();
+        layer += RunLayer();
+        raw += RunRaw();
+        ++runs;
+    }
+    const double steps = static_cast<double>(runs) * kSteps;
+    state.counters["layer_us_per_step"] = layer / steps * 1e6;
+    state.counters["raw_us_per_step"] = raw / steps * 1e6;
+    state.counters["overhead_ratio"] = layer / raw;
+}
+BENCHMARK(BM_StageStep_LayerVsRawBox2D)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_CraterStampWithColliderRebuild(benchmark::State& state) {
+    auto engine = MakeEngine();
+    auto* world = engine->FindSystem<eng::PhysicsWorld>();
+    auto* o = engine->GetScene().CreateObject("Ground");
+    auto* ground = o->AddComponent<eng::DestructibleSprite>();
+    const float ppu = static_cast<float>(state.range(0));
+    auto fresh = [&] {
+        ground->SetMask(eng::AlphaMask(static_cast<int>(20 * ppu), static_cast<int>(8 * ppu), 255), ppu);
+        world->Flush();
+    };
+    fresh();
+    eng::StampSettings crater;
+    crater.size = glm::vec2(1.5f);
+    std::minstd_rand rng(7);
+    std::uniform_real_distribution<float> x(-9.5f, 9.5f), y(-3.5f, 4.0f);
+    std::vector<double> times, after;
+    int sinceFresh = 0;
+    for (auto _ : state) {
+        if (++sinceFresh > 60) {
+            state.PauseTiming();
+            fresh();
+            sinceFresh = 0;
+            state.ResumeTiming();
+        }
+        const glm::vec2 at(x(rng), y(rng));
+        const auto t0 = Clock::now();
+        ground->Stamp(at, crater);
+        world->Flush();
+        const auto t1 = Clock::now();
+        times.push_back(std::chrono::duration<double>(t1 - t0).count());
+        // The next step takes the new edges into the broad phase; timed apart, as its own figure.
+        world->FixedStep(kDt);
+        after.push_back(std::chrono::duration<double>(Clock::now() - t1).count());
+    }
+    std::sort(after.begin(), after.end());
+    state.counters["next_step_median_ms"] = after.empty() ? 0 : after[after.size() / 2] * 1e3;
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2] * 1e3;
+    state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10] * 1e3;
+    state.counters["loops"] = ground->LoopCount();
+}
+BENCHMARK(BM_CraterStampWithColliderRebuild)->Arg(20)->Arg(32)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,399 @@
+#include "engine/terrain/DestructibleSprite.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Resources.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PolygonTools.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleFixture.h"
+
+namespace eng {
+namespace {
+std::vector<DestructibleSprite*>& Live() {
+    static std::vector<DestructibleSprite*> live;
+    return live;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+}  // namespace
+
+std::span<const char* const> EnumNameList(StampShape) {
+    static constexpr std::array<const char*, 2> names{"Circle", "Box"};
+    return names;
+}
+
+void StampSettings::Describe(Fields& f) {
+    f("shape", shape);
+    f("size", size);
+    f("angle", angle);
+    f("hardness", hardness);
+    int mask = static_cast<int>(layerMask);
+    f("layerMask", mask);
+    layerMask = static_cast<unsigned>(mask);
+}
+
+void MaskArea::Describe(Fields& f) {
+    f("shape", shape);
+    f("center", center);
+    f("size", size);
+    f("solid", solid);
+}
+
+void DestructibleSprite::Describe(Fields& f) {
+    Collider2D::Describe(f);
+    f("picture", picture);
+    f("mask", mask);
+    f("maskAreas", maskAreas);
+    f("maskSize", maskSize);
+    f("pixelsPerUnit", pixelsPerUnit);
+    f("maskPixelsPerUnit", maskPixelsPerUnit);
+    f("pivot", pivot);
+    f("alphaThreshold", alphaThreshold);
+    f("hardness", hardness);
+    f("chunkSize", chunkSize);
+    f("simplifyTolerance", simplifyTolerance);
+    f("minIslandArea", minIslandArea);
+}
+
+void DestructibleSprite::Awake() {}
+
+void DestructibleSprite::OnEnable() {
+    if (!loaded_) ReloadMask();
+    Live().push_back(this);
+    Collider2D::OnEnable();
+}
+
+void DestructibleSprite::OnDisable() {
+    std::erase(Live(), this);
+    Collider2D::OnDisable();
+}
+
+std::uint8_t DestructibleSprite::Threshold() const {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(alphaThreshold * 255.0f), 1l, 255l));
+}
+
+float DestructibleSprite::MaskPixelsPerUnit() const {
+    if (mask_.Empty()) return 1;
+    return static_cast<float>(mask_.Width()) / std::max(1e-4f, LocalSize().x);
+}
+
+glm::vec2 DestructibleSprite::LocalSize() const { return maskSize; }
+
+glm::vec2 DestructibleSprite::LocalOrigin() const { return offset - pivot * maskSize; }
+
+void DestructibleSprite::ReloadMask() {
+    loaded_ = true;
+    const std::string& path = mask.empty() ? picture : mask;
+    if (!path.empty()) {
+        auto* res = Resources::Current();
+        auto loaded = res ? res->Load<AlphaMask>(path, true) : nullptr;
+        if (loaded && !loaded->Empty()) {
+            const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+            maskSize = glm::vec2(loaded->Width(), loaded->Height()) / ppu;
+            if (maskPixelsPerUnit > 0) {
+                const int w = std::max(1, static_cast<int>(std::lround(maskSize.x * maskPixelsPerUnit)));
+                const int h = std::max(1, static_cast<int>(std::lround(maskSize.y * maskPixelsPerUnit)));
+                SetMask(loaded->Resized(w, h));
+            } else {
+                SetMask(*loaded);
+            }
+            return;
+        }
+        Log::Error("{}: DestructibleSprite: no picture \"{}\" for its mask", Owner()->Name(), path);
+    }
+    const float m = maskPixelsPerUnit > 0 ? maskPixelsPerUnit : 20;
+    const int w = std::max(1, static_cast<int>(std::lround(maskSize.x * m)));
+    const int h = std::max(1, static_cast<int>(std::lround(maskSize.y * m)));
+    AlphaMask made(w, h, maskAreas.empty() ? 255 : 0);
+    for (const auto& area : maskAreas)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const glm::vec2 p((x + 0.5f) / m - pivot.x * maskSize.x, (h - y - 0.5f) / m - pivot.y * maskSize.y);
+                const glm::vec2 d = p - area.center;
+                const bool in = area.shape == StampShape::Circle
+                                    ? glm::length(d) <= area.size.x * 0.5f
+                                    : std::abs(d.x) <= area.size.x * 0.5f && std::abs(d.y) <= area.size.y * 0.5f;
+                if (in) made.Set(x, y, area.solid ? 255 : 0);
+            }
+    SetMask(made);
+}
+
+void DestructibleSprite::SetMask(const AlphaMask& m, float ppu) {
+    loaded_ = true;
+    mask_ = m;
+    if (ppu > 0) maskSize = glm::vec2(m.Width(), m.Height()) / ppu;
+    if (maskSize.x <= 0 || maskSize.y <= 0) maskSize = glm::vec2(m.Width(), m.Height()) / 20.0f;
+    contour_.Reset(mask_.Width(), mask_.Height(), chunkSize);
+    slots_.clear();
+    ++maskVersion_;
+    MarkShapesDirty();
+}
+
+void DestructibleSprite::ReplacePicture(const std::string& picturePath) {
+    picture = picturePath;
+    ++pictureVersion_;
+}
+
+glm::vec2 DestructibleSprite::WorldToPixel(glm::vec2 world) const {
+    const glm::vec3 l = GetTransform()->InverseTransformPoint(glm::vec3(world, 0));
+    const glm::vec2 o = LocalOrigin();
+    const float m = MaskPixelsPerUnit();
+    return glm::vec2((l.x - o.x) * m, mask_.Height() - (l.y - o.y) * m);
+}
+
+bool DestructibleSprite::CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings& stamp, bool path) {
+    if (mask_.Empty()) return false;
+    if (!((stamp.layerMask >> (Owner()->Layer() & 31)) & 1u)) return false;
+    const float radius = stamp.size.x * 0.5f;
+    const glm::vec2 half = stamp.size * 0.5f;
+    const float reach = stamp.shape == StampShape::Circle || path ? radius : glm::length(half);
+    // The stamp's reach in pixel space.
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (glm::vec2 c : {a, b})
+        for (glm::vec2 d : {glm::vec2(-reach, -reach), glm::vec2(reach, -reach), glm::vec2(-reach, reach),
+                            glm::vec2(reach, reach)}) {
+            const glm::vec2 p = WorldToPixel(c + d);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(mask_.Width() - 1, static_cast<int>(hi.x));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(mask_.Height() - 1, static_cast<int>(hi.y));
+    if (x0 > x1 || y0 > y1) return false;
+    // Pixel centre to world, as an affine map.
+    const float m = MaskPixelsPerUnit();
+    const glm::vec2 o = LocalOrigin();
+    const Transform* t = GetTransform();
+    auto world = [&](float px, float py) {
+        const glm::vec3 w = t->TransformPoint(glm::vec3(o.x + px / m, o.y + (mask_.Height() - py) / m, 0));
+        return glm::vec2(w.x, w.y);
+    };
+    const glm::vec2 w00 = world(0.5f, 0.5f), wx = world(1.5f, 0.5f) - w00, wy = world(0.5f, 1.5f) - w00;
+    const float cs = std::cos(glm::radians(-stamp.angle)), sn = std::sin(glm::radians(-stamp.angle));
+    const int cut = std::max(1, static_cast<int>(std::lround(255.0f * std::clamp(stamp.hardness / std::max(1e-4f, hardness), 0.0f, 1.0f))));
+    const std::uint8_t threshold = Threshold();
+    bool changed = false, solidity = false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const std::uint8_t alpha = mask_.At(x, y);
+            if (alpha == 0) continue;
+            const glm::vec2 p = w00 + wx * static_cast<float>(x) + wy * static_cast<float>(y);
+            bool in;
+            if (path) {
+                in = SegmentDistance(p, a, b) <= radius;
+            } else if (stamp.shape == StampShape::Circle) {
+                in = glm::length(p - a) <= radius;
+            } else {
+                const glm::vec2 d = p - a;
+                const glm::vec2 r(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+                in = std::abs(r.x) <= half.x && std::abs(r.y) <= half.y;
+            }
+            if (!in) continue;
+            const auto next = static_cast<std::uint8_t>(std::max(0, alpha - cut));
+            mask_.Set(x, y, next);
+            changed = true;
+            solidity |= (alpha >= threshold) != (next >= threshold);
+        }
+    if (!changed) return false;
+    ++maskVersion_;
+    if (solidity) Changed(x0, y0, x1, y1);
+    return true;
+}
+
+void DestructibleSprite::Changed(int x0, int y0, int x1, int y1) {
+    Cleanup(x0, y0, x1, y1);
+    MarkPartsDirty({});
+    CheckFixtures();
+}
+
+void DestructibleSprite::Cleanup(int x0, int y0, int x1, int y1) {
+    const int W = mask_.Width(), H = mask_.Height();
+    const std::uint8_t th = Threshold();
+    auto solid = [&](int x, int y) { return mask_.At(x, y) >= th; };
+    int dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1;
+    auto grow = [&](int x, int y) {
+        dx0 = std::min(dx0, x), dy0 = std::min(dy0, y), dx1 = std::max(dx1, x), dy1 = std::max(dy1, y);
+    };
+    const int bx0 = std::max(0, x0 - 2), by0 = std::max(0, y0 - 2);
+    const int bx1 = std::min(W - 1, x1 + 2), by1 = std::min(H - 1, y1 + 2);
+    // Strips one pixel thin trace into outlines with no inside: take them away.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool any = false;
+        for (int y = by0; y <= by1; ++y)
+            for (int x = bx0; x <= bx1; ++x) {
+                if (!solid(x, y)) continue;
+                const bool thinX = !solid(x - 1, y) && !solid(x + 1, y);
+                const bool thinY = !solid(x, y - 1) && !solid(x, y + 1);
+                if (!thinX && !thinY) continue;
+                mask_.Set(x, y, 0);
+                grow(x, y);
+                any = true;
+            }
+        if (!any) break;
+    }
+    // Small islands the stamp cut loose go too.
+    const float m = MaskPixelsPerUnit();
+    const int cap = std::max(1, static_cast<int>(minIslandArea * m * m));
+    scratch_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+    std::vector<int> stack, piece;
+    int mark = 0;
+    for (int y = by0; y <= by1; ++y)
+        for (int x = bx0; x <= bx1; ++x) {
+            const int idx = y * W + x;
+            if (!solid(x, y) || scratch_[static_cast<size_t>(idx)]) continue;
+            ++mark;
+            stack.assign(1, idx);
+            piece.clear();
+            scratch_[static_cast<size_t>(idx)] = mark;
+            bool big = false;
+            while (!stack.empty() && !big) {
+                const int i = stack.back();
+                stack.pop_back();
+                piece.push_back(i);
+                if (static_cast<int>(piece.size()) > cap) big = true;
+                const int px = i % W, py = i / W;
+                const int nb[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+                for (auto& n : nb) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= W || n[1] >= H || !solid(n[0], n[1])) continue;
+                    const int j = n[1] * W + n[0];
+                    if (scratch_[static_cast<size_t>(j)]) continue;
+                    scratch_[static_cast<size_t>(j)] = mark;
+                    stack.push_back(j);
+                }
+            }
+            if (big) continue;
+            for (int i : piece) {
+                mask_.Set(i % W, i / W, 0);
+                grow(i % W, i / W);
+            }
+        }
+    contour_.MarkDirty(std::max(0, dx0 - 1), std::max(0, dy0 - 1), std::min(W - 1, dx1 + 1), std::min(H - 1, dy1 + 1));
+}
+
+void DestructibleSprite::PrepareShapes() {
+    if (!contour_.Dirty()) return;
+    const auto& loops = contour_.Update(mask_, Threshold());
+    std::unordered_map<std::uint64_t, size_t> fresh;
+    fresh.reserve(loops.size() * 2);
+    for (size_t i = 0; i < loops.size(); ++i) fresh.emplace(loops[i].hash, i);
+    std::vector<int> dirtyParts;
+    std::unordered_map<std::uint64_t, size_t> kept;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (s.hash == 0) continue;
+        if (fresh.count(s.hash) && !kept.count(s.hash)) {
+            kept.emplace(s.hash, i);
+            continue;
+        }
+        s.hash = 0;
+        const bool hadShape = !s.points.empty();
+        s.points.clear();
+        if (hadShape) dirtyParts.push_back(static_cast<int>(i));
+    }
+    const float m = MaskPixelsPerUnit();
+    const glm::vec2 o = LocalOrigin();
+    const float tol = std::max(0.0f, simplifyTolerance);
+    size_t freeSlot = 0;
+    for (const auto& loop : loops) {
+        if (kept.count(loop.hash)) continue;
+        Slot s;
+        s.hash = loop.hash;
+        std::vector<glm::vec2> pts = PolygonTools::SimplifyLoop(loop.points, tol);
+        for (auto& p : pts) p = o + p / m;
+        pts = PolygonTools::Clean(pts, 0.01f, true);
+        if (pts.size() >= 3 && std::abs(PolygonTools::SignedArea(pts)) >= minIslandArea) s.points = std::move(pts);
+        while (freeSlot < slots_.size() && slots_[freeSlot].hash != 0) ++freeSlot;
+        const bool hasShape = !s.points.empty();
+        if (freeSlot < slots_.size()) {
+            slots_[freeSlot] = std::move(s);
+            if (hasShape) dirtyParts.push_back(static_cast<int>(freeSlot));
+        } else {
+            slots_.push_back(std::move(s));
+            if (hasShape) dirtyParts.push_back(static_cast<int>(slots_.size() - 1));
+        }
+        kept.emplace(loop.hash, freeSlot);
+    }
+    if (!dirtyParts.empty()) MarkPartsDirty(dirtyParts);
+}
+
+void DestructibleSprite::BuildPart(int part, std::vector<ShapeDesc>& out) const {
+    if (part < 0 || part >= static_cast<int>(slots_.size())) return;
+    const Slot& s = slots_[static_cast<size_t>(part)];
+    if (s.points.size() < 3) return;
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Loop;
+    d.points = s.points;
+    out.push_back(std::move(d));
+}
+
+int DestructibleSprite::LoopCount() const {
+    int n = 0;
+    for (auto& s : slots_) n += s.points.size() >= 3;
+    return n;
+}
+
+float DestructibleSprite::SolidArea() const {
+    const std::uint8_t th = Threshold();
+    size_t n = 0;
+    for (auto a : mask_.Pixels()) n += a >= th;
+    const float m = MaskPixelsPerUnit();
+    return static_cast<float>(n) / (m * m);
+}
+
+bool DestructibleSprite::IsSolidAt(glm::vec2 worldPoint) const {
+    const glm::vec2 p = WorldToPixel(worldPoint);
+    return mask_.At(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))) >= Threshold();
+}
+
+bool DestructibleSprite::AnySolidNear(glm::vec2 worldPoint, float radius) const {
+    const glm::vec2 c = WorldToPixel(worldPoint);
+    const float r = std::max(0.5f, radius * MaskPixelsPerUnit());
+    const std::uint8_t th = Threshold();
+    for (int y = static_cast<int>(std::floor(c.y - r)); y <= static_cast<int>(std::ceil(c.y + r)); ++y)
+        for (int x = static_cast<int>(std::floor(c.x - r)); x <= static_cast<int>(std::ceil(c.x + r)); ++x)
+            if (glm::length(glm::vec2(x + 0.5f, y + 0.5f) - c) <= r + 0.5f && mask_.At(x, y) >= th) return true;
+    return false;
+}
+
+void DestructibleSprite::CheckFixtures() {
+    auto list = fixtures_;
+    for (auto* f : list)
+        if (!f->Removed() && !AnySolidNear(glm::vec2(f->GetTransform()->Position()), f->Radius())) f->Remove();
+}
+
+bool DestructibleSprite::Stamp(glm::vec2 worldCenter, const StampSettings& stamp) {
+    return CutPixels(worldCenter, worldCenter, stamp, false);
+}
+
+bool DestructibleSprite::StampPath(glm::vec2 worldA, glm::vec2 worldB, const StampSettings& stamp) {
+    return CutPixels(worldA, worldB, stamp, true);
+}
+
+int DestructibleSprite::StampAll(glm::vec2 worldCenter, const StampSettings& stamp) {
+    int n = 0;
+    auto list = Live();
+    for (auto* s : list) n += s->Stamp(worldCenter, stamp);
+    return n;
+}
+
+int DestructibleSprite::StampPathAll(glm::vec2 worldA, glm::vec2 worldB, const StampSettings& stamp) {
+    int n = 0;
+    auto list = Live();
+    for (auto* s : list) n += s->StampPath(worldA, worldB, stamp);
+    return n;
+}
+
+}  // namespace eng

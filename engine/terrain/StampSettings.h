@@ -1,0 +1,25 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <span>
+
+namespace eng {
+
+class Fields;
+
+enum class StampShape { Circle, Box };
+std::span<const char* const> EnumNameList(StampShape);
+
+/// What a stamp cuts: a circle (size.x is its diameter) or a box, turned by
+/// angle degrees, taking away hardness of the alpha (1: all of it, against a
+/// sprite of hardness 1).
+struct StampSettings {
+    StampShape shape = StampShape::Circle;
+    glm::vec2 size{1.0f, 1.0f};
+    float angle = 0;
+    float hardness = 1;
+    unsigned layerMask = 0xFFFFFFFFu;  ///< the layers of the sprites it cuts
+    void Describe(Fields& f);
+};
+
+}  // namespace eng
