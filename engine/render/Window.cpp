@@ -33,6 +33,8 @@ std::optional<InputScript> LoadScript(const WindowOptions& o, bool& failed) {
     return s;
 }
 
+double g_offscreenSeconds = 0;
+
 bool WriteShot(RenderSystem* rs, const std::filesystem::path& file) {
     if (!rs) return false;
     return rs->SaveScreenshot(file);
@@ -54,6 +56,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::function<double()> OffscreenClock() {
+    return [] { return g_offscreenSeconds; };
+}
+
 int RunOffscreen(Engine& engine, const WindowOptions& o) {
     bool failed = false;
     auto script = LoadScript(o, failed);
@@ -70,6 +76,7 @@ int RunOffscreen(Engine& engine, const WindowOptions& o) {
         std::vector<std::string> shots;
         const double now = static_cast<double>(i) * Engine::kHeadlessFrame;
         if (script && input) script->Update(now, *input, o.width, o.height, shots, quit);
+        g_offscreenSeconds += Engine::kHeadlessFrame;
         engine.Frame(Engine::kHeadlessFrame);
         for (const auto& s : shots)
             if (!WriteShot(rs, s)) code = 1;

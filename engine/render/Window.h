@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -24,6 +25,11 @@ bool ParseSize(const std::string& text, int& width, int& height);
 /// frame rate: window events become touches and keys, closing quits.
 /// Returns the process exit code.
 int RunWindow(Engine& engine, const WindowOptions& options);
+
+/// A real-time clock for headless runs that moves 1/60 s with each frame
+/// RunOffscreen runs, so waits in real seconds take as many frames on every
+/// run and on every machine. Give it to the engine's config.
+std::function<double()> OffscreenClock();
 
 /// Runs headless as fast as the machine allows at 1/60 s a frame, feeding
 /// the script and drawing offscreen only the frames a screenshot asks for.
