@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
+#include "game/core/GameRandom.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
         ->check(CLI::ExistingFile);
+    std::uint32_t seed = 0;
+    app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
@@ -70,6 +74,8 @@ int main(int argc, char** argv) {
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
+    if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
+    if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
