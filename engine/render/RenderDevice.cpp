@@ -88,6 +88,10 @@ void RenderDevice::DrawTriangles(const Vertex2D* v, int count, const Texture* te
     impl_->raster.Triangles(v, count, texture ? &texture->Pixels() : nullptr, texture ? texture->smooth : false);
 }
 
+void RenderDevice::Blit(const Texture& texture, int x, int y, Color32 tint) {
+    impl_->raster.Blit(texture.Pixels(), x, y, tint);
+}
+
 void RenderDevice::Present() {
     auto& i = *impl_;
     if (!i.renderer) return;

@@ -38,6 +38,8 @@ public:
     void Clear(const Color& c, const PixelRect* area = nullptr);
     void SetClip(const PixelRect* area);
     void DrawTriangles(const Vertex2D* vertices, int count, const Texture* texture = nullptr);
+    /// A picture at its own size, its top-left corner at a pixel, tinted.
+    void Blit(const Texture& texture, int x, int y, Color32 tint);
     void Present();
     Bitmap ReadPixels();
     /// Forget uploads of textures not drawn for a while.
