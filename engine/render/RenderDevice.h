@@ -19,9 +19,9 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-/// The drawing backend: an SDL renderer on a window or, offscreen, a
-/// software renderer on a surface that needs no display. Draws triangles,
-/// plain or textured, with alpha blending.
+/// The drawing backend: triangles, plain or textured, blended into a
+/// picture by the CPU rasteriser. Offscreen it needs no display; on a window
+/// the picture is shown through an SDL renderer, so both agree to the pixel.
 class RenderDevice {
 public:
     ~RenderDevice();
