@@ -204,14 +204,17 @@ void ParticleSystem::Draw(DrawContext& ctx) {
             colors_.insert(colors_.end(), 6, k);
         } else {
             const int seg = std::clamp(static_cast<int>(r * 1.5f), 6, 24);
-            glm::vec2 prev = centre + glm::vec2(r, 0);
+            const Color32 soft{k.r, k.g, k.b, 0};
+            glm::vec2 prevDir(1, 0);
             for (int s = 1; s <= seg; ++s) {
                 const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(seg);
-                const glm::vec2 cur = centre + r * glm::vec2(std::cos(a), std::sin(a));
-                scratch_.insert(scratch_.end(), {centre, prev, cur});
-                prev = cur;
+                const glm::vec2 dir(std::cos(a), std::sin(a));
+                const glm::vec2 p0 = centre + r * prevDir, p1 = centre + r * dir;
+                // The disc, and a pixel-wide soft rim around it.
+                scratch_.insert(scratch_.end(), {centre, p0, p1, p0, p1, p1 + dir, p0, p1 + dir, p0 + prevDir});
+                colors_.insert(colors_.end(), {k, k, k, k, k, soft, k, soft, soft});
+                prevDir = dir;
             }
-            colors_.insert(colors_.end(), static_cast<size_t>(seg) * 3, k);
         }
     }
     ctx.FillPixels(scratch_, colors_);
