@@ -81,7 +81,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 std::pair<glm::vec2, glm::vec2> Collider2D::Bounds() const {
     if (world_ && !world_->dirty.empty()) world_->Flush();
     bool any = false;
-    b2AABB all;
+    b2AABB all{};
     for (auto& part : parts_)
         for (auto* f : part)
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
