@@ -82,8 +82,9 @@ TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
         EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
         Release({270, 250});
         EXPECT_EQ(w.Shown(kPlay + "/FingerTutorial"), first) << "stage " << stageNo;
-        w.play->SetDrawJoystick(false);
-        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial"));
+        w.play->Init();
+        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "a new stage starts with the hints hidden";
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
     }
 }
 
