@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -18,9 +17,9 @@ struct PhysicsWorldImpl;
 struct ShapeDesc {
     enum class Kind { Circle, Polygon, Edge, Loop };
     Kind kind = Kind::Circle;
-    glm::vec2 center{0.0f};          ///< circle
-    float radius = 0;                ///< circle
-    std::vector<glm::vec2> points;   ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
+    glm::vec2 center{0.0f};         ///< circle
+    float radius = 0;               ///< circle
+    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
 };
 
 /// Base of every 2D collider. It belongs to the nearest Rigidbody2D among its
@@ -83,7 +82,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* ownBody_ = nullptr;  ///< the static body of a collider without a Rigidbody2D
     std::vector<std::vector<b2Fixture*>> parts_;
-    std::vector<SceneObject*> chain_;  ///< objects from this one up to the body's, to notice re-parenting
+    std::vector<SceneObject*> chain_;    ///< objects from this one up to the body's, to notice re-parenting
     float rel_[6] = {1, 0, 0, 1, 0, 0};  ///< collider space to body space when built
     unsigned long long relVersion_ = 0;
     int layer_ = 0;

@@ -1,11 +1,10 @@
 #include "engine/terrain/DestructibleSprite.h"
 
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <unordered_map>
 
 #include "engine/content/Fields.h"
@@ -91,9 +90,13 @@ float DestructibleSprite::MaskPixelsPerUnit() const {
     return static_cast<float>(mask_.Width()) / std::max(1e-4f, LocalSize().x);
 }
 
-glm::vec2 DestructibleSprite::LocalSize() const { return maskSize; }
+glm::vec2 DestructibleSprite::LocalSize() const {
+    return maskSize;
+}
 
-glm::vec2 DestructibleSprite::LocalOrigin() const { return offset - pivot * maskSize; }
+glm::vec2 DestructibleSprite::LocalOrigin() const {
+    return offset - pivot * maskSize;
+}
 
 void DestructibleSprite::ReloadMask() {
     loaded_ = true;
@@ -164,14 +167,16 @@ bool DestructibleSprite::CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings
     // The stamp's reach in pixel space.
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {a, b})
-        for (glm::vec2 d : {glm::vec2(-reach, -reach), glm::vec2(reach, -reach), glm::vec2(-reach, reach),
-                            glm::vec2(reach, reach)}) {
+        for (glm::vec2 d :
+             {glm::vec2(-reach, -reach), glm::vec2(reach, -reach), glm::vec2(-reach, reach), glm::vec2(reach, reach)}) {
             const glm::vec2 p = WorldToPixel(c + d);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(mask_.Width() - 1, static_cast<int>(hi.x));
-    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(mask_.Height() - 1, static_cast<int>(hi.y));
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+              x1 = std::min(mask_.Width() - 1, static_cast<int>(hi.x));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))),
+              y1 = std::min(mask_.Height() - 1, static_cast<int>(hi.y));
     if (x0 > x1 || y0 > y1) return false;
     // Pixel centre to world, as an affine map.
     const float m = MaskPixelsPerUnit();
@@ -183,7 +188,8 @@ bool DestructibleSprite::CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings
     };
     const glm::vec2 w00 = world(0.5f, 0.5f), wx = world(1.5f, 0.5f) - w00, wy = world(0.5f, 1.5f) - w00;
     const float cs = std::cos(glm::radians(-stamp.angle)), sn = std::sin(glm::radians(-stamp.angle));
-    const int cut = std::max(1, static_cast<int>(std::lround(255.0f * std::clamp(stamp.hardness / std::max(1e-4f, hardness), 0.0f, 1.0f))));
+    const int cut = std::max(
+        1, static_cast<int>(std::lround(255.0f * std::clamp(stamp.hardness / std::max(1e-4f, hardness), 0.0f, 1.0f))));
     const std::uint8_t threshold = Threshold();
     bool changed = false, solidity = false;
     for (int y = y0; y <= y1; ++y)

@@ -23,7 +23,8 @@ std::vector<float> PileUp() {
     PhysicsScene ps("world-determinism");
     ps.Box("Ground", {0, -0.5f}, {8, 1});
     std::vector<CircleCollider2D*> balls;
-    for (int i = 0; i < 30; ++i) balls.push_back(ps.Ball("Ball", {-2 + (i % 6) * 0.7f + (i / 6) * 0.1f, 1 + (i / 6) * 0.8f}, 0.3f));
+    for (int i = 0; i < 30; ++i)
+        balls.push_back(ps.Ball("Ball", {-2 + (i % 6) * 0.7f + (i / 6) * 0.1f, 1 + (i / 6) * 0.8f}, 0.3f));
     ps.Steps(120);
     std::vector<float> state;
     for (auto* b : balls) {

@@ -36,7 +36,9 @@ class Alarm : public Component {
     RH_COMPONENT(Alarm)
 public:
     int rung = 0;
-    void Describe(Fields& f) override { f.Handler("Ring", [this](int n) { rung += n; }); }
+    void Describe(Fields& f) override {
+        f.Handler("Ring", [this](int n) { rung += n; });
+    }
 };
 }  // namespace
 
