@@ -61,8 +61,12 @@ public:
     virtual void BuildPart(int part, std::vector<ShapeDesc>& out) const = 0;
     /// Called before shapes are rebuilt, to bring PartCount and the dirty parts up to date.
     virtual void PrepareShapes() {}
+    /// The body it belongs to became dynamic, kinematic or static.
+    virtual void OnBodyTypeChanged() {}
 
 protected:
+    /// The body it belongs to as last attached (no flush).
+    Rigidbody2D* CurrentBody() const { return attached_; }
     /// Rebuild every shape before the next step or query.
     void MarkShapesDirty();
     /// Rebuild these parts only.

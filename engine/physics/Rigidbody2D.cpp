@@ -165,6 +165,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
         body_->SetAwake(true);
         ApplyMass();
     }
+    for (auto* c : std::vector<Collider2D*>(colliders_)) c->OnBodyTypeChanged();
 }
 
 void Rigidbody2D::SetKinematic(bool kinematic) {

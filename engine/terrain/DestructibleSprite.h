@@ -14,6 +14,12 @@ namespace eng {
 
 class DestructibleFixture;
 
+/// How the sprite collides: chain loops (outlines without seams, for ground
+/// that stays put), or boxes merged from the pixels (with mass, for a piece
+/// on a dynamic body, which chains cannot give). Auto picks by the body.
+enum class DestructibleColliders { Auto, Chains, Boxes };
+std::span<const char* const> EnumNameList(DestructibleColliders);
+
 /// A filled area of a mask made in content when there is no picture to take it from.
 struct MaskArea {
     StampShape shape = StampShape::Box;
@@ -71,12 +77,21 @@ public:
     int LoopCount() const;
     int ChunksTracedLastTime() const { return contour_.ChunksTraced(); }
 
-    int PartCount() const override { return static_cast<int>(slots_.size()); }
+    int PartCount() const override;
     void BuildPart(int part, std::vector<ShapeDesc>& out) const override;
     void PrepareShapes() override;
+    void OnBodyTypeChanged() override;
+    /// Whether it collides with boxes now (else chains).
+    bool UsesBoxes() const { return boxes_; }
 
 private:
     friend class DestructibleFixture;
+
+    /// How the sprite collides: chain loops (outlines without seams, for ground
+    /// that stays put), or boxes merged from the pixels (with mass, for a piece
+    /// on a dynamic body, which chains cannot give). Auto picks by the body.
+    enum class DestructibleColliders { Auto, Chains, Boxes };
+    std::span<const char* const> EnumNameList(DestructibleColliders);
     bool CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings& stamp, bool path);
     void Cleanup(int x0, int y0, int x1, int y1);
     void Changed(int x0, int y0, int x1, int y1);
@@ -96,6 +111,7 @@ private:
     int chunkSize = 32;              ///< mask pixels a chunk side
     float simplifyTolerance = 0.5f;  ///< mask pixels
     float minIslandArea = 0.02f;     ///< units²
+    DestructibleColliders colliders = DestructibleColliders::Auto;
 
     AlphaMask mask_;
     MaskContour contour_;
@@ -107,6 +123,15 @@ private:
         std::vector<glm::vec2> points;  ///< local units; empty when free
     };
     std::vector<Slot> slots_;
+    struct Rect {
+        int x0, y0, x1, y1;  ///< pixels, inclusive, rows from the top
+    };
+    bool WantsBoxes() const;
+    void BuildBoxes(int chunk);
+    bool boxes_ = false;
+    int boxNx_ = 0, boxNy_ = 0;
+    std::vector<std::vector<Rect>> boxChunks_;
+    std::vector<int> boxDirty_;
     std::vector<DestructibleFixture*> fixtures_;
     std::vector<int> scratch_;
 };

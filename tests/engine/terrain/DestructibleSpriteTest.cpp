@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/terrain/DestructibleFixture.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "engine/terrain/ExplosionStamp.h"
@@ -203,4 +204,33 @@ TEST(LiquidEmitter, PoursTaggedParticlesThatTriggersNotice) {
     ps.scene().DestroyImmediate(tap->Owner());
     ps.Steps(1);
     EXPECT_EQ(ps.scene().FindWithTag("Metaball_liquid"), nullptr);
+}
+
+TEST(DestructibleSprite, APieceOnADynamicBodyHasMassAndLandsOnOtherGround) {
+    PhysicsScene ps("terrain-dynamic-piece");
+    auto* floor = Ground(ps, {0, -1}, {8, 1});
+    auto* piece = ps.Object("Piece", {0, 2});
+    auto* rb = ps.Body(piece);
+    rb->SetUseAutoMass(true);
+    auto* sprite = piece->AddComponent<DestructibleSprite>();
+    sprite->SetMask(AlphaMask(40, 20, 255), 20);  // 2 × 1 units
+    auto* hinge = piece->AddComponent<HingeJoint2D>();
+    ps.Steps(20);
+    EXPECT_TRUE(sprite->UsesBoxes());
+    EXPECT_FALSE(floor->UsesBoxes());
+    EXPECT_NEAR(rb->Mass(), 2.0f, 0.05f);  // density 1 over its 2 units²
+    EXPECT_NEAR(piece->GetTransform()->Position().y, 2, 0.01f);
+
+    hinge->SetEnabled(false);
+    ps.Steps(100);
+    EXPECT_NEAR(piece->GetTransform()->Position().y, 0, 0.05f);  // resting on the floor's top at -0.5
+
+    // A hole takes its mass away; made static, the piece traces chains instead.
+    sprite->Stamp({0, 0}, Circle(0.5f));
+    ps.Steps(1);
+    EXPECT_LT(rb->Mass(), 1.9f);
+    rb->SetBodyType(RigidbodyType2D::Static);
+    ps.Steps(1);
+    EXPECT_FALSE(sprite->UsesBoxes());
+    EXPECT_EQ(sprite->LoopCount(), 2);  // its outline and the hole
 }
