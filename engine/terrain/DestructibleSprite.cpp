@@ -75,8 +75,6 @@ void DestructibleSprite::Describe(Fields& f) {
     f("colliders", colliders);
 }
 
-void DestructibleSprite::Awake() {}
-
 void DestructibleSprite::OnEnable() {
     if (!loaded_) ReloadMask();
     Live().push_back(this);

@@ -38,7 +38,6 @@ class DestructibleSprite final : public Collider2D {
     RH_COMPONENT(DestructibleSprite)
 public:
     void Describe(Fields& f) override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
