@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
@@ -233,4 +236,29 @@ TEST(DestructibleSprite, APieceOnADynamicBodyHasMassAndLandsOnOtherGround) {
     ps.Steps(1);
     EXPECT_FALSE(sprite->UsesBoxes());
     EXPECT_EQ(sprite->LoopCount(), 2);  // its outline and the hole
+}
+
+TEST(DestructibleSprite, ManyRandomCutsNeverUpsetBox2D) {
+    // Box2D stops the game on a bad chain or polygon; random craters, slits and nibbles must never make one.
+    PhysicsScene ps("terrain-random");
+    auto* ground = Ground(ps, {0, 0}, {10, 4});
+    auto* piece = ps.Object("Piece", {0, 3});
+    ps.Body(piece);
+    auto* loose = piece->AddComponent<DestructibleSprite>();
+    loose->SetMask(AlphaMask(60, 20, 255), 20);
+    std::vector<CircleCollider2D*> balls;
+    for (int i = 0; i < 8; ++i) balls.push_back(ps.Ball("Ball", {-4.0f + i, 2.5f}, 0.15f));
+    std::minstd_rand rng(12345);
+    std::uniform_real_distribution<float> x(-5.5f, 5.5f), y(-2.5f, 3.5f), size(0.03f, 1.6f), unit(0, 1);
+    for (int i = 0; i < 300; ++i) {
+        StampSettings s;
+        s.shape = unit(rng) < 0.5f ? StampShape::Circle : StampShape::Box;
+        s.size = {size(rng), size(rng) * 0.3f};
+        s.angle = unit(rng) * 180;
+        s.hardness = 0.3f + unit(rng) * 0.7f;
+        DestructibleSprite::StampAll({x(rng), y(rng)}, s);
+        ps.Steps(1);
+    }
+    EXPECT_LT(ground->SolidArea(), 40.0f);
+    for (auto* b : balls) EXPECT_TRUE(std::isfinite(b->GetTransform()->Position().y));
 }
