@@ -70,7 +70,7 @@ struct CompEntry {
 
 struct Node {
     Origin origin;
-    int scopeRoot = -1;  ///< the scope this node is the root of, if any
+    std::vector<int> scopeRoots;  ///< scopes this node is the root of (a template of a template: several)
     std::string name = "Object";
     std::optional<std::string> tag;
     std::optional<Json> layer, position, rotation, scale;
@@ -109,7 +109,7 @@ public:
             auto resolved = Resolve(inner->Root(), Origin{inner->Name(), scope}, depth + 1);
             if (!resolved) return std::nullopt;
             node = std::move(*resolved);
-            node.scopeRoot = scope;
+            node.scopeRoots.push_back(scope);
         } else {
             node.origin = at;
         }
@@ -553,7 +553,7 @@ public:
         SceneObject* o = scene.CreateObject(n.name, parent);
         if (!root) root = o;
         const std::string path = o == root ? rootName : rootName + "/" + o->PathFrom(root);
-        if (n.scopeRoot >= 0) SetScope(n.scopeRoot, o);
+        for (int scope : n.scopeRoots) SetScope(scope, o);
         if (o == root) SetScope(0, o);
         if (n.tag) o->SetTag(*n.tag);
         if (n.layer) {

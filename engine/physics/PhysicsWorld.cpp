@@ -634,6 +634,20 @@ bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return LayersCollide(a, b);
 }
 
+b2Vec2 PhysicsWorldImpl::OwnVelocityAt(b2Body* body, const b2Vec2& point) {
+    // A kinematic body carried by its transform (a flying fist, an animated door)
+    // has no velocity of its own, as in the engines the game's content was made
+    // for: a contact sees only the velocity code gave it, so the fist knocks by
+    // its blast, not by its sweep.
+    const auto* rb = reinterpret_cast<const Rigidbody2D*>(body->GetUserData().pointer);
+    if (rb && rb->driven_) {
+        const b2Vec2 r = point - body->GetWorldCenter();
+        const b2Vec2 v = ToB2(rb->userVelocity_);
+        return v + b2Cross(rb->userAngular_, r);
+    }
+    return body->GetLinearVelocityFromWorldPoint(point);
+}
+
 void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
@@ -648,8 +662,8 @@ void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             const b2Vec2 point = wm.points[0];
-            const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(point);
-            const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(point);
+            const b2Vec2 va = OwnVelocityAt(contact->GetFixtureA()->GetBody(), point);
+            const b2Vec2 vb = OwnVelocityAt(contact->GetFixtureB()->GetBody(), point);
             const bool flip = st.a.get() != ca;
             st.hasPoint = true;
             st.point = ToGlm(point);
@@ -692,7 +706,6 @@ void PhysicsWorldImpl::ForgetPairs(Collider2D* c) {
 
 void PhysicsWorldImpl::ManualPass() {
     manualNow.clear();
-    const float dt = lastDt;
     for (auto* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body || !body->IsEnabled()) continue;
@@ -798,10 +811,8 @@ void PhysicsWorldImpl::ManualPass() {
                         normal = xf1.p - p0;
                         if (normal.Normalize() < b2_epsilon) normal.Set(0, -1);
                     }
-                    const b2Vec2 vSelf = kinematic && (rb->driven_ || rb->teleported_)
-                                             ? (1.0f / dt) * (xf1.p - p0)
-                                             : body->GetLinearVelocityFromWorldPoint(out.pointB);
-                    const b2Vec2 vOther = ob->GetLinearVelocityFromWorldPoint(out.pointB);
+                    const b2Vec2 vSelf = OwnVelocityAt(body, out.pointB);
+                    const b2Vec2 vOther = OwnVelocityAt(ob, out.pointB);
                     const bool selfIsA = st.a.get() == self;
                     st.hasPoint = !sensorPair;
                     st.point = ToGlm(out.pointB);

@@ -58,6 +58,47 @@ void DrawContext::Quad(const glm::mat4& model, const glm::vec2 corners[4], const
     device_.DrawTriangles(tri, 6, texture);
 }
 
+void DrawContext::Feather(const geom::Points& outline, const glm::mat4& model, const Color& color, float grow) {
+    const Color32 c = Color32::From(color);
+    const size_t n = outline.size();
+    if (c.a == 0 || n < 3) return;
+    const glm::mat4 m = worldToPixels_ * model;
+    std::vector<glm::vec2> px(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec4 p = m * glm::vec4(outline[i], 0, 1);
+        px[i] = {p.x, p.y};
+    }
+    const float orient = geom::SignedArea(px) > 0 ? 1.0f : -1.0f;
+    // Per-vertex outward normals (mean of the two edges), in pixels.
+    std::vector<glm::vec2> nrm(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = px[(i + n - 1) % n], b = px[i], d = px[(i + 1) % n];
+        glm::vec2 e1 = b - a, e2 = d - b;
+        const float l1 = glm::length(e1), l2 = glm::length(e2);
+        e1 = l1 > 1e-6f ? e1 / l1 : glm::vec2(0);
+        e2 = l2 > 1e-6f ? e2 / l2 : glm::vec2(0);
+        glm::vec2 nn = glm::vec2(e1.y, -e1.x) + glm::vec2(e2.y, -e2.x);
+        const float ln = glm::length(nn);
+        nrm[i] = ln > 1e-6f ? nn / ln * orient : glm::vec2(0);
+    }
+    const float g = grow * PixelsPerUnit();
+    const Color32 clear{c.r, c.g, c.b, 0};
+    scratch_.clear();
+    scratch_.reserve(n * 6);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const glm::vec2 a = px[i] + nrm[i] * g, b = px[j] + nrm[j] * g;
+        const glm::vec2 ao = a + nrm[i] * 1.0f, bo = b + nrm[j] * 1.0f;
+        scratch_.push_back({a, c, {0, 0}});
+        scratch_.push_back({b, c, {0, 0}});
+        scratch_.push_back({bo, clear, {0, 0}});
+        scratch_.push_back({a, c, {0, 0}});
+        scratch_.push_back({bo, clear, {0, 0}});
+        scratch_.push_back({ao, clear, {0, 0}});
+    }
+    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()));
+}
+
 void DrawContext::Textured(const geom::Points& tris, const std::vector<glm::vec2>& uvs, const glm::mat4& model,
                            const Texture* texture, const Color& color) {
     const Color32 c = Color32::From(color);

@@ -35,6 +35,9 @@ public:
     /// top-left, and the texture's uv (0..1, v down) at the same corners.
     void Quad(const glm::mat4& model, const glm::vec2 corners[4], const glm::vec2 uv[4], const Texture* texture,
               const Color& color);
+    /// A soft one-pixel edge outside a closed outline (local plane), so flat
+    /// shapes do not look jagged; the software backend has no multisampling.
+    void Feather(const geom::Points& outline, const glm::mat4& model, const Color& color, float grow = 0);
     /// Textured triangles with uvs, local plane.
     void Textured(const geom::Points& tris, const std::vector<glm::vec2>& uvs, const glm::mat4& model,
                   const Texture* texture, const Color& color);

@@ -13,6 +13,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
+// Steps around a round join or cap of this radius in pixels.
+int RoundSteps(float r, int atLeast) { return std::clamp(static_cast<int>(r * 0.8f), std::max(6, atLeast), 48); }
+
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     const float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
     const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
@@ -69,6 +72,78 @@ Points Triangulate(const Points& polygon) {
         if (!clipped) break;  // degenerate outline: fan the rest
     }
     for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {polygon[idx[0]], polygon[idx[i]], polygon[idx[i + 1]]});
+    return out;
+}
+
+void StrokeFeather(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,
+                   std::vector<float>& alpha, std::vector<float>* along) {
+    const size_t n = line.size();
+    if (n < 2 || widths.empty()) return;
+    auto half = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
+    const float denom = static_cast<float>(n - 1);
+    auto quad = [&](glm::vec2 a, glm::vec2 b, glm::vec2 ao, glm::vec2 bo, float ta, float tb) {
+        out.insert(out.end(), {a, b, bo, a, bo, ao});
+        alpha.insert(alpha.end(), {1, 1, 0, 1, 0, 0});
+        if (along) along->insert(along->end(), {ta, tb, tb, ta, tb, ta});
+    };
+    auto ring = [&](glm::vec2 c, float r, float t) {
+        if (roundSegments <= 0) return;
+        const int seg = RoundSteps(r, roundSegments);
+        for (int k = 0; k < seg; ++k) {
+            const float a0 = 2 * kPi * static_cast<float>(k) / static_cast<float>(seg);
+            const float a1 = 2 * kPi * static_cast<float>(k + 1) / static_cast<float>(seg);
+            const glm::vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
+            quad(c + d0 * r, c + d1 * r, c + d0 * (r + 1), c + d1 * (r + 1), t, t);
+        }
+    };
+    glm::vec2 prevDir(0);
+    const size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        const glm::vec2 a = line[i], b = line[(i + 1) % n];
+        const glm::vec2 d = b - a;
+        const float len = glm::length(d);
+        if (len < 1e-6f) continue;
+        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
+        const float ha = half(i), hb = half((i + 1) % n);
+        const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
+        quad(a + nrm * ha, b + nrm * hb, a + nrm * (ha + 1), b + nrm * (hb + 1), ta, tb);
+        quad(a - nrm * ha, b - nrm * hb, a - nrm * (ha + 1), b - nrm * (hb + 1), ta, tb);
+        if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) ring(a, ha, ta);
+        prevDir = dir;
+    }
+    if (!closed) {
+        ring(line.front(), half(0), 0);
+        ring(line.back(), half(n - 1), 1);
+    }
+}
+
+Points OutlineRing(const Points& o, float width) {
+    Points out;
+    const size_t n = o.size();
+    if (n < 3 || width <= 0) return out;
+    const float orient = SignedArea(o) > 0 ? 1.0f : -1.0f, h = width * 0.5f;
+    std::vector<glm::vec2> inner(n), outer(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = o[(i + n - 1) % n], b = o[i], c = o[(i + 1) % n];
+        glm::vec2 e1 = b - a, e2 = c - b;
+        const float l1 = glm::length(e1), l2 = glm::length(e2);
+        e1 = l1 > 1e-9f ? e1 / l1 : e2 / std::max(l2, 1e-9f);
+        e2 = l2 > 1e-9f ? e2 / l2 : e1;
+        const glm::vec2 n1(e1.y, -e1.x), n2(e2.y, -e2.x);
+        glm::vec2 m = n1 + n2;
+        const float lm = glm::length(m);
+        m = lm > 1e-6f ? m / lm : n1;
+        // Miter length 1/cos(half angle), capped so spikes stay short.
+        const float cosHalf = std::max(glm::dot(m, n1), 0.5f);
+        const glm::vec2 off = m * (h / cosHalf) * orient;
+        outer[i] = b + off;
+        inner[i] = b - off;
+    }
+    out.reserve(n * 6);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        out.insert(out.end(), {inner[i], outer[i], outer[j], inner[i], outer[j], inner[j]});
+    }
     return out;
 }
 
@@ -137,7 +212,7 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
     auto push = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, float t) { push3(a, b, c, t, t, t); };
     auto disc = [&](glm::vec2 c, float r, float t) {
         if (r <= 0 || roundSegments <= 0) return;
-        const int seg = std::max(6, roundSegments);
+        const int seg = RoundSteps(r, roundSegments);
         glm::vec2 prev = c + glm::vec2(r, 0);
         for (int k = 1; k <= seg; ++k) {
             const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(seg);

@@ -20,6 +20,13 @@ Points CapsuleOutline(glm::vec2 centre, glm::vec2 size, int capSegments = 10);
 /// one), with round joins and caps. closed joins the last point to the first.
 void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments,
                      Points& out, std::vector<float>* along = nullptr);
+/// A one-pixel soft border around a stroke: triangles and, per vertex,
+/// 1 on the stroke's edge and 0 a pixel out.
+void StrokeFeather(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,
+                   std::vector<float>& alpha, std::vector<float>* along = nullptr);
+/// The band of a closed outline's border, centred on the outline, with
+/// mitred corners (limited at sharp ones): two triangles a corner.
+Points OutlineRing(const Points& outline, float width);
 /// Fan triangles of a convex outline (cheaper than Triangulate).
 Points FanTriangles(const Points& convex);
 bool PointInPolygon(const Points& polygon, glm::vec2 p);

@@ -67,6 +67,19 @@ void LineRenderer::Draw(DrawContext& ctx) {
         for (size_t i = 0; i < tris_.size(); ++i) colors_[i] = Color32::From(Color::Lerp(ca, cb, along_[i]));
     }
     ctx.FillPixels(tris_, colors_);
+    // A soft pixel along the edges keeps a thick arm from looking jagged.
+    tris_.clear();
+    along_.clear();
+    feather_.clear();
+    geom::StrokeFeather(pixels_, widths_, loop, round, tris_, feather_, &along_);
+    colors_.resize(tris_.size());
+    const Color ca = startColor * tint, cb = endColor * tint;
+    for (size_t i = 0; i < tris_.size(); ++i) {
+        Color c = a == b ? ca : Color::Lerp(ca, cb, along_[i]);
+        c.a *= feather_[i];
+        colors_[i] = Color32::From(c);
+    }
+    ctx.FillPixels(tris_, colors_);
 }
 
 }  // namespace eng

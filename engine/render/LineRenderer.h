@@ -35,7 +35,7 @@ public:
 
 private:
     std::vector<glm::vec2> pixels_, tris_;
-    std::vector<float> along_, widths_;
+    std::vector<float> along_, widths_, feather_;
     std::vector<Color32> colors_;
 };
 

@@ -42,11 +42,14 @@ void RenderSystem::Render() {
 void RenderSystem::DrawScene(RenderDevice& device) {
     const int w = device.Width(), h = device.Height();
     device.SetClip(nullptr);
-    device.Clear(Color::Black());
     std::vector<Camera*> cams;
     for (auto* c : Camera::AllCameras())
         if (c->IsActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // What no camera covers is black; skip that when the first camera clears it all.
+    const bool covered = !cams.empty() && cams.front()->clearFlags == CameraClearFlags::SolidColor &&
+                         cams.front()->rect == glm::vec4(0, 0, 1, 1);
+    if (!covered) device.Clear(Color::Black());
 
     struct Item {
         Renderer* r;

@@ -47,7 +47,7 @@ void ShapeRenderer::Rebuild() {
     (void)maxDim;
     fillTris_ = shape == ShapeType::Polygon ? geom::Triangulate(outline_) : geom::FanTriangles(outline_);
     strokeTris_.clear();
-    if (outlineWidth > 0) geom::StrokeTriangles(outline_, {outlineWidth}, true, 8, strokeTris_);
+    if (outlineWidth > 0) strokeTris_ = geom::OutlineRing(outline_, outlineWidth);
 }
 
 const geom::Points& ShapeRenderer::Outline() {
@@ -85,7 +85,12 @@ void ShapeRenderer::Draw(DrawContext& ctx) {
         const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         ctx.Quad(model, corners, uv, m->mainTexture.get(), m->color * Color(1, 1, 1, color.a));
     }
-    if (!strokeTris_.empty()) ctx.Fill(strokeTris_, model, outlineColor);
+    if (!strokeTris_.empty()) {
+        ctx.Fill(strokeTris_, model, outlineColor);
+        ctx.Feather(outline_, model, outlineColor, outlineWidth * 0.5f);
+    } else if (fill && !(SharedMaterial(0) && SharedMaterial(0)->mainTexture)) {
+        ctx.Feather(outline_, model, tint);
+    }
 }
 
 }  // namespace eng

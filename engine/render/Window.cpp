@@ -123,6 +123,8 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device->Height()) - static_cast<float>(y) * sy);
         };
         Uint64 last = SDL_GetPerformanceCounter();
+        const Uint64 opened = last;
+        long long frames = 0;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = true, shotTaken = false;
         while (running && !engine.QuitRequested()) {
@@ -168,6 +170,7 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             bool quit = false;
             if (script && input) script->Update(Time::TimeSinceStart(), *input, device->Width(), device->Height(), shots, quit);
             engine.Frame(dt);
+            ++frames;
             for (const auto& s : shots)
                 if (!WriteShot(rs, s)) code = 1;
             const double t = Time::TimeSinceStart();
@@ -182,6 +185,9 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
         if (!o.screenshot.empty() && !shotTaken && !WriteShot(rs, o.screenshot)) code = 1;
+        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - opened) / freq;
+        Log::Info("Window closed after {} frames in {:.1f} s ({:.0f} frames a second)", frames, wall,
+                  wall > 0 ? static_cast<double>(frames) / wall : 0.0);
         engine.ApplicationQuit();
         if (rs) rs->SetTarget(nullptr);
     }

@@ -32,7 +32,7 @@ std::span<const char* const> EnumNameList(FillMethod) { return kFills; }
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", type);  // "type" names the component in templates
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillAmount", fillAmount);
@@ -103,7 +103,12 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
         const glm::vec2 uv[4] = {uvOf(corners[0]), uvOf(corners[1]), uvOf(corners[2]), uvOf(corners[3])};
         ctx.Quad(model, corners, uv, tex, col);
     } else if (cornerRadius > 0) {
-        ctx.Fill(geom::FanTriangles(geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, 6)), model, col);
+        // Enough corner steps for the corner's size on screen.
+        const float px = cornerRadius * ctx.PixelsPerUnit() * GetTransform()->LossyScale().x;
+        const int steps = std::clamp(static_cast<int>(px / 3), 3, 24);
+        const auto outline = geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, steps);
+        ctx.Fill(geom::FanTriangles(outline), model, col);
+        ctx.Feather(outline, model, col);
     } else {
         const glm::vec2 a = r.min(), b = r.max();
         ctx.Fill({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {a.x, b.y}}, model, col);

@@ -46,9 +46,10 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
     return out;
 }
 
-glm::vec2 LayoutGroup::ChildSize(RectTransform* rt) {
-    glm::vec2 s = rt->size();
-    if (s == glm::vec2(0)) s = rt->sizeDelta;
+glm::vec2 LayoutGroup::ChildSize(RectTransform* rt, const Rect& parent) {
+    // From its anchors and size delta, not last frame's result, so the
+    // first layout already has the right sizes.
+    glm::vec2 s = (rt->anchorMax - rt->anchorMin) * parent.size() + rt->sizeDelta;
     if (auto* le = rt->GetComponent<LayoutElement>()) {
         if (le->preferredWidth >= 0) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0) s.y = le->preferredHeight;
@@ -75,7 +76,7 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
     const auto kids = LaidOutChildren();
     float main = 0, cross = 0;
     for (auto* k : kids) {
-        const glm::vec2 s = ChildSize(k);
+        const glm::vec2 s = ChildSize(k, lastRect_);
         main += vertical_ ? s.y : s.x;
         cross = std::max(cross, vertical_ ? s.x : s.y);
     }
@@ -95,8 +96,9 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& rect) {
     const bool expandCross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
     std::vector<glm::vec2> sizes;
     float total = 0;
+    lastRect_ = rect;
     for (auto* k : kids) {
-        glm::vec2 s = ChildSize(k);
+        glm::vec2 s = ChildSize(k, rect);
         // A controlled size starts from the element's preference, never
         // from last frame's result (which would grow every frame).
         const auto* le = k->GetComponent<LayoutElement>();

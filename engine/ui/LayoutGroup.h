@@ -36,7 +36,7 @@ public:
 
 protected:
     std::vector<RectTransform*> LaidOutChildren() const;
-    static glm::vec2 ChildSize(RectTransform* rt);
+    static glm::vec2 ChildSize(RectTransform* rt, const Rect& parent);
     static void Place(RectTransform* rt, glm::vec2 topLeftInset, glm::vec2 size);
 };
 
@@ -55,6 +55,7 @@ protected:
 
 private:
     bool vertical_;
+    Rect lastRect_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -1,7 +1,6 @@
 #include "game/actors/Enemy.h"
 
 #include <cmath>
-#include <random>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +18,7 @@
 #include "game/actors/Player.h"
 #include "game/core/EffectManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/SoundManager.h"
 #include "game/stage/Stage.h"
@@ -30,10 +30,7 @@ namespace {
 void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
-int RandomDance() {
-    static std::mt19937 rng(std::random_device{}());
-    return std::uniform_int_distribution<int>(1, 4)(rng);
-}
+int RandomDance() { return GameRandom::Range(1, 4); }
 }  // namespace
 
 void Enemy::Describe(eng::Fields& f) {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/ExplosionStamp.h"
 #include "game/actors/MissileMovement.h"
 #include "game/core/CameraShake.h"
 #include "game/core/Effect.h"
@@ -71,8 +72,10 @@ void Punch::OnExplosionPunch(eng::SceneObject*) {
     const EffectType type = weaponType == WeaponType::Glove ? EffectType::GloveExplosion
                             : GameManager::instance()->LaunchHead() ? EffectType::HeadExplosion
                                                                     : EffectType::PunchExplosion;
-    EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
+    Effect* effect = EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
     GameManager::instance()->Vibrate();
+    // The blast cuts a crater in destructible ground.
+    if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();
     StartFlightReturn();
     End();
 }

@@ -1,17 +1,15 @@
 #include "game/core/CameraShake.h"
 
 #include <cmath>
-#include <random>
 
 #include "engine/content/Fields.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/core/GameRandom.h"
 
 namespace {
 glm::vec3 InsideUnitCircle() {
-    static std::mt19937 rng(std::random_device{}());
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    const float r = std::sqrt(u(rng)), a = u(rng) * 6.2831853f;
+    const float r = std::sqrt(GameRandom::Value()), a = GameRandom::Value() * 6.2831853f;
     return {r * std::cos(a), r * std::sin(a), 0};
 }
 }  // namespace

@@ -1,16 +1,10 @@
 #include "game/core/ResourceManager.h"
 
 #include <algorithm>
-#include <random>
 
+#include "game/core/GameRandom.h"
 #include "game/data/UserDataManager.h"
 
-namespace {
-std::mt19937& Rng() {
-    static std::mt19937 rng(std::random_device{}());
-    return rng;
-}
-}  // namespace
 
 void ResourceManager::Describe(eng::Fields& f) {
     f("punchLineRendererM", punchLineRendererM);
@@ -36,8 +30,7 @@ std::shared_ptr<eng::Texture> ResourceManager::Pick(const Faces& general, const 
         }
     }
     if (general.empty()) return nullptr;
-    std::uniform_int_distribution<size_t> pick(0, general.size() - 1);
-    return general[pick(Rng())].Shared();
+    return general[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(general.size()) - 1))].Shared();
 }
 
 std::shared_ptr<eng::Texture> ResourceManager::GetSmile(bool player) const {

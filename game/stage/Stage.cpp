@@ -1,6 +1,7 @@
 #include "game/stage/Stage.h"
 
 #include "engine/content/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -147,7 +148,10 @@ eng::Routine Stage::CheckFailMaxTime() {
 }
 
 bool Stage::IsSceneAtRest() const {
-    // Until the stage has bodies to test, it is at rest.
+    for (auto* body : Owner()->GetComponentsInChildren<eng::Rigidbody2D>(false)) {
+        if (!body->Simulated()) continue;
+        if (body->Speed() > REST_SPEED) return false;
+    }
     return true;
 }
 
@@ -178,6 +182,7 @@ eng::Routine Stage::ShowResult() {
     isResult = true;
 
     Analytics::LogEvent("StageClear", {{"StageNo", stages->StageTag()}});
+    clearRating = stages->MissileCount;
     UserDataManager::instance()->SaveModeInfo(stages->CurrentModeNo, stages->CurrentStageNo, stages->MissileCount);
     if (player) player->SetFacial(FacialType::Smile);
     stages->OnStageResult();
@@ -190,8 +195,8 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        Log::Info("Stage: rating popup");  // the popup itself comes with the settings screens
-        co_return;
+        // The rating popup comes with the settings screens; its closing shows the result.
+        Log::Info("Stage: rating popup");
     }
     if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, stages->MissileCount);
 }

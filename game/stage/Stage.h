@@ -27,6 +27,9 @@ public:
     const std::vector<eng::Ref<Enemy>>& Enemies() const { return enemys; }
     bool IsResult() const { return isResult; }
     bool IsDrillStage() const { return isDrillStage; }
+    bool IsClear() const { return isClear && isResult; }
+    /// The rating recorded by the clear (launches left), or -1 before a clear.
+    int ClearRating() const { return clearRating; }
     Player* GetPlayer() const { return player.get(); }
 
     /// Whether every simulated body of the stage moves slower than the rest speed.
@@ -52,5 +55,6 @@ private:
     bool isResult = false;
     bool isCheckVelocity = true;
     bool isMaxFailTime = false;
+    int clearRating = -1;
     eng::Ref<CameraZoomInOut> effectCameraZoomInOut;
 };

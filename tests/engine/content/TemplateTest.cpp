@@ -90,6 +90,8 @@ struct TemplateFixture : ::testing::Test {
           "children": [ { "name": "Body", "position": [0, 1],
                           "children": [ { "name": "Arm", "rotation": 30 } ] } ]
         })");
+        Write(content / "Prefab/ToughEnemy.json", R"({ "template": "Prefab/Enemy", "name": "Tough",
+          "components": [ { "type": "Holder", "count": 9 } ] })");
         Write(content / "Prefab/Loop.json", R"({ "name": "Loop", "children": [ { "template": "Prefab/Loop" } ] })");
         te = std::make_unique<test::TestEngine>("template", content);
     }
@@ -179,6 +181,16 @@ TEST_F(TemplateFixture, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_NE(e1->Find("Extra"), nullptr);
     EXPECT_EQ(root->Find("Enemy_2")->GetComponent<Holder>()->speed, 1.5f);
     EXPECT_EQ(root->GetComponent<Holder>()->target.get(), root->Find("Enemy_2/Body"));
+}
+
+TEST_F(TemplateFixture, ATemplateOfATemplateKeepsTheInnerReferences) {
+    LogCapture log;
+    auto* root = FromText(R"({ "children": [ { "template": "Prefab/ToughEnemy", "name": "E" } ] })");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Joined();
+    auto* e = root->Find("E");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetComponent<Holder>()->count, 9);
+    EXPECT_EQ(e->GetComponent<Holder>()->target.get(), e->Find("Body"));
 }
 
 TEST_F(TemplateFixture, BadContentIsLoggedWithFileAndFieldAndTheRestLoads) {

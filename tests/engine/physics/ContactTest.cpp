@@ -210,8 +210,22 @@ TEST(Contacts, AFullKinematicBodyReportsSolidContactsWithStaticColliders) {
     ASSERT_EQ(wallLog->Count("enter"), 1);
     ASSERT_EQ(fistLog->Count("enter"), 1);
     const Collision2D& c = fistLog->entries[0].collision;
-    EXPECT_NEAR(glm::length(c.relativeVelocity), 12.5f, 0.01f);
+    // Carried by its transform, the body has no velocity of its own to report.
+    EXPECT_NEAR(glm::length(c.relativeVelocity), 0.0f, 0.01f);
     EXPECT_NEAR(c.GetContact(0).point.x, 2.75f, 0.05f);
+}
+
+TEST(Contacts, AKinematicBodyMovedByItsVelocityReportsThatVelocity) {
+    PhysicsScene ps("contact-kinematic-velocity");
+    auto* wall = ps.Box("Wall", {3, 0}, {0.5f, 4});
+    auto* fist = ps.Ball("Fist", {0, 0}, 0.2f, RigidbodyType2D::Kinematic);
+    fist->AttachedRigidbody()->SetUseFullKinematicContacts(true);
+    fist->AttachedRigidbody()->SetVelocity({12.5f, 0});
+    auto* fistLog = Watch(fist);
+    (void)wall;
+    ps.Steps(20);
+    ASSERT_EQ(fistLog->Count("enter"), 1);
+    EXPECT_NEAR(glm::length(fistLog->entries[0].collision.relativeVelocity), 12.5f, 0.01f);
 }
 
 TEST(Contacts, AColliderSwitchedOnWhereItsBodyWasJustMovedSitsThere) {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/content/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
@@ -237,6 +238,22 @@ TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
     EXPECT_TRUE(Animator()->IsPlaying("Fail"));
 }
 
+TEST_F(StageFlow, SomethingStillMovingDelaysTheFailByAtMostThreeSeconds) {
+    Stage* stage = Play(4);
+    auto* mover = E().GetScene().CreateObject("Mover", stage->Owner());
+    mover->SetActive(false);
+    auto* body = mover->AddComponent<eng::Rigidbody2D>();
+    body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+    mover->SetActive(true);
+    body->SetVelocity({1, 0});
+    stages->LaunchMissileCount = 1;
+    stage->CheckMissile();
+    E().Advance(5.9f);
+    EXPECT_EQ(play->results, 0) << "still moving: no fail before 6 s";
+    E().Advance(0.2f);
+    EXPECT_EQ(play->results, 1);
+}
+
 TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
     Stage* stage = Play(4);
     Player* p = GameManager::instance()->GetPlayer();
@@ -251,14 +268,17 @@ TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
     EXPECT_EQ(play->results, 1);
 }
 
-TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingInstead) {
+TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirst) {
     LogCapture log;
     Play(1);
     Kill("Enemy_1");
     Kill("Enemy_2");
-    E().Advance(5.0f);
+    // 1 s clear wait, 0.5 s and a frame, then the 1.5 s popup delay.
+    E().Advance(2.8f);
     EXPECT_EQ(play->results, 0);
+    E().Advance(0.4f);
     EXPECT_EQ(log.Count("Stage: rating popup"), 1) << log.Joined();
+    EXPECT_EQ(play->results, 1);
 }
 
 TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {

@@ -1,0 +1,100 @@
+// A game frame of stage 1 with the fist in flight, with and without drawing
+// on the software backend, and the time from NextStage to the stage placed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "game/actors/Player.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+namespace {
+
+struct Game {
+    eng::LogCapture quiet;
+    std::unique_ptr<eng::Engine> engine;
+    StageManager* stages = nullptr;
+
+    Game() {
+        const auto data = std::filesystem::temp_directory_path() / "rubberhook-bench";
+        std::filesystem::remove_all(data);
+        SingletonRegistry::ResetAll();
+        GameRandom::Seed(7);
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        engine = std::make_unique<eng::Engine>(cfg);
+        BootGame(*engine);
+        engine->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
+        GameManager::instance()->StopAllRoutines();
+        stages = StageManager::instance();
+    }
+    ~Game() {
+        engine.reset();
+        SingletonRegistry::ResetAll();
+    }
+    void PlaceStage(int n) {
+        stages->SetStageNo(n);
+        engine->RunUntil([this] { return stages->CurrentStage() && stages->StagePlay; }, 10);
+    }
+    /// Keeps a fist in the air: a new launch (straight up) whenever the last one is home.
+    void KeepFlying() {
+        Player* p = GameManager::instance()->GetPlayer();
+        if (!p || p->MissileMove()) return;
+        stages->MissileCount = stages->LaunchMissileCount = 3;
+        stages->StageResult = false;
+        GameManager::instance()->Launcher(0);
+    }
+};
+
+void BM_Stage1FrameLogicAndPhysics(benchmark::State& state) {
+    Game g;
+    g.PlaceStage(1);
+    for (auto _ : state) {
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+    }
+}
+BENCHMARK(BM_Stage1FrameLogicAndPhysics)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage1FrameWithSoftwareRendering(benchmark::State& state) {
+    Game g;
+    g.PlaceStage(1);
+    auto* render = g.engine->FindSystem<eng::RenderSystem>();
+    for (auto _ : state) {
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+        benchmark::DoNotOptimize(render->RenderOffscreen(540, 960));
+    }
+}
+BENCHMARK(BM_Stage1FrameWithSoftwareRendering)->Unit(benchmark::kMicrosecond);
+
+void BM_NextStageUntilPlaced(benchmark::State& state) {
+    // The CPU cost of the whole swap; "game_s" is the game time it spans (the
+    // overlay's closing clip and the loading waits are part of it).
+    Game g;
+    g.PlaceStage(1);
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        const double start = eng::Time::TimeSinceStart();
+        g.stages->NextStage(true);
+        g.engine->RunUntil([&] { return g.stages->CurrentStage() == nullptr; }, 5);
+        g.engine->RunUntil([&] { return g.stages->CurrentStage() != nullptr; }, 5);
+        gameSeconds += eng::Time::TimeSinceStart() - start;
+        if (g.stages->CurrentStageNo >= 8) g.stages->CurrentStageNo = 0;
+    }
+    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NextStageUntilPlaced)->Unit(benchmark::kMillisecond)->Iterations(16);
+
+}  // namespace
+
+BENCHMARK_MAIN();

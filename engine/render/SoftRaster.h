@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+/// Draws triangles into a picture on the CPU: plain or textured (nearest
+/// or bilinear), colours blended over what is there. The same code serves
+/// the window and offscreen, so both show the same pixels.
+class SoftRaster {
+public:
+    explicit SoftRaster(Bitmap& target) : target_(target) {}
+    void SetClip(const PixelRect* clip);
+    void Clear(Color32 c, const PixelRect* area);
+    void Triangles(const Vertex2D* v, int count, const Bitmap* texture, bool smooth);
+
+private:
+    void Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth);
+    Bitmap& target_;
+    PixelRect clip_{0, 0, 0, 0};
+    bool clipped_ = false;
+};
+
+}  // namespace eng

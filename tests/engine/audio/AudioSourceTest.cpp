@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+// A mono 16-bit WAV of the given length, all silence.
+void WriteWav(const std::filesystem::path& file, float seconds) {
+    const uint32_t rate = 22050, frames = static_cast<uint32_t>(seconds * static_cast<float>(rate)), bytes = frames * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) u16(0);
+}
+
+}  // namespace
+
+TEST(AudioSource, PlaysOnTheSilentBackendForTheClipsLength) {
+    const auto dir = test::TempDir("audio_content");
+    std::filesystem::create_directories(dir / "Sound");
+    WriteWav(dir / "Sound/Win.wav", 0.5f);
+    test::TestEngine e("audio_silent", dir);
+    auto* audio = e->FindSystem<eng::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->Silent());
+    auto* obj = eng::Instantiate(*eng::Template::FromText(
+        R"({ "name": "AudioSource", "components": [ { "type": "AudioSource", "clip": "Sound/Win", "volume": 0.8 } ] })"));
+    auto* src = obj->GetComponent<eng::AudioSource>();
+    ASSERT_NE(src->GetClip(), nullptr);
+    EXPECT_NEAR(src->GetClip()->length(), 0.5f, 1e-3f);
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    e->Advance(0.3f);
+    EXPECT_TRUE(src->isPlaying());
+    e->Advance(0.3f);
+    EXPECT_FALSE(src->isPlaying());
+    // Stopped by hand, and stopped when its object is hidden.
+    src->Play();
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    src->loop = true;
+    src->Play();
+    e->Advance(2);
+    EXPECT_TRUE(src->isPlaying());
+    obj->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+    eng::AudioListener::SetVolume(0);
+    EXPECT_EQ(eng::AudioListener::Volume(), 0);
+    eng::AudioListener::SetVolume(1);
+}
+
+TEST(AudioClip, ADamagedFileIsRefused) {
+    const auto dir = test::TempDir("audio_bad_content");
+    std::filesystem::create_directories(dir / "Sound");
+    std::ofstream(dir / "Sound/Broken.wav") << "not a wave";
+    test::TestEngine e("audio_bad", dir);
+    EXPECT_EQ(e->GetResources().Load<eng::AudioClip>("Sound/Broken"), nullptr);
+}

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Template.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestEngine.h"
+
+// Two heads share a face material; changing one head's face (its own
+// copy of slot 1) leaves the other as it was, and the new face is drawn.
+TEST(Material, AFaceChangedOnOneHeadStaysOnThatHead) {
+    const auto dir = test::TempDir("material_content");
+    std::filesystem::create_directories(dir / "Image");
+    std::filesystem::create_directories(dir / "Material");
+    std::ofstream(dir / "Image/Dots.json") << R"({ "width": 16, "height": 16,
+        "shapes": [ { "type": "rect", "center": [8, 8], "size": [16, 16], "fill": "#000000" } ] })";
+    std::ofstream(dir / "Image/Blank.json") << R"({ "width": 16, "height": 16, "shapes": [] })";
+    std::ofstream(dir / "Material/Face.json") << R"({ "mainTexture": "Image/Blank" })";
+    test::TestEngine e("material", dir);
+    auto* root = eng::Instantiate(*eng::Template::FromText(R"({ "name": "Heads", "children": [
+      { "name": "Cam", "position": [0, 0, -10], "components": [ { "type": "Camera", "orthographicSize": 2 } ] },
+      { "name": "A", "position": [-1, 0, 0], "components": [ { "type": "MeshRenderer", "size": [1, 1], "color": "#FFFFFF",
+          "materials": [ "", "Material/Face" ] } ] },
+      { "name": "B", "position": [1, 0, 0], "components": [ { "type": "MeshRenderer", "size": [1, 1], "color": "#FFFFFF",
+          "materials": [ "", "Material/Face" ] } ] } ] })"));
+    auto* a = root->Find("A")->GetComponent<eng::MeshRenderer>();
+    auto* b = root->Find("B")->GetComponent<eng::MeshRenderer>();
+    ASSERT_EQ(a->MaterialCount(), 2);
+    ASSERT_EQ(a->SharedMaterial(1), b->SharedMaterial(1));
+    auto dots = e->GetResources().Load<eng::Texture>("Image/Dots");
+    a->GetMaterial(1)->mainTexture = dots;
+    EXPECT_NE(a->SharedMaterial(1), b->SharedMaterial(1));
+    EXPECT_NE(b->SharedMaterial(1)->mainTexture, dots);
+    e->RunFrames(1);
+    const eng::Bitmap img = e->FindSystem<eng::RenderSystem>()->RenderOffscreen(200, 100);
+    EXPECT_EQ(img.At(75, 50).r, 0);   // A's centre: the dark face
+    EXPECT_EQ(img.At(125, 50).r, 255);  // B's centre: still blank over white
+}

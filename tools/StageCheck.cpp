@@ -1,0 +1,196 @@
+#include "tools/StageCheck.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Joystick.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/Player.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+namespace {
+
+/// A joystick the script holds in a direction.
+class ScriptStick : public eng::Joystick {
+public:
+    void Hold(glm::vec2 v) { input_ = v; }
+};
+
+glm::vec2 DirectionOf(float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {-std::sin(r), std::cos(r)};
+}
+
+}  // namespace
+
+StageSandbox::StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir)
+    : content_(std::move(contentDir)), data_(std::move(dataDir)) {}
+
+StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
+    StageRun run;
+    std::error_code ec;
+    std::filesystem::remove_all(data_, ec);
+    std::filesystem::create_directories(data_, ec);
+    SingletonRegistry::ResetAll();
+    GameRandom::Seed(12345);
+    eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = content_;
+        cfg.dataDir = data_;
+        double clock = 0;
+        cfg.realClock = [&clock] { return clock; };
+        eng::Engine engine(cfg);
+        auto frame = [&] {
+            clock += eng::Engine::kHeadlessFrame;
+            engine.Frame(eng::Engine::kHeadlessFrame);
+        };
+        auto until = [&](const std::function<bool()>& cond, float limit) {
+            for (float t = 0; t < limit; t += eng::Engine::kHeadlessFrame) {
+                if (cond()) return true;
+                frame();
+            }
+            return cond();
+        };
+        BootGame(engine);
+        auto* gm = GameManager::instance();
+        if (!until([&] { return gm->initGameCalled; }, 5)) {
+            run.problem = "start-up did not finish";
+            return run;
+        }
+        gm->StopAllRoutines();  // no automatic first stage: this run picks its own
+        auto* stick = engine.GetScene().CreateObject("ScriptStick")->AddComponent<ScriptStick>();
+        auto* stages = StageManager::instance();
+        stages->CurrentModeNo = mode;
+        stages->SetStageNo(stageNo);
+        if (!until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) {
+            run.problem = stages->CurrentStage() ? "play never opened" : "the stage template did not load";
+            run.seconds = eng::Time::TimeSinceStart();
+            return run;
+        }
+        Stage* stage = stages->CurrentStage();
+        if (!stage->GetPlayer()) {
+            run.problem = "no player";
+            return run;
+        }
+        run.placed = true;
+        // A player looks before the first launch; the characters' start windows pass meanwhile.
+        until([] { return false; }, 1.0f);
+        run.enemies = static_cast<int>(stage->Enemies().size());
+        if (run.enemies == 0) run.problem = "no enemies";
+        auto dead = [&] {
+            int n = 0;
+            for (auto& e : stage->Enemies())
+                if (!e || e->isDie) ++n;
+            return n;
+        };
+        for (const auto& launch : plan) {
+            if (stage->IsResult()) break;
+            Player* player = GameManager::instance()->GetPlayer();
+            if (!player || player->IsDie()) break;
+            stick->Hold(DirectionOf(launch.angle));
+            gm->Launcher(launch.angle);
+            if (!player->MissileMove()) break;
+            ++run.launches;
+            float t = 0;
+            bool steered = false;
+            while (player->MissileMove() && t < 8) {
+                if (!steered && launch.steerAfter >= 0 && t >= launch.steerAfter) {
+                    stick->Hold(DirectionOf(launch.steerAngle));
+                    steered = true;
+                }
+                frame();
+                t += eng::Engine::kHeadlessFrame;
+            }
+            stick->Hold({0, 0});
+            // Let the scene settle a little before the next aim, as a player would.
+            until([&] { return stage->IsResult(); }, 0.5f);
+        }
+        until([&] { return stage->IsResult(); }, 12);
+        until([&] { return false; }, stage->IsClear() ? 0.0f : 0.5f);
+        run.enemiesDead = dead();
+        for (auto& e : stage->Enemies())
+            if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
+        for (auto* body : engine.GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
+            const glm::vec2 p = body->Position();
+            for (float v : {p.x, p.y, body->Rotation()}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                run.stateHash = (run.stateHash ^ bits) * 1099511628211ull;
+            }
+        }
+        run.cleared = stage->IsClear();
+        run.failed = stage->IsResult() && !stage->IsClear();
+        run.rating = stage->ClearRating();
+        run.seconds = eng::Time::TimeSinceStart();
+        engine.ApplicationQuit();
+    }
+    SingletonRegistry::ResetAll();
+    return run;
+}
+
+namespace {
+bool Better(const StageRun& a, const StageRun& b) {
+    if (a.cleared != b.cleared) return a.cleared;
+    if (a.cleared) return a.rating > b.rating;
+    if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
+    return a.damage > b.damage;
+}
+}  // namespace
+
+StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches) {
+    StageSearch result;
+    std::vector<LaunchPlan> plan;
+    result.best = sandbox.Play(mode, stage, {});
+    if (!result.best.placed) return result;
+    for (int k = 0; k < launches; ++k) {
+        std::vector<LaunchPlan> candidates;
+        for (int a = 0; a < 360; a += 10) candidates.push_back({static_cast<float>(a)});
+        StageRun bestHere;
+        LaunchPlan bestLaunch;
+        bool found = false;
+        auto tryAll = [&](const std::vector<LaunchPlan>& list) {
+            for (const auto& c : list) {
+                auto p = plan;
+                p.push_back(c);
+                StageRun r = sandbox.Play(mode, stage, p);
+                if (r.launches < static_cast<int>(p.size())) continue;
+                if (!found || Better(r, bestHere)) {
+                    bestHere = r;
+                    bestLaunch = c;
+                    found = true;
+                }
+                if (r.cleared && r.rating == launches - 1 - k) return;  // cannot do better with this launch
+            }
+        };
+        tryAll(candidates);
+        const int deadBefore = result.best.enemiesDead;
+        const float damageBefore = result.best.damage;
+        if (!found || (!bestHere.cleared && bestHere.enemiesDead <= deadBefore && bestHere.damage <= damageBefore)) {
+            // Nothing straight helps: aim, then turn once during the flight.
+            std::vector<LaunchPlan> steered;
+            for (int a = 0; a < 360; a += 30)
+                for (float after : {0.25f, 0.5f})
+                    for (int b = 0; b < 360; b += 30)
+                        if (b != a) steered.push_back({static_cast<float>(a), after, static_cast<float>(b)});
+            tryAll(steered);
+        }
+        if (!found) break;
+        plan.push_back(bestLaunch);
+        result.best = bestHere;
+        result.plan = plan;
+        if (bestHere.cleared || bestHere.failed) break;
+    }
+    return result;
+}

@@ -1,0 +1,60 @@
+// Loads every stage of the stage table and searches headless for launches
+// that clear it; prints a line per stage and exits non-zero if any fails.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/data/TableManager.h"
+#include "tools/StageCheck.h"
+
+int main(int argc, char** argv) {
+    std::filesystem::path content = argc > 1 ? argv[1] : RH_CONTENT_DIR;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "rubberhook-stage-check";
+    std::vector<std::pair<int, int>> stages;
+    {
+        eng::LogCapture quiet;
+        SingletonRegistry::ResetAll();
+        eng::EngineConfig cfg;
+        cfg.contentDir = content;
+        eng::Engine engine(cfg);
+        RegisterGameComponents();
+        auto* tables = TableManager::instance();
+        bool loaded = false;
+        tables->LoadGameTable([&] { loaded = true; });
+        if (!loaded) {
+            std::fprintf(stderr, "stage_check: the tables did not load: %s\n", tables->LoadError().c_str());
+            return 2;
+        }
+        for (const auto& [mode, rows] : tables->ModeInfos())
+            for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
+        engine.ApplicationQuit();
+    }
+    SingletonRegistry::ResetAll();
+
+    StageSandbox sandbox(content, data);
+    int failures = 0;
+    std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
+    for (auto [mode, stage] : stages) {
+        const StageSearch s = SearchClear(sandbox, mode, stage);
+        std::string plan;
+        for (const auto& l : s.plan) {
+            plan += std::to_string(static_cast<int>(l.angle));
+            if (l.steerAfter >= 0)
+                plan += "~" + std::to_string(static_cast<int>(l.steerAngle)) + "@" +
+                        std::to_string(static_cast<int>(l.steerAfter * 100)) + "cs";
+            plan += " ";
+        }
+        if (!s.best.problem.empty()) plan = s.best.problem;
+        std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, s.best.cleared ? "yes" : "NO",
+                    s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());
+        std::fflush(stdout);
+        if (!s.best.cleared) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
