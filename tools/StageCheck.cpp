@@ -18,14 +18,10 @@
 #include "game/core/SingletonRegistry.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
 
 namespace {
-
-/// A joystick the script holds in a direction.
-class ScriptStick : public eng::Joystick {
-public:
-    void Hold(glm::vec2 v) { input_ = v; }
-};
 
 glm::vec2 DirectionOf(float degrees) {
     const float r = degrees * 3.14159265f / 180.0f;
@@ -70,7 +66,9 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
             return run;
         }
         gm->StopAllRoutines();  // no automatic first stage: this run picks its own
-        auto* stick = engine.GetScene().CreateObject("ScriptStick")->AddComponent<ScriptStick>();
+        // The play screen's stick steers the flight; a scene without one gets a stick of its own.
+        eng::Joystick* stick = UIManager::instance()->UiPlay() ? UIManager::instance()->UiPlay()->Joystick() : nullptr;
+        if (!stick) stick = engine.GetScene().CreateObject("ScriptStick")->AddComponent<eng::Joystick>();
         auto* stages = StageManager::instance();
         stages->CurrentModeNo = mode;
         stages->SetStageNo(stageNo);

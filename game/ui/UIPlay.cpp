@@ -80,8 +80,7 @@ void UIPlay::Init() {
                     &uiBaseUnlockPopup, &uiItemPopup})
         Show(*o, false);
     skipShown = false;
-    if (auto* j = m_joystick.get()) j->Owner()->SetActive(false);
-    joystickShown = false;
+    SetDrawJoystick(false);
     Show(uiItem, true);
     Show(m_Item, true);
 }

@@ -81,8 +81,10 @@ TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
 }
 
 TEST_F(Pictures, TheLobbyShowsTheFirstModeCard) {
-    w.ui->LoadUI();
-    w.E().RunFrames(2);
+    // As after leaving a stage: the lobby behind the opening overlay.
+    w.ui->SetLobby();
+    w.ui->PlayStageLoadingOpen();
+    w.E().Advance(0.6f);
     const eng::Bitmap img = Shot("ui_lobby");
     ASSERT_FALSE(img.Empty());
     EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255}))

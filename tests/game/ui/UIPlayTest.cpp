@@ -82,8 +82,9 @@ TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
         EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
         Release({270, 250});
         EXPECT_EQ(w.Shown(kPlay + "/FingerTutorial"), first) << "stage " << stageNo;
-        w.play->SetDrawJoystick(false);
-        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial"));
+        w.play->Init();
+        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "a new stage starts with the hints hidden";
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
     }
 }
 
@@ -93,6 +94,9 @@ TEST_F(PlayScreen, ARatingTwoClearShowsItsStarsAQuarterSecondApartAndFreesTheBut
     w.play->StageResult(true, 2);
     EXPECT_FALSE(w.play->IsClickClearUI());
     EXPECT_TRUE(w.Shown(kClear));
+    for (auto* button : {"ButtonNext", "ButtonRetry"})
+        w.Obj(kClear + "/Card/" + button)->GetComponent<eng::Button>()->Click();
+    EXPECT_TRUE(w.Shown(kClear)) << "the buttons wait while the result is being shown";
     EXPECT_TRUE(w.ui->goldShown);
     auto starsShown = [&] {
         int n = 0;
