@@ -1,6 +1,5 @@
 #include "game/ui/UIPlay.h"
 
-#include <random>
 
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
@@ -11,6 +10,7 @@
 #include "game/actors/Player.h"
 #include "game/baseroom/BaseRoomManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
 #include "game/core/SoundManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
@@ -257,10 +257,10 @@ void UIPlay::AddRewardGold() {
     const glm::vec3 from = button ? button->GetTransform()->Position() : glm::vec3(0);
     auto* ui = UIManager::instance();
     const float scale = ui->Canvas() ? ui->Canvas()->scaleFactor() : 1.0f;
-    static thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_real_distribution<float> spread(-addGoldBurstRange * scale, addGoldBurstRange * scale);
+    const float range = addGoldBurstRange * scale;
+    auto spread = [range] { return (GameRandom::Value() * 2 - 1) * range; };
     for (int i = 0; i < pieces; ++i) {
-        const glm::vec3 burst = from + glm::vec3(spread(random), spread(random), 0);
+        const glm::vec3 burst = from + glm::vec3(spread(), spread(), 0);
         ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true);
     }
 }
