@@ -1,6 +1,5 @@
 #include "game/ui/UIPlay.h"
 
-
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/publisher/PublisherKit.h"
