@@ -1,13 +1,12 @@
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/log/Log.h"
 #include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameRandom.h"
@@ -26,8 +25,8 @@ fs::path DefaultContentDir(const char* argv0) {
     // Installed next to the binary first, then the source tree it was built from.
     std::error_code ec;
     const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
-                                      fs::path(RH_CONTENT_DIR)})
+    for (const fs::path& candidate :
+         {exe.parent_path() / "content", exe.parent_path().parent_path() / "content", fs::path(RH_CONTENT_DIR)})
         if (fs::is_regular_file(candidate / "Scene/Game.json", ec)) return candidate;
     return fs::path(RH_CONTENT_DIR);
 }
@@ -49,7 +48,8 @@ int main(int argc, char** argv) {
     std::string size;
     app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
     app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
-    app.add_option("--screenshot", window.screenshot, "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
+    app.add_option("--screenshot", window.screenshot,
+                   "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")

@@ -1,8 +1,7 @@
 #include "engine/publisher/PublisherKit.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -13,7 +12,9 @@ PublisherKit* g_current = nullptr;
 constexpr int kLoadErrorNoFill = 204;
 constexpr int kDisplayErrorInternal = -1;
 
-double Now() { return Time::RealtimeSinceStartup(); }
+double Now() {
+    return Time::RealtimeSinceStartup();
+}
 
 void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
     std::ifstream in(file);
@@ -45,7 +46,9 @@ void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
 }
 }  // namespace
 
-std::string AdReward::ToString() const { return "Reward: " + std::to_string(amount) + " " + label; }
+std::string AdReward::ToString() const {
+    return "Reward: " + std::to_string(amount) + " " + label;
+}
 
 PublisherKit::PublisherKit(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     g_current = this;
@@ -62,8 +65,12 @@ void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
 }
 
-PublisherKit* PublisherKit::Current() { return g_current; }
-bool PublisherKit::IsInitialized() { return g_current && g_current->initialized_; }
+PublisherKit* PublisherKit::Current() {
+    return g_current;
+}
+bool PublisherKit::IsInitialized() {
+    return g_current && g_current->initialized_;
+}
 
 void PublisherKit::After(double seconds, std::function<void()> action) {
     timers_.push_back({Now() + seconds, std::move(action)});
