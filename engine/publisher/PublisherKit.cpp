@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Network.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -115,7 +116,7 @@ void PublisherKit::LoadRewardedAd(const RewardedLoadRequest& request) {
     loading_ = true;
     After(config_.loadSeconds, [this, request] {
         loading_ = false;
-        const bool fail = !config_.network || config_.loadFailures != 0;
+        const bool fail = !IsNetworkReachable() || config_.loadFailures != 0;
         if (config_.loadFailures > 0) --config_.loadFailures;
         if (fail) {
             if (request.onLoadFailed) request.onLoadFailed(config_.adUnitId, kLoadErrorNoFill);
@@ -142,6 +143,8 @@ void PublisherKit::ShowRewardedAd(const RewardedShowRequest& request, int) {
         if (show_.onDisplayed) show_.onDisplayed(config_.adUnitId);
     });
 }
+
+bool PublisherKit::IsNetworkReachable() const { return config_.network && Network::IsReachable(); }
 
 float PublisherKit::AdSecondsLeft() const {
     return showing_ ? static_cast<float>(std::max(0.0, showEndsAt_ - Now())) : 0.0f;

@@ -66,7 +66,8 @@ public:
     bool IsRewardedAdReady() const { return ready_; }
     void LoadRewardedAd(const RewardedLoadRequest& request);
     void ShowRewardedAd(const RewardedShowRequest& request, int level);
-    bool IsNetworkReachable() const { return config_.network; }
+    /// The device is online (platform setting) and the kit's config does not say otherwise.
+    bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
     AdsConfig& Config() { return config_; }
 
