@@ -27,6 +27,11 @@ void Stage::Describe(eng::Fields& f) {
     f("isDrillStage", isDrillStage);
 }
 
+void Stage::OnEnable() {
+    // The main camera draws to the screen while a stage plays.
+    if (auto* cam = eng::Camera::main()) cam->targetTexture = {};
+}
+
 void Stage::Init() {
     isCheckVelocity = true;
     EffectManager::instance()->ReleaseAllEffect();

@@ -39,6 +39,9 @@ public:
     static constexpr float LAUNCH_SETTLE_TIME = 3;  ///< seconds after a flight ends
     static constexpr float MAX_REST_WAIT = 3;       ///< seconds the scene may keep moving
 
+protected:
+    void OnEnable() override;
+
 private:
     eng::Routine StageInit();
     eng::Routine SetPunchLater();
