@@ -22,119 +22,154 @@
 #include "game/ui/UIPlay.h"
 
 namespace {
-
 glm::vec2 DirectionOf(float degrees) {
     const float r = degrees * 3.14159265f / 180.0f;
     return {-std::sin(r), std::cos(r)};
 }
-
 }  // namespace
+
+StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    SingletonRegistry::ResetAll();
+    GameRandom::Seed(12345);
+    eng::EngineConfig cfg;
+    cfg.contentDir = contentDir;
+    cfg.dataDir = dataDir;
+    cfg.realClock = [this] { return clock_; };
+    engine_ = std::make_unique<eng::Engine>(cfg);
+}
+
+StageSession::~StageSession() {
+    if (engine_) engine_->ApplicationQuit();
+    engine_.reset();
+    SingletonRegistry::ResetAll();
+}
+
+void StageSession::Frame() {
+    clock_ += eng::Engine::kHeadlessFrame;
+    engine_->Frame(eng::Engine::kHeadlessFrame);
+}
+
+bool StageSession::Until(const std::function<bool()>& cond, float limit) {
+    for (float t = 0; t < limit; t += eng::Engine::kHeadlessFrame) {
+        if (cond()) return true;
+        Frame();
+    }
+    return cond();
+}
+
+Stage* StageSession::GetStage() const { return StageManager::instance() ? StageManager::instance()->CurrentStage() : nullptr; }
+
+bool StageSession::Open(int mode, int stageNo) {
+    BootGame(*engine_);
+    auto* gm = GameManager::instance();
+    if (!Until([&] { return gm->initGameCalled; }, 5)) {
+        problem = "start-up did not finish";
+        return false;
+    }
+    gm->StopAllRoutines();  // no automatic first stage: this run picks its own
+    // The play screen's stick steers the flight; a scene without one gets a stick of its own.
+    auto* play = UIManager::instance()->UiPlay();
+    stick_ = play ? play->Joystick() : nullptr;
+    if (!stick_) stick_ = engine_->GetScene().CreateObject("ScriptStick")->AddComponent<eng::Joystick>();
+    auto* stages = StageManager::instance();
+    stages->CurrentModeNo = mode;
+    stages->SetStageNo(stageNo);
+    if (!Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) {
+        problem = stages->CurrentStage() ? "play never opened" : "the stage template did not load";
+        return false;
+    }
+    if (!stages->CurrentStage()->GetPlayer()) {
+        problem = "no player";
+        return false;
+    }
+    return true;
+}
+
+void StageSession::Hold(float degrees) {
+    if (stick_) stick_->Hold(DirectionOf(degrees));
+}
+
+void StageSession::Release() {
+    if (stick_) stick_->Hold({0, 0});
+}
+
+bool StageSession::Launch(float degrees) {
+    Player* player = GameManager::instance()->GetPlayer();
+    if (!player || player->IsDie()) return false;
+    Hold(degrees);
+    GameManager::instance()->Launcher(degrees);
+    return player->MissileMove() != nullptr;
+}
+
+void StageSession::Fly(const LaunchPlan& launch) {
+    Player* player = GameManager::instance()->GetPlayer();
+    float t = 0;
+    bool steered = false;
+    while (player && player->MissileMove() && t < 8) {
+        if (!steered && launch.steerAfter >= 0 && t >= launch.steerAfter) {
+            Hold(launch.steerAngle);
+            steered = true;
+        }
+        Frame();
+        t += eng::Engine::kHeadlessFrame;
+    }
+    Release();
+}
 
 StageSandbox::StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir)
     : content_(std::move(contentDir)), data_(std::move(dataDir)) {}
 
 StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
     StageRun run;
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
-    std::filesystem::create_directories(data_, ec);
-    SingletonRegistry::ResetAll();
-    GameRandom::Seed(12345);
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
-    {
-        eng::EngineConfig cfg;
-        cfg.contentDir = content_;
-        cfg.dataDir = data_;
-        double clock = 0;
-        cfg.realClock = [&clock] { return clock; };
-        eng::Engine engine(cfg);
-        auto frame = [&] {
-            clock += eng::Engine::kHeadlessFrame;
-            engine.Frame(eng::Engine::kHeadlessFrame);
-        };
-        auto until = [&](const std::function<bool()>& cond, float limit) {
-            for (float t = 0; t < limit; t += eng::Engine::kHeadlessFrame) {
-                if (cond()) return true;
-                frame();
-            }
-            return cond();
-        };
-        BootGame(engine);
-        auto* gm = GameManager::instance();
-        if (!until([&] { return gm->initGameCalled; }, 5)) {
-            run.problem = "start-up did not finish";
-            return run;
-        }
-        gm->StopAllRoutines();  // no automatic first stage: this run picks its own
-        // The play screen's stick steers the flight; a scene without one gets a stick of its own.
-        eng::Joystick* stick = UIManager::instance()->UiPlay() ? UIManager::instance()->UiPlay()->Joystick() : nullptr;
-        if (!stick) stick = engine.GetScene().CreateObject("ScriptStick")->AddComponent<eng::Joystick>();
-        auto* stages = StageManager::instance();
-        stages->CurrentModeNo = mode;
-        stages->SetStageNo(stageNo);
-        if (!until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) {
-            run.problem = stages->CurrentStage() ? "play never opened" : "the stage template did not load";
-            run.seconds = eng::Time::TimeSinceStart();
-            return run;
-        }
-        Stage* stage = stages->CurrentStage();
-        if (!stage->GetPlayer()) {
-            run.problem = "no player";
-            return run;
-        }
-        run.placed = true;
-        // A player looks before the first launch; the characters' start windows pass meanwhile.
-        until([] { return false; }, 1.0f);
-        run.enemies = static_cast<int>(stage->Enemies().size());
-        if (run.enemies == 0) run.problem = "no enemies";
-        auto dead = [&] {
-            int n = 0;
-            for (auto& e : stage->Enemies())
-                if (!e || e->isDie) ++n;
-            return n;
-        };
-        for (const auto& launch : plan) {
-            if (stage->IsResult()) break;
-            Player* player = GameManager::instance()->GetPlayer();
-            if (!player || player->IsDie()) break;
-            stick->Hold(DirectionOf(launch.angle));
-            gm->Launcher(launch.angle);
-            if (!player->MissileMove()) break;
-            ++run.launches;
-            float t = 0;
-            bool steered = false;
-            while (player->MissileMove() && t < 8) {
-                if (!steered && launch.steerAfter >= 0 && t >= launch.steerAfter) {
-                    stick->Hold(DirectionOf(launch.steerAngle));
-                    steered = true;
-                }
-                frame();
-                t += eng::Engine::kHeadlessFrame;
-            }
-            stick->Hold({0, 0});
-            // Let the scene settle a little before the next aim, as a player would.
-            until([&] { return stage->IsResult(); }, 0.5f);
-        }
-        until([&] { return stage->IsResult(); }, 12);
-        until([&] { return false; }, stage->IsClear() ? 0.0f : 0.5f);
-        run.enemiesDead = dead();
-        for (auto& e : stage->Enemies())
-            if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
-        for (auto* body : engine.GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
-            const glm::vec2 p = body->Position();
-            for (float v : {p.x, p.y, body->Rotation()}) {
-                std::uint32_t bits = 0;
-                std::memcpy(&bits, &v, sizeof bits);
-                run.stateHash = (run.stateHash ^ bits) * 1099511628211ull;
-            }
-        }
-        run.cleared = stage->IsClear();
-        run.failed = stage->IsResult() && !stage->IsClear();
-        run.rating = stage->ClearRating();
+    StageSession session(content_, data_);
+    if (!session.Open(mode, stageNo)) {
+        run.problem = session.problem;
         run.seconds = eng::Time::TimeSinceStart();
-        engine.ApplicationQuit();
+        return run;
     }
-    SingletonRegistry::ResetAll();
+    Stage* stage = session.GetStage();
+    run.placed = true;
+    // A player looks before the first launch; the characters' start windows pass meanwhile.
+    session.Wait(1.0f);
+    run.enemies = static_cast<int>(stage->Enemies().size());
+    if (run.enemies == 0) run.problem = "no enemies";
+    auto dead = [&] {
+        int n = 0;
+        for (auto& e : stage->Enemies())
+            if (!e || e->isDie) ++n;
+        return n;
+    };
+    for (const auto& launch : plan) {
+        if (stage->IsResult()) break;
+        if (!session.Launch(launch.angle)) break;
+        ++run.launches;
+        session.Fly(launch);
+        // Let the scene settle a little before the next aim, as a player would.
+        session.Until([&] { return stage->IsResult(); }, 0.5f);
+    }
+    session.Until([&] { return stage->IsResult(); }, 12);
+    // A clear counts only once recorded: a death during the clear wait turns it into a fail.
+    const bool cleared = stage->IsResult() && stage->ClearRating() >= 0;
+    session.Wait(cleared ? 0.0f : 0.5f);
+    run.enemiesDead = dead();
+    for (auto& e : stage->Enemies())
+        if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
+    for (auto* body : session.GetEngine().GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
+        const glm::vec2 p = body->Position();
+        for (float v : {p.x, p.y, body->Rotation()}) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            run.stateHash = (run.stateHash ^ bits) * 1099511628211ull;
+        }
+    }
+    run.cleared = cleared;
+    run.failed = stage->IsResult() && !cleared;
+    run.rating = stage->ClearRating();
+    run.seconds = eng::Time::TimeSinceStart();
     return run;
 }
 
@@ -142,6 +177,7 @@ namespace {
 bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared != b.cleared) return a.cleared;
     if (a.cleared) return a.rating > b.rating;
+    if (a.failed != b.failed) return !a.failed;  // a fail (a bystander or the player killed) ends the search
     if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
     return a.damage > b.damage;
 }

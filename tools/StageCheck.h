@@ -1,7 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Joystick;
+}
 
 /// One launch of a scripted play: the aim, and optionally one turn of the
 /// joystick a while into the flight.
@@ -23,6 +29,46 @@ struct StageRun {
     float seconds = 0;                 ///< game seconds simulated
     std::string problem;               ///< why the stage could not be played
     unsigned long long stateHash = 0;  ///< every body's pose at the end, for determinism checks
+};
+
+class Stage;
+class StageManager;
+class GameManager;
+namespace eng {
+class Engine;
+}
+
+/// One stage opened headless from a fresh start, for a script or a test to
+/// drive frame by frame.
+class StageSession {
+public:
+    StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    ~StageSession();
+    StageSession(const StageSession&) = delete;
+    StageSession& operator=(const StageSession&) = delete;
+
+    /// Opens the stage and waits until play opens; false (with problem set) when it cannot.
+    bool Open(int mode, int stage);
+    void Frame();
+    /// Runs frames until cond holds or the game seconds run out; whether it held.
+    bool Until(const std::function<bool()>& cond, float seconds);
+    void Wait(float seconds) { Until([] { return false; }, seconds); }
+    /// Holds the joystick in a direction (degrees, 0 up, 90 left) or lets it go.
+    void Hold(float degrees);
+    void Release();
+    /// Launches toward the angle; false when no flight started.
+    bool Launch(float degrees);
+    /// Flies the current launch to its end, turning once when asked.
+    void Fly(const LaunchPlan& launch);
+
+    eng::Engine& GetEngine() { return *engine_; }
+    Stage* GetStage() const;
+    std::string problem;
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+    double clock_ = 0;
+    eng::Joystick* stick_ = nullptr;
 };
 
 /// Plays stages headless from a fresh start, the same way every time.

@@ -2,6 +2,7 @@
 // that clear it; prints a line per stage and exits non-zero if any fails.
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "engine/content/Resources.h"
@@ -14,7 +15,7 @@
 #include "tools/StageCheck.h"
 
 int main(int argc, char** argv) {
-    std::filesystem::path content = argc > 1 ? argv[1] : RH_CONTENT_DIR;
+    std::filesystem::path content = argc > 1 && argv[1][0] ? argv[1] : RH_CONTENT_DIR;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "rubberhook-stage-check";
     std::vector<std::pair<int, int>> stages;
     {
@@ -40,7 +41,30 @@ int main(int argc, char** argv) {
     StageSandbox sandbox(content, data);
     int failures = 0;
     std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
+    // A second argument such as "1_9" checks only that stage.
+    const std::string only = argc > 2 ? argv[2] : "";
+    // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
+    if (argc > 3 && !only.empty()) {
+        std::vector<LaunchPlan> plan;
+        std::istringstream in(argv[3]);
+        for (std::string word; in >> word;) {
+            LaunchPlan l;
+            l.angle = std::stof(word);
+            if (auto t = word.find('~'); t != std::string::npos) {
+                l.steerAngle = std::stof(word.substr(t + 1));
+                const auto at = word.find('@');
+                l.steerAfter = at == std::string::npos ? 0 : std::stof(word.substr(at + 1)) / 100;
+            }
+            plan.push_back(l);
+        }
+        const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
+        const StageRun r = sandbox.Play(mode, stage, plan);
+        std::printf("cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", r.cleared, r.failed,
+                    r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds, r.problem.c_str());
+        return r.cleared ? 0 : 1;
+    }
     for (auto [mode, stage] : stages) {
+        if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
         const StageSearch s = SearchClear(sandbox, mode, stage);
         std::string plan;
         for (const auto& l : s.plan) {

@@ -1,5 +1,10 @@
 #include "engine/content/ComponentRegistry.h"
+#include "game/actors/Bomb.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/Missile.h"
+#include "game/actors/Switch.h"
+#include "game/actors/Water.h"
+#include "game/actors/Weapon.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -15,4 +20,13 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Enemy>();
     eng::ComponentRegistry::Register<Explosion>();
     eng::ComponentRegistry::Register<Person>();
+    eng::ComponentRegistry::Register<Bomb>();
+    eng::ComponentRegistry::Register<Missile>();
+    eng::ComponentRegistry::Register<Water>();
+    eng::ComponentRegistry::Register<Weapon>();
+    eng::ComponentRegistry::Register<Drill>();
+    eng::ComponentRegistry::Register<GroundOutline>();
+    eng::ComponentRegistry::Register<Switch>();
+    eng::ComponentRegistry::Register<SwitchTargetAnim>();
+    eng::ComponentRegistry::Register<Struct>();
 }

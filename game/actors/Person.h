@@ -1,10 +1,65 @@
 #pragma once
-#include "engine/scene/Component.h"
+#include <memory>
+#include <vector>
 
-/// A bystander. (Shell: persons come with the stage issue.)
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "game/core/Enums.h"
+
+namespace eng {
+class Animation;
+class MeshRenderer;
+class Rigidbody2D;
+class Texture;
+}  // namespace eng
+
+/// A bystander: waves for help with a sign, must not be harmed, cheers on a
+/// clear; killed, it becomes a ragdoll and the stage fails.
 class Person : public eng::Component {
     RH_COMPONENT(Person)
 public:
-    void AniClear() { clearPlayed = true; }
-    bool clearPlayed = false;
+    void Describe(eng::Fields& f) override;
+
+    void AniClear();
+    void SetFacial(FacialType facialType);
+    void Die(const glm::vec3& pos);
+    /// Taken by the hand weapon: carried off, no longer touched by anything.
+    void Grabbed();
+    bool IsGrabbed() const { return grabbed; }
+
+    bool IsDie() const { return isDie; }
+    bool Init() const { return init; }
+    bool clearPlayed = false;  ///< the clear's cheer has started
+
+    static constexpr float START_WINDOW = 1;  ///< seconds after activation in which collisions are ignored
+
+protected:
+    void OnEnable() override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+
+private:
+    eng::Routine StartWindow();
+    eng::Routine Fail();
+    void CollectRigs();
+    void RagdollOn();
+    void ShowHelp(bool on);
+    void Play(const char* clip);
+    void StartFail();
+
+    // Content.
+    eng::Ref<eng::SceneObject> charObj;
+    eng::Ref<eng::Transform> tr_effectBlood;
+    float dieCheckVelocity = 0.1f;
+    eng::Ref<eng::SceneObject> helpText;
+
+    // Run-time.
+    bool isDie = false;
+    bool init = false;
+    bool grabbed = false;
+    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    eng::Ref<eng::Animation> animator;
+    eng::Ref<eng::MeshRenderer> skinnedMesh;
+    std::shared_ptr<eng::Texture> baseFacial;
 };

@@ -3,9 +3,13 @@
 #include "engine/scene/Component.h"
 #include "game/core/Enums.h"
 
+class Drill;
+class Weapon;
 namespace eng {
 class CircleCollider2D;
-}
+class RepeatStamp;
+class Template;
+}  // namespace eng
 
 /// The striking end of a launched weapon: on a contact it blows (blast
 /// effect, crater, shake, return) or, against a shield, just returns.
@@ -15,6 +19,10 @@ public:
     void Describe(eng::Fields& f) override;
 
     void SetDrillPunch();
+    void SetWeapon(Weapon* weapon);
+    void DrillEffectOff();
+    Drill* GetDrill() const { return drill.get(); }
+    eng::SceneObject* LoadWeapon() const { return loadWeapon.get(); }
     void OnTriggerShield();
     void Return();
     void OnExplosionPunch(eng::SceneObject* other);
@@ -36,11 +44,17 @@ protected:
 private:
     eng::Routine StartWindow();
     eng::CircleCollider2D* Circle() const;
+    bool IsRocket() const;
     void StartFlightReturn();
+    eng::SceneObject* Carry(const eng::Template& model);
+    bool Drilling() const;
 
     eng::Ref<eng::SceneObject> punch;  ///< the normal punch model
     WeaponType weaponType = WeaponType::Punch;
     eng::Ref<eng::SceneObject> loadWeapon;
+    eng::Ref<Drill> drill;
+    eng::Ref<eng::RepeatStamp> repeatStamp;
+    bool stampFound = false;
     bool isCollision = false;
     bool isInit = false;
     bool isDrillPunch = false;

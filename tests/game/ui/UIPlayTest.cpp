@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/TableManager.h"
+
 #include <algorithm>
 
 #include "engine/publisher/PublisherKit.h"
@@ -144,17 +146,18 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
 }
 
 TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
+    const int last = TableManager::instance()->GetModeStageCount(1);
     struct Case {
         int stageNo;
         bool lobby;
-    } cases[] = {{7, false}, {8, true}};
+    } cases[] = {{last - 1, false}, {last, true}};
     for (auto c : cases) {
         PlayStage(c.stageNo);
         w.play->StageResult(true, 1);
         w.E().Advance(8.5f);
         w.play->NextStage_OnClick();
         EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
-        EXPECT_EQ(w.stages->CurrentStageNo, 8) << "stage 7 goes on to 8; 8, the last, stays";
+        EXPECT_EQ(w.stages->CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
         EXPECT_FALSE(w.Shown(kClear));
         if (c.lobby) {
             EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));

@@ -1,0 +1,170 @@
+#include "game/actors/Person.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/content/Fields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/actors/Explosion.h"
+#include "game/actors/ExplosionForce.h"
+#include "game/actors/Punch.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ResourceManager.h"
+#include "game/core/SoundManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
+
+using eng::Log;
+
+void Person::Describe(eng::Fields& f) {
+    f("charObj", charObj);
+    f("tr_effectBlood", tr_effectBlood);
+    f("dieCheckVelocity", dieCheckVelocity);
+    f("helpText", helpText);
+}
+
+void Person::ShowHelp(bool on) {
+    if (helpText) helpText->SetActive(on);
+}
+
+void Person::Play(const char* clip) {
+    // The clip player may come after this component on the object and not be switched on yet.
+    if (animator && animator->Enabled()) animator->Play(clip);
+}
+
+void Person::OnEnable() {
+    skinnedMesh = Owner()->GetComponentInChildren<eng::MeshRenderer>(true);
+    // Remember the face slot's own picture, so that the base face puts back the face, not the skin.
+    if (auto* mesh = skinnedMesh.get())
+        if (auto* m = mesh->SharedMaterial(mesh->MaterialCount() >= 2 ? 1 : 0)) baseFacial = m->mainTexture;
+    animator = Owner()->GetComponentInChildren<eng::Animation>(true);
+    Play("Help");
+    ShowHelp(true);
+    CollectRigs();
+    for (auto& r : rigs) {
+        r->SetSimulated(false);
+        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+        r->SetKinematic(true);
+    }
+    StartRoutine(StartWindow());
+}
+
+eng::Routine Person::StartWindow() {
+    co_await eng::WaitSeconds(START_WINDOW);
+    init = true;
+}
+
+void Person::CollectRigs() {
+    rigs.clear();
+    auto* own = GetComponent<eng::Rigidbody2D>();
+    if (!charObj) return;
+    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
+        if (r != own) rigs.emplace_back(r);
+}
+
+void Person::SetFacial(FacialType facialType) {
+    if (!skinnedMesh || static_cast<int>(facialType) >= static_cast<int>(FacialType::Scare)) return;
+    auto* rm = ResourceManager::instance();
+    std::shared_ptr<eng::Texture> tex;
+    switch (facialType) {
+        case FacialType::None: tex = baseFacial; break;
+        case FacialType::Smile: tex = rm->GetSmile(false); break;
+        case FacialType::Angry: tex = rm->GetAngry(false); break;
+        case FacialType::Die: tex = rm->GetDie(false); break;
+        case FacialType::Launch: tex = rm->GetLaunch(false); break;
+        default: return;
+    }
+    // The face is the second material when the head has two.
+    const int slot = skinnedMesh->MaterialCount() >= 2 ? 1 : 0;
+    if (auto* m = skinnedMesh->GetMaterial(slot)) m->mainTexture = tex;
+}
+
+void Person::AniClear() {
+    ShowHelp(false);
+    Play("Clear");
+    SetFacial(FacialType::Smile);
+    clearPlayed = true;
+}
+
+void Person::RagdollOn() {
+    if (animator) animator->SetEnabled(false);
+    if (auto* own = GetComponent<eng::Rigidbody2D>()) own->SetSimulated(false);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+    CollectRigs();
+    for (auto& r : rigs) {
+        r->SetSimulated(true);
+        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
+        r->SetKinematic(false);
+    }
+}
+
+eng::Routine Person::Fail() {
+    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+}
+
+void Person::StartFail() { StartRoutine(Fail()); }
+
+void Person::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (!init || !c.gameObject || isDie || grabbed) return;
+    eng::SceneObject* other = c.gameObject;
+    bool deadly = false;
+    const Punch* fist = other->CompareTag("Punch") ? other->GetComponent<Punch>() : nullptr;
+    if (fist && fist->GetWeaponType() == WeaponType::Hand && !fist->IsCollision()) {
+        deadly = false;  // the hand takes the person gently
+    } else if (other->CompareTag("Missile")) {
+        deadly = false;  // the rocket's blast kills, not the rocket
+    } else if (other->CompareTag("Explosion") || other->CompareTag("Kill")) {
+        deadly = true;
+    } else {
+        auto* own = GetComponent<eng::Rigidbody2D>();
+        deadly = (own && own->Speed() > dieCheckVelocity) || glm::length(c.relativeVelocity) > dieCheckVelocity;
+    }
+    if (!deadly) return;
+
+    isDie = true;
+    ShowHelp(false);
+    SetFacial(FacialType::Die);
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    Log::Info("Person Die : {}", other->Tag());
+    RagdollOn();
+    const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
+    if (tr_effectBlood) {
+        auto* effects = EffectManager::instance();
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, p, false, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
+    }
+    if (other->CompareTag("Explosion")) {
+        const BlastValues v = BlastValues::Of(other);
+        GameManager::instance()->Vibrate();
+        for (auto& r : rigs)
+            if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
+    }
+    StartFail();
+}
+
+void Person::Grabbed() {
+    grabbed = true;
+    ShowHelp(false);
+    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+    SetFacial(FacialType::Smile);
+}
+
+void Person::Die(const glm::vec3& pos) {
+    if (isDie) return;
+    isDie = true;
+    ShowHelp(false);
+    SoundManager::instance()->Play(SoundType::DieEnemy);
+    SetFacial(FacialType::Die);
+    RagdollOn();
+    if (tr_effectBlood) {
+        auto* effects = EffectManager::instance();
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, pos, true, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
+        effects->CreateEffect(tr_effectBlood.get(), EffectType::DieWater, pos, true, false);
+    }
+    StartFail();
+}

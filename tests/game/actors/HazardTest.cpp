@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Template.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/actors/Bomb.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/Missile.h"
+#include "game/actors/MissileMovement.h"
+#include "game/actors/Person.h"
+#include "game/actors/Player.h"
+#include "game/core/Effect.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/stage/Stage.h"
+#include "tests/support/TestEngine.h"
+#include "tools/StageCheck.h"
+
+namespace {
+
+// Stage 10: two enemies under a roof, a bomb above each; the left bomb is in reach of a 300 degree shot.
+struct BombStage : ::testing::Test {
+    eng::LogCapture log;
+    std::unique_ptr<StageSession> session;
+    Stage* stage = nullptr;
+    Bomb* left = nullptr;
+    Bomb* right = nullptr;
+    eng::Ref<eng::SceneObject> leftObj, rightObj;
+
+    void SetUp() override {
+        session = std::make_unique<StageSession>(RH_CONTENT_DIR, test::TempDir("bombs"));
+        ASSERT_TRUE(session->Open(1, 10)) << session->problem;
+        stage = session->GetStage();
+        leftObj = stage->Owner()->Find("Bomb_1");
+        rightObj = stage->Owner()->Find("Bomb_2");
+        ASSERT_TRUE(leftObj && rightObj);
+        left = leftObj->GetComponent<Bomb>();
+        right = rightObj->GetComponent<Bomb>();
+    }
+    eng::SceneObject* DropCrateOn(eng::SceneObject* bomb, float height) {
+        auto t = eng::Template::FromText(R"({ "name": "Crate", "components": [
+            { "type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 1 }, { "type": "BoxCollider2D", "size": [0.6, 0.6] } ] })");
+        eng::SceneObject* crate = eng::Instantiate(*t, stage->Owner());
+        crate->GetTransform()->SetPosition(bomb->GetTransform()->Position() + glm::vec3(0, height, 0));
+        return crate;
+    }
+};
+
+}  // namespace
+
+TEST_F(BombStage, AFistStrikingABombInItsFirstSecondSetsItOffButNotItsUnarmedNeighbour) {
+    ASSERT_FALSE(left->Init());
+    ASSERT_TRUE(session->Launch(300));
+    session->Until([&] { return !leftObj; }, 0.8f);
+    EXPECT_FALSE(leftObj);  // gone off and removed
+    EXPECT_TRUE(rightObj);  // the blast reached it before it was armed
+    EXPECT_FALSE(right->IsExplosion());
+}
+
+TEST_F(BombStage, TwoArmedBombsChainAndClearTheShelter) {
+    session->Wait(1.0f);
+    ASSERT_TRUE(left->Init() && right->Init());
+    ASSERT_TRUE(session->Launch(300));
+    session->Fly({300});
+    session->Until([&] { return stage->IsResult(); }, 8);
+    EXPECT_FALSE(leftObj);
+    EXPECT_FALSE(rightObj);
+    EXPECT_EQ(stage->ClearRating(), 2);
+    EXPECT_EQ(log.Count("Enemy Die : Explosion"), 2);
+}
+
+TEST_F(BombStage, AFallingCrateSetsOffOnlyAnArmedBomb) {
+    ASSERT_FALSE(left->Init());
+    DropCrateOn(leftObj.get(), 1.6f);
+    session->Wait(0.6f);
+    EXPECT_TRUE(leftObj) << "an unarmed bomb ignores the knock";
+    session->Wait(0.6f);
+    ASSERT_TRUE(right->Init());
+    DropCrateOn(rightObj.get(), 1.6f);
+    session->Until([&] { return !rightObj; }, 1.0f);
+    EXPECT_FALSE(rightObj);
+}
+
+TEST(Rocket, PassesThroughEverythingForItsFirstMomentThenExplodesOnItsFirstCollision) {
+    eng::LogCapture log;
+    StageSession session(RH_CONTENT_DIR, test::TempDir("rocket"));
+    ASSERT_TRUE(session.Open(1, 1)) << session.problem;
+    UserDataManager::instance()->EquipItem(ItemType::Punch, 4);
+    session.Wait(1.0f);
+    ASSERT_TRUE(session.Launch(270));
+    auto* flight = GameManager::instance()->GetPlayer()->MissileMove();
+    ASSERT_NE(flight, nullptr);
+    auto* rocket = flight->GetComponent<Missile>();
+    ASSERT_NE(rocket, nullptr) << "the equipped punch is the rocket";
+    EXPECT_TRUE(flight->Owner()->CompareTag("Missile"));
+    auto* collider = flight->GetComponent<eng::Collider2D>();
+    session.Wait(0.15f);
+    EXPECT_TRUE(collider->IsTrigger());
+    session.Wait(0.1f);
+    EXPECT_FALSE(collider->IsTrigger());
+    session.Until([&] { return rocket->IsCollision(); }, 3);
+    EXPECT_TRUE(rocket->IsCollision());
+    session.Until([&] { return session.GetStage()->IsResult(); }, 8);
+    EXPECT_EQ(session.GetStage()->ClearRating(), 2) << "one blast, one launch used";
+}
+
+TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
+    eng::LogCapture log;
+    StageSession session(RH_CONTENT_DIR, test::TempDir("water"));
+    ASSERT_TRUE(session.Open(1, 1)) << session.problem;
+    Stage* stage = session.GetStage();
+    session.Wait(1.0f);
+    auto pool = eng::Template::FromText(R"({ "name": "Pool", "position": [3.2, -8],
+        "components": [ { "type": "BoxCollider2D", "size": [3, 2], "isTrigger": true }, { "type": "Water" } ] })");
+    eng::Instantiate(*pool, stage->Owner());
+    Enemy* enemy = stage->Enemies().front().get();
+    ASSERT_NE(enemy, nullptr);
+    enemy->GetTransform()->SetPosition({3.2f, -8.5f, 0});  // as if the floor gave way
+    session.Wait(0.1f);
+    EXPECT_TRUE(enemy->isDie);
+    int splashes = 0;
+    for (auto* e : session.GetEngine().GetScene().FindObjectsOfType<Effect>(false))
+        if (e->Data() && e->Data()->effectType == EffectType::DieWater) ++splashes;
+    EXPECT_EQ(splashes, 1);
+    enemy->Die({0, 0, 0});  // a second touch of the water changes nothing
+    EXPECT_EQ(log.Count("CheckClear : True"), 1);
+    session.Until([&] { return stage->IsResult(); }, 6);
+    EXPECT_EQ(stage->ClearRating(), 3);
+}
