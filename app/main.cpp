@@ -1,13 +1,15 @@
 #include <CLI/CLI.hpp>
-
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
+#include "game/core/GameRandom.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +25,8 @@ fs::path DefaultContentDir(const char* argv0) {
     // Installed next to the binary first, then the source tree it was built from.
     std::error_code ec;
     const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
-                                      fs::path(RH_CONTENT_DIR)})
+    for (const fs::path& candidate :
+         {exe.parent_path() / "content", exe.parent_path().parent_path() / "content", fs::path(RH_CONTENT_DIR)})
         if (fs::is_regular_file(candidate / "Scene/Game.json", ec)) return candidate;
     return fs::path(RH_CONTENT_DIR);
 }
@@ -46,11 +48,14 @@ int main(int argc, char** argv) {
     std::string size;
     app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
     app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
-    app.add_option("--screenshot", window.screenshot, "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
+    app.add_option("--screenshot", window.screenshot,
+                   "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
         ->check(CLI::ExistingFile);
+    std::uint32_t seed = 0;
+    app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
@@ -60,11 +65,17 @@ int main(int argc, char** argv) {
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
+    if (std::string error; !window.script.empty() && !eng::InputScript::Load(window.script, &error)) {
+        eng::Log::Error("Script {} refused, {}", window.script.string(), error);
+        return 2;
+    }
 
     eng::EngineConfig config;
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
+    if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
+    if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());

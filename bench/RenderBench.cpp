@@ -1,13 +1,12 @@
 // Frame cost of a busy stage on the software backend against the same
 // scene with no drawing: 200 shapes, a 2,000-point arm and a 20-element UI.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
@@ -37,10 +36,11 @@ std::string SceneJson() {
             {{ "type": "Image", "color": "#FFFFFF", "cornerRadius": 20 }} ] }},)",
                           i, 80 + i * 120);
     for (int i = 0; i < 6; ++i)
-        ui += fmt::format(R"({{ "name": "Label{}", "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, {}],
+        ui += fmt::format(
+            R"({{ "name": "Label{}", "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, {}],
             "sizeDelta": [900, 90] }}, {{ "type": "Text", "text": "Gold 1,250  关卡 {}", "fontSize": 56,
             "outlineWidth": 4 }} ] }},)",
-                          i, 600 - i * 110, i + 1);
+            i, 600 - i * 110, i + 1);
     for (int i = 0; i < 6; ++i)
         ui += fmt::format(R"({{ "name": "Button{}", "components": [ {{ "type": "RectTransform", "anchorMin": [0.5, 0],
             "anchorMax": [0.5, 0], "anchoredPosition": [{}, 150], "sizeDelta": [150, 110] }},

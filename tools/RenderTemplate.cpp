@@ -1,7 +1,6 @@
 // Renders one content template offscreen to a PNG, so content authors can
 // look at a prefab (a character, an effect, a popup) without playing.
 #include <CLI/CLI.hpp>
-
 #include <string>
 
 #include "engine/content/Template.h"
@@ -25,7 +24,8 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("-o,--out", out, "PNG to write");
     app.add_option("--size", size, "Picture size WxH");
-    app.add_option("--seconds", seconds, "Game seconds to run first (animations, particles)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Game seconds to run first (animations, particles)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--camera-size", cameraSize, "Orthographic size of the camera added when the template has none");
     app.add_option("--background", background, "Background colour of that camera, #RRGGBB");
     CLI11_PARSE(app, argc, argv);

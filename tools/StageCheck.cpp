@@ -24,12 +24,8 @@
 #include "game/core/SingletonRegistry.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-
-/// A joystick the script holds in a direction.
-class ScriptStick : public eng::Joystick {
-public:
-    void Hold(glm::vec2 v) { input_ = v; }
-};
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
 
 namespace {
 glm::vec2 DirectionOf(float degrees) {
@@ -94,7 +90,10 @@ bool StageSession::Open(int mode, int stageNo) {
         return false;
     }
     gm->StopAllRoutines();  // no automatic first stage: this run picks its own
-    stick_ = engine_->GetScene().CreateObject("ScriptStick")->AddComponent<ScriptStick>();
+    // The play screen's stick steers the flight; a scene without one gets a stick of its own.
+    auto* play = UIManager::instance()->UiPlay();
+    stick_ = play ? play->Joystick() : nullptr;
+    if (!stick_) stick_ = engine_->GetScene().CreateObject("ScriptStick")->AddComponent<eng::Joystick>();
     auto* stages = StageManager::instance();
     stages->CurrentModeNo = mode;
     stages->SetStageNo(stageNo);
@@ -179,7 +178,7 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     session.Wait(cleared ? 0.0f : 0.5f);
     run.enemiesDead = dead();
     for (auto& e : stage->Enemies())
-        if (e && !e->isDie) run.damage += e->MaxHp() - e->Hp();
+        if (e && !e->isDie && e->MaxHp() > 0) run.damage += e->MaxHp() - e->Hp();
     for (auto* body : session.GetEngine().GetScene().FindObjectsOfType<eng::Rigidbody2D>(true)) {
         const glm::vec2 p = body->Position();
         for (float v : {p.x, p.y, body->Rotation()}) {
@@ -239,7 +238,7 @@ bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared) return a.rating > b.rating;
     if (a.failed != b.failed) return !a.failed;  // a fail (a bystander or the player killed) ends the search
     if (a.enemiesDead != b.enemiesDead) return a.enemiesDead > b.enemiesDead;
-    return a.damage > b.damage;  // a blow on a tough enemy is progress too
+    return a.damage > b.damage;
 }
 }  // namespace
 

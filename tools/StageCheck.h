@@ -5,25 +5,29 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Joystick;
+}
+
 /// One launch of a scripted play: the aim, and optionally one turn of the
 /// joystick a while into the flight.
 struct LaunchPlan {
-    float angle = 270;        ///< degrees, 0 up, 90 left, 270 right
-    float steerAfter = -1;    ///< seconds into the flight; below 0: no steering
+    float angle = 270;      ///< degrees, 0 up, 90 left, 270 right
+    float steerAfter = -1;  ///< seconds into the flight; below 0: no steering
     float steerAngle = 0;
 };
 
 struct StageRun {
-    bool placed = false;   ///< the stage template loaded and play opened
+    bool placed = false;  ///< the stage template loaded and play opened
     bool cleared = false;
     bool failed = false;
-    int rating = -1;       ///< launches left at the clear
+    int rating = -1;  ///< launches left at the clear
     int enemies = 0;
     int enemiesDead = 0;
-    float damage = 0;      ///< hit points taken from enemies still standing
-    int launches = 0;      ///< launches actually made
-    float seconds = 0;     ///< game seconds simulated
-    std::string problem;   ///< why the stage could not be played
+    float damage = 0;                  ///< hit points taken from enemies still alive
+    int launches = 0;                  ///< launches actually made
+    float seconds = 0;                 ///< game seconds simulated
+    std::string problem;               ///< why the stage could not be played
     unsigned long long stateHash = 0;  ///< every body's pose at the end, for determinism checks
 };
 
@@ -69,7 +73,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     float nextShot_ = 0;
     double clock_ = 0;
-    class ScriptStick* stick_ = nullptr;
+    eng::Joystick* stick_ = nullptr;
 };
 
 /// Plays stages headless from a fresh start, the same way every time.

@@ -14,7 +14,9 @@ std::vector<Animation*>& Registry() {
 }
 }  // namespace
 
-const std::vector<Animation*>& Animation::All() { return Registry(); }
+const std::vector<Animation*>& Animation::All() {
+    return Registry();
+}
 
 void Animation::Describe(Fields& f) {
     f("clip", clip);
@@ -36,15 +38,21 @@ void Animation::EnsureStates() {
     for (const auto& c : clips) add(c);
 }
 
-void Animation::Awake() { EnsureStates(); }
+void Animation::Awake() {
+    EnsureStates();
+}
 
 void Animation::OnEnable() {
     Registry().push_back(this);
     if (playAutomatically) Play();
 }
 
-void Animation::OnDisable() { std::erase(Registry(), this); }
-Animation::~Animation() { std::erase(Registry(), this); }
+void Animation::OnDisable() {
+    std::erase(Registry(), this);
+}
+Animation::~Animation() {
+    std::erase(Registry(), this);
+}
 
 bool Animation::Play() {
     EnsureStates();
@@ -66,8 +74,12 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
     return false;
 }
 
-void Animation::Stop() { player_.Stop(); }
-void Animation::Stop(std::string_view name) { player_.Stop(name); }
+void Animation::Stop() {
+    player_.Stop();
+}
+void Animation::Stop(std::string_view name) {
+    player_.Stop(name);
+}
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
     EnsureStates();

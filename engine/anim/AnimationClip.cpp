@@ -1,12 +1,11 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -55,7 +54,9 @@ AnimationCurve CurveFrom(const nlohmann::json& keys, const std::string& interp) 
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(WrapMode) { return kWrapNames; }
+std::span<const char* const> EnumNameList(WrapMode) {
+    return kWrapNames;
+}
 
 void AnimationClip::AddEvent(AnimationEvent e) {
     events.push_back(std::move(e));

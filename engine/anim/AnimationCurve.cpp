@@ -44,8 +44,21 @@ void AnimationCurve::AddKey(Keyframe k) {
     keys_.insert(it, k);
 }
 
+float AnimationCurve::WrapTime(float t) const {
+    if (keys_.size() < 2) return t;
+    const float t0 = keys_.front().time, t1 = keys_.back().time, len = t1 - t0;
+    if (len <= 0) return t;
+    const CurveWrap mode = t < t0 ? preWrapMode : t > t1 ? postWrapMode : CurveWrap::Clamp;
+    if (mode == CurveWrap::Clamp) return t;
+    float u = std::fmod(t - t0, mode == CurveWrap::PingPong ? 2 * len : len);
+    if (u < 0) u += mode == CurveWrap::PingPong ? 2 * len : len;
+    if (mode == CurveWrap::PingPong && u > len) u = 2 * len - u;
+    return t0 + u;
+}
+
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0;
+    t = WrapTime(t);
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,

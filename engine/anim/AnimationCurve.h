@@ -10,7 +10,11 @@ struct Keyframe {
     float outTangent = 0;
 };
 
-/// A curve of keyframes with Hermite tangents; clamps outside its keys.
+/// What a curve does before its first key and after its last.
+enum class CurveWrap { Clamp, Loop, PingPong };
+
+/// A curve of keyframes with Hermite tangents; clamps outside its keys
+/// unless told to repeat.
 class AnimationCurve {
 public:
     AnimationCurve() = default;
@@ -28,6 +32,11 @@ public:
     void AddKey(Keyframe k);
     bool Empty() const { return keys_.empty(); }
     float Duration() const { return keys_.empty() ? 0 : keys_.back().time - keys_.front().time; }
+
+    CurveWrap preWrapMode = CurveWrap::Clamp;
+    CurveWrap postWrapMode = CurveWrap::Clamp;
+    /// The curve's own time for a time outside its keys, by the wrap modes.
+    float WrapTime(float time) const;
 
 private:
     std::vector<Keyframe> keys_;

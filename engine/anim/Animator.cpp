@@ -14,7 +14,9 @@ std::vector<Animator*>& Registry() {
 }
 }  // namespace
 
-const std::vector<Animator*>& Animator::All() { return Registry(); }
+const std::vector<Animator*>& Animator::All() {
+    return Registry();
+}
 
 void Animator::Describe(Fields& f) {
     f("states", states);
@@ -35,7 +37,9 @@ void Animator::EnsureStates() {
     }
 }
 
-void Animator::Awake() { EnsureStates(); }
+void Animator::Awake() {
+    EnsureStates();
+}
 
 void Animator::OnEnable() {
     Registry().push_back(this);
@@ -44,8 +48,12 @@ void Animator::OnEnable() {
     if (!start.empty()) Play(start, 0);
 }
 
-void Animator::OnDisable() { std::erase(Registry(), this); }
-Animator::~Animator() { std::erase(Registry(), this); }
+void Animator::OnDisable() {
+    std::erase(Registry(), this);
+}
+Animator::~Animator() {
+    std::erase(Registry(), this);
+}
 
 bool Animator::HasState(std::string_view state) const {
     return std::any_of(states.begin(), states.end(), [&](const auto& d) { return d.name == state; });

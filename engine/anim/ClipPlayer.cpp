@@ -126,7 +126,8 @@ void ClipPlayer::Advance(AnimationState& s, float dt, std::vector<PendingEvent>&
     auto collect = [&](float a, float b, bool inclusiveStart) {
         if (!s.clip) return;
         for (const auto& e : s.clip->events)
-            if ((inclusiveStart ? e.time >= a : e.time > a) && e.time <= b) events.push_back({e.functionName, e.intParameter});
+            if ((inclusiveStart ? e.time >= a : e.time > a) && e.time <= b)
+                events.push_back({e.functionName, e.intParameter});
     };
     if (len <= 0) {
         collect(-1, 0, true);
@@ -167,7 +168,8 @@ void ClipPlayer::Step(float dt) {
         if (!s->enabled) continue;
         if (s->fadeRate_ > 0) {
             const float d = s->fadeRate_ * dt;
-            s->weight = s->weight < s->fadeTarget_ ? std::min(s->fadeTarget_, s->weight + d) : std::max(s->fadeTarget_, s->weight - d);
+            s->weight = s->weight < s->fadeTarget_ ? std::min(s->fadeTarget_, s->weight + d)
+                                                   : std::max(s->fadeTarget_, s->weight - d);
             if (s->weight == s->fadeTarget_) s->fadeRate_ = 0;
         }
         Advance(*s, dt, events, ended);

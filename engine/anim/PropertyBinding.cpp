@@ -55,7 +55,9 @@ Color* ColorOf(Component* c) {
     return nullptr;
 }
 
-float& Channel(Color& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
+float& Channel(Color& c, int i) {
+    return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a;
+}
 
 }  // namespace
 
@@ -137,8 +139,10 @@ bool PropertyBinding::Valid() const {
         case Kind::Position:
         case Kind::Euler:
         case Kind::Scale:
-        case Kind::Active: return true;
-        default: return static_cast<bool>(component_);
+        case Kind::Active:
+            return true;
+        default:
+            return static_cast<bool>(component_);
     }
 }
 
@@ -147,27 +151,39 @@ float PropertyBinding::Get() const {
     if (!o) return 0;
     Transform* t = o->GetTransform();
     switch (kind_) {
-        case Kind::LocalPosition: return t->LocalPosition()[axis_];
-        case Kind::Position: return t->Position()[axis_];
-        case Kind::Euler: return t->LocalEulerAngles()[axis_];
-        case Kind::Scale: return t->LocalScale()[axis_];
-        case Kind::Active: return o->ActiveSelf() ? 1.0f : 0.0f;
-        default: break;
+        case Kind::LocalPosition:
+            return t->LocalPosition()[axis_];
+        case Kind::Position:
+            return t->Position()[axis_];
+        case Kind::Euler:
+            return t->LocalEulerAngles()[axis_];
+        case Kind::Scale:
+            return t->LocalScale()[axis_];
+        case Kind::Active:
+            return o->ActiveSelf() ? 1.0f : 0.0f;
+        default:
+            break;
     }
     Component* c = component_.get();
     if (!c) return 0;
     switch (kind_) {
-        case Kind::Anchored: return static_cast<RectTransform*>(c)->anchoredPosition[axis_];
-        case Kind::SizeDelta: return static_cast<RectTransform*>(c)->sizeDelta[axis_];
-        case Kind::Color: return Channel(*ColorOf(c), axis_);
-        case Kind::Fill: return static_cast<Image*>(c)->fillAmount;
-        case Kind::GroupAlpha: return static_cast<CanvasGroup*>(c)->alpha;
+        case Kind::Anchored:
+            return static_cast<RectTransform*>(c)->anchoredPosition[axis_];
+        case Kind::SizeDelta:
+            return static_cast<RectTransform*>(c)->sizeDelta[axis_];
+        case Kind::Color:
+            return Channel(*ColorOf(c), axis_);
+        case Kind::Fill:
+            return static_cast<Image*>(c)->fillAmount;
+        case Kind::GroupAlpha:
+            return static_cast<CanvasGroup*>(c)->alpha;
         case Kind::Field: {
             FloatField f(field_, nullptr);
             c->Describe(f);
             return f.value;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -207,22 +223,34 @@ void PropertyBinding::Set(float v) const {
         case Kind::Active:
             if ((v > 0.5f) != o->ActiveSelf()) o->SetActive(v > 0.5f);
             return;
-        default: break;
+        default:
+            break;
     }
     Component* c = component_.get();
     if (!c) return;
     switch (kind_) {
-        case Kind::Anchored: static_cast<RectTransform*>(c)->anchoredPosition[axis_] = v; break;
-        case Kind::SizeDelta: static_cast<RectTransform*>(c)->sizeDelta[axis_] = v; break;
-        case Kind::Color: Channel(*ColorOf(c), axis_) = v; break;
-        case Kind::Fill: static_cast<Image*>(c)->fillAmount = v; break;
-        case Kind::GroupAlpha: static_cast<CanvasGroup*>(c)->alpha = v; break;
+        case Kind::Anchored:
+            static_cast<RectTransform*>(c)->anchoredPosition[axis_] = v;
+            break;
+        case Kind::SizeDelta:
+            static_cast<RectTransform*>(c)->sizeDelta[axis_] = v;
+            break;
+        case Kind::Color:
+            Channel(*ColorOf(c), axis_) = v;
+            break;
+        case Kind::Fill:
+            static_cast<Image*>(c)->fillAmount = v;
+            break;
+        case Kind::GroupAlpha:
+            static_cast<CanvasGroup*>(c)->alpha = v;
+            break;
         case Kind::Field: {
             FloatField f(field_, &v);
             c->Describe(f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -25,7 +25,19 @@ public:
     SceneObject* Target() const { return object_.get(); }
 
 private:
-    enum class Kind { LocalPosition, Position, Euler, Scale, Anchored, SizeDelta, Active, Color, Fill, GroupAlpha, Field };
+    enum class Kind {
+        LocalPosition,
+        Position,
+        Euler,
+        Scale,
+        Anchored,
+        SizeDelta,
+        Active,
+        Color,
+        Fill,
+        GroupAlpha,
+        Field
+    };
     Kind kind_ = Kind::LocalPosition;
     int axis_ = 0;
     Ref<SceneObject> object_;

@@ -24,7 +24,9 @@ std::vector<std::string> Components(const std::string& property) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(TweenLoop) { return kLoops; }
+std::span<const char* const> EnumNameList(TweenLoop) {
+    return kLoops;
+}
 
 void Tween::Describe(Fields& f) {
     f("id", id);
@@ -73,7 +75,9 @@ void Tween::Play() {
     if (delay <= 0) Sample(0);
 }
 
-void Tween::Stop() { playing_ = false; }
+void Tween::Stop() {
+    playing_ = false;
+}
 
 void Tween::Sample(float t) {
     if (bindings_.empty()) Bind();

@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/vec4.hpp>
-
 #include <functional>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,7 +23,7 @@ std::span<const char* const> EnumNameList(TweenLoop);
 class Tween : public Component {
     RH_COMPONENT(Tween)
 public:
-    std::string id;        ///< to pick one of several on an object
+    std::string id;  ///< to pick one of several on an object
     std::string property = "localPosition";
     Ref<SceneObject> target;  ///< empty: this object
     glm::vec4 from{0, 0, 0, 0}, to{0, 0, 0, 0};
@@ -32,7 +31,7 @@ public:
     bool relative = false;     ///< to is added to the start value
     float duration = 1;
     float delay = 0;
-    AnimationCurve curve;      ///< empty: an ease in and out
+    AnimationCurve curve;  ///< empty: an ease in and out
     TweenLoop loop = TweenLoop::Once;
     bool playOnEnable = false;
     bool ignoreTimeScale = false;

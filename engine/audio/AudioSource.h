@@ -20,6 +20,7 @@ public:
 
     void Describe(Fields& f) override;
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     ~AudioSource() override;
 

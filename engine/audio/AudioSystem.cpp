@@ -51,7 +51,9 @@ AudioSystem::~AudioSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() {
+    return g_current;
+}
 
 void AudioSystem::BeforeSceneClear() {
     if (device_) Mix_HaltChannel(-1);
@@ -117,17 +119,24 @@ void AudioSource::Describe(Fields& f) {
 
 void AudioSource::Awake() {
     Sources().push_back(this);
+}
+
+void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 AudioSource::~AudioSource() {
     if (g_current) g_current->Halt(*this);
     std::erase(Sources(), this);
 }
 
-const std::vector<AudioSource*>& AudioSource::All() { return Sources(); }
+const std::vector<AudioSource*>& AudioSource::All() {
+    return Sources();
+}
 
 void AudioSource::Play() {
     if (!g_current) return;

@@ -1,10 +1,9 @@
 #pragma once
+#include <concepts>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include <concepts>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,7 +63,9 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 template <class S>
-concept Describable = requires(S s, Fields& f) { s.Describe(f); };
+concept Describable = requires(S s, Fields& f) {
+    s.Describe(f);
+};
 
 /// Access to a list field's elements, whatever their type.
 class ListAccess {
@@ -92,7 +93,7 @@ public:
     virtual void operator()(const char* name, AnimationCurve& v) = 0;
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void operator()(const char* name, E& e) {
         int v = static_cast<int>(e);
         if constexpr (NamedEnum<E>)
@@ -108,13 +109,11 @@ public:
     }
 
     template <class T>
-        requires std::derived_from<T, AssetBase>
-    void operator()(const char* name, T& a) {
-        AssetField(name, a);
-    }
+    requires std::derived_from<T, AssetBase>
+    void operator()(const char* name, T& a) { AssetField(name, a); }
 
     template <class S>
-        requires Describable<S>
+    requires Describable<S>
     void operator()(const char* name, S& s) {
         NestedField(name, [&s](Fields& f) { s.Describe(f); });
     }

@@ -11,13 +11,17 @@ namespace {
 Resources* g_current = nullptr;
 }
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) { g_current = this; }
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+    g_current = this;
+}
 
 Resources::~Resources() {
     if (g_current == this) g_current = nullptr;
 }
 
-Resources* Resources::Current() { return g_current; }
+Resources* Resources::Current() {
+    return g_current;
+}
 
 bool Resources::IsSafePath(std::string_view path, std::string* why) {
     auto fail = [&](const char* reason) {
@@ -39,8 +43,7 @@ bool Resources::IsSafePath(std::string_view path, std::string* why) {
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
-                                                        const std::vector<std::string>& extensions,
-                                                        bool quiet) const {
+                                                        const std::vector<std::string>& extensions, bool quiet) const {
     std::string why;
     if (!IsSafePath(path, &why)) {
         Log::Error("Resources: refused path '{}': it {}", path, why);

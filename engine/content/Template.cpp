@@ -1,9 +1,8 @@
 #include "engine/content/Template.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
@@ -20,7 +19,9 @@ using Json = nlohmann::ordered_json;
 
 Template::~Template() = default;
 
-const Json& Template::Root() const { return *root_; }
+const Json& Template::Root() const {
+    return *root_;
+}
 
 std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, Resources& from) {
     std::ifstream in(file, std::ios::binary);
@@ -240,15 +241,12 @@ struct PendingRef {
 /// Reads one component's fields from its JSON entry.
 class JsonFieldReader final : public Fields {
 public:
-    JsonFieldReader(const Json& fields, const CompEntry& entry, std::string objectPath,
-                    std::vector<PendingRef>& refs)
+    JsonFieldReader(const Json& fields, const CompEntry& entry, std::string objectPath, std::vector<PendingRef>& refs)
         : entry_(entry), objectPath_(std::move(objectPath)), refs_(refs) {
         contexts_.push_back({&fields, {}, entry.type});
     }
 
-    void ReportUnknown() {
-        ReportUnknownIn(contexts_.back());
-    }
+    void ReportUnknown() { ReportUnknownIn(contexts_.back()); }
 
     using Fields::operator();
 
@@ -264,7 +262,8 @@ public:
         if (auto* j = Take(name)) {
             if (j->is_number_integer())
                 v = j->get<int>();
-            else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
+            else if (j->is_number_float() &&
+                     j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
                 v = static_cast<int>(j->get<double>());
             else
                 Wrong(name, "a whole number", *j);
@@ -399,8 +398,8 @@ protected:
             Wrong(name, "a path to an object of this template", *j);
             return;
         }
-        refs_.push_back({[&r](const ResolvedRef& o) { r.Reset(o.object, o.typed); }, resolve, j->get<std::string>(), OriginOf(name),
-                         Where(name)});
+        refs_.push_back({[&r](const ResolvedRef& o) { r.Reset(o.object, o.typed); }, resolve, j->get<std::string>(),
+                         OriginOf(name), Where(name)});
     }
 
     void AssetField(const char* name, AssetBase& a) override {
@@ -587,8 +586,10 @@ public:
                 Log::Error("{}: {}: \"scale\" must be a number or [x, y(, z)]", n.origin.file, path);
         }
         // Inactive while building so nothing awakes before the whole instance exists.
-        if (o == root) o->activeSelf_ = false;
-        else o->activeSelf_ = n.active;
+        if (o == root)
+            o->activeSelf_ = false;
+        else
+            o->activeSelf_ = n.active;
 
         for (const auto& e : n.comps) {
             auto c = ComponentRegistry::Create(e.type);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/PlatformModule.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Layers.h"
@@ -15,6 +16,7 @@ namespace eng {
 
 void InstallEngineModules(Engine& engine) {
     Layers::Reset();
+    InstallPlatformModule(engine);
     InstallInputModule(engine);
     RegisterPhysicsComponents();
     InstallPhysics(engine);

@@ -7,12 +7,12 @@ namespace eng {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}           ///< 1: input
-    virtual void FixedStep(float) {}       ///< 2: after the fixed updates: physics step, contacts
-    virtual void AfterUpdate() {}          ///< between update and routines (animation sampling)
-    virtual void AfterLateUpdate() {}      ///< after late update (camera follow, UI layout)
-    virtual void Render() {}               ///< 7: skipped headless
-    virtual void BeforeSceneClear() {}     ///< the engine is shutting down
+    virtual void BeginFrame() {}        ///< 1: input
+    virtual void FixedStep(float) {}    ///< 2: after the fixed updates: physics step, contacts
+    virtual void AfterUpdate() {}       ///< between update and routines (animation sampling)
+    virtual void AfterLateUpdate() {}   ///< after late update (camera follow, UI layout)
+    virtual void Render() {}            ///< 7: skipped headless
+    virtual void BeforeSceneClear() {}  ///< the engine is shutting down
 };
 
 }  // namespace eng

@@ -4,5 +4,7 @@
 #include "engine/input/InputSystem.h"
 
 namespace eng {
-void InstallInputModule(Engine& engine) { engine.AddOwnedSystem(std::make_unique<InputSystem>()); }
+void InstallInputModule(Engine& engine) {
+    engine.AddOwnedSystem(std::make_unique<InputSystem>());
+}
 }  // namespace eng

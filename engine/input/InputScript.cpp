@@ -95,9 +95,14 @@ void InputScript::Update(double now, InputSystem& input, int w, int h, std::vect
     while (next_ < commands_.size() && commands_[next_].time <= now + 1e-9) {
         const Command& c = commands_[next_++];
         switch (c.kind) {
-            case Kind::Screenshot: shots.push_back(c.file); break;
-            case Kind::Quit: quit = true; break;
-            default: active_.push_back({c, false});
+            case Kind::Screenshot:
+                shots.push_back(c.file);
+                break;
+            case Kind::Quit:
+                quit = true;
+                break;
+            default:
+                active_.push_back({c, false});
         }
     }
     for (auto& a : active_) {

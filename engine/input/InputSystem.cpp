@@ -10,11 +10,15 @@ constexpr float kWheelPinchStart = 100;  ///< pixels between the two fingers
 constexpr float kWheelPinchStep = 30;    ///< pixels of spread per wheel step
 }  // namespace
 
-InputSystem::InputSystem() { g_current = this; }
+InputSystem::InputSystem() {
+    g_current = this;
+}
 InputSystem::~InputSystem() {
     if (g_current == this) g_current = nullptr;
 }
-InputSystem* InputSystem::Current() { return g_current; }
+InputSystem* InputSystem::Current() {
+    return g_current;
+}
 
 void InputSystem::PointerDown(glm::vec2 p, bool pinch) {
     if (held_) return;
@@ -59,13 +63,18 @@ void InputSystem::Wheel(float steps, glm::vec2 at) {
     Push({Kind::FrameBreak});
 }
 
-void InputSystem::KeyDown(KeyCode key) { Push({Kind::Key, 0, {}, key}); }
+void InputSystem::KeyDown(KeyCode key) {
+    Push({Kind::Key, 0, {}, key});
+}
 
-bool InputSystem::KeyDownThisFrame(KeyCode key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool InputSystem::KeyDownThisFrame(KeyCode key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 void InputSystem::BeginFrame() {
     keys_.clear();
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -79,7 +88,8 @@ void InputSystem::BeginFrame() {
             if (consumedAny) break;
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         const bool settled = std::find(changed.begin(), changed.end(), e.finger) != changed.end();
         if (e.kind == Kind::Key) {
             keys_.push_back(e.key);
@@ -128,8 +138,12 @@ std::span<const Touch> Input::AllTouches() {
     return g_current->Touches();
 }
 
-bool Input::GetKeyDown(KeyCode key) { return g_current && g_current->KeyDownThisFrame(key); }
+bool Input::GetKeyDown(KeyCode key) {
+    return g_current && g_current->KeyDownThisFrame(key);
+}
 
-glm::vec2 Input::mousePosition() { return g_current ? g_current->MousePosition() : glm::vec2(0); }
+glm::vec2 Input::mousePosition() {
+    return g_current ? g_current->MousePosition() : glm::vec2(0);
+}
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/vec2.hpp>
-
 #include <deque>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"

@@ -81,7 +81,9 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 std::pair<glm::vec2, glm::vec2> Collider2D::Bounds() const {
     if (world_ && !world_->dirty.empty()) world_->Flush();
     bool any = false;
-    b2AABB all;
+    b2AABB all;  // b2Vec2 leaves itself unset: zero it for the optimiser's sake
+    all.lowerBound.SetZero();
+    all.upperBound.SetZero();
     for (auto& part : parts_)
         for (auto* f : part)
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {

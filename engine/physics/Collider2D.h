@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -18,9 +17,9 @@ struct PhysicsWorldImpl;
 struct ShapeDesc {
     enum class Kind { Circle, Polygon, Edge, Loop };
     Kind kind = Kind::Circle;
-    glm::vec2 center{0.0f};          ///< circle
-    float radius = 0;                ///< circle
-    std::vector<glm::vec2> points;   ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
+    glm::vec2 center{0.0f};         ///< circle
+    float radius = 0;               ///< circle
+    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
 };
 
 /// Base of every 2D collider. It belongs to the nearest Rigidbody2D among its
@@ -62,8 +61,12 @@ public:
     virtual void BuildPart(int part, std::vector<ShapeDesc>& out) const = 0;
     /// Called before shapes are rebuilt, to bring PartCount and the dirty parts up to date.
     virtual void PrepareShapes() {}
+    /// The body it belongs to became dynamic, kinematic or static.
+    virtual void OnBodyTypeChanged() {}
 
 protected:
+    /// The body it belongs to as last attached (no flush).
+    Rigidbody2D* CurrentBody() const { return attached_; }
     /// Rebuild every shape before the next step or query.
     void MarkShapesDirty();
     /// Rebuild these parts only.
@@ -83,7 +86,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* ownBody_ = nullptr;  ///< the static body of a collider without a Rigidbody2D
     std::vector<std::vector<b2Fixture*>> parts_;
-    std::vector<SceneObject*> chain_;  ///< objects from this one up to the body's, to notice re-parenting
+    std::vector<SceneObject*> chain_;    ///< objects from this one up to the body's, to notice re-parenting
     float rel_[6] = {1, 0, 0, 1, 0, 0};  ///< collider space to body space when built
     unsigned long long relVersion_ = 0;
     int layer_ = 0;

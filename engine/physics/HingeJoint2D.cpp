@@ -1,8 +1,7 @@
 #include "engine/physics/HingeJoint2D.h"
 
-#include <glm/trigonometric.hpp>
-
 #include <algorithm>
+#include <glm/trigonometric.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/physics/detail/WorldImpl.h"

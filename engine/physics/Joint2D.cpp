@@ -24,9 +24,13 @@ void Joint2D::Describe(Fields& f) {
     f("enableCollision", enableCollision);
 }
 
-Rigidbody2D* Joint2D::ConnectedBody() const { return connectedBody.get(); }
+Rigidbody2D* Joint2D::ConnectedBody() const {
+    return connectedBody.get();
+}
 
-Rigidbody2D* Joint2D::AttachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Joint2D::AttachedRigidbody() const {
+    return GetComponent<Rigidbody2D>();
+}
 
 void Joint2D::OnEnable() {
     if (auto* pw = PhysicsWorld::Current()) pw->Impl().AddPendingJoint(this);

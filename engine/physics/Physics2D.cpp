@@ -1,9 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-
-#include <algorithm>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -64,7 +63,8 @@ std::vector<Collider2D*> Overlap(PhysicsWorldImpl* w, const b2Shape& shape, cons
         for (int i = 0; i < f->GetShape()->GetChildCount() && !hit; ++i) {
             b2AABB childBox;
             f->GetShape()->ComputeAABB(&childBox, f->GetBody()->GetTransform(), i);
-            if (b2TestOverlap(childBox, box)) hit = b2TestOverlap(&shape, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform());
+            if (b2TestOverlap(childBox, box))
+                hit = b2TestOverlap(&shape, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform());
         }
         if (!hit) continue;
         out.push_back(c);

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"

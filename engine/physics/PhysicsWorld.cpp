@@ -1,11 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
@@ -22,7 +21,7 @@ namespace eng {
 namespace {
 PhysicsWorld* g_current = nullptr;
 
-constexpr float kMinEdge = 0.01f;       // chain edges well above Box2D's 5 mm limit
+constexpr float kMinEdge = 0.01f;  // chain edges well above Box2D's 5 mm limit
 constexpr float kMinRadius = 0.001f;
 // A transform jump this long is a placement, not a motion: Box2D moves a body
 // at most 2 units a step (b2_maxTranslation), so a longer sweep would stop short.
@@ -60,13 +59,17 @@ float MinExtent(const b2Fixture* f) {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) { g_current = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {
+    g_current = this;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_current;
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!impl_->pendingIgnores.empty()) impl_->ResolveIgnores(false);
@@ -78,9 +81,13 @@ void PhysicsWorld::BeforeSceneClear() {
     impl_->events.clear();
 }
 
-void PhysicsWorld::Flush() { impl_->Flush(); }
+void PhysicsWorld::Flush() {
+    impl_->Flush();
+}
 
-unsigned long long PhysicsWorld::StepCount() const { return impl_->steps; }
+unsigned long long PhysicsWorld::StepCount() const {
+    return impl_->steps;
+}
 
 void PhysicsWorld::LoadSettings(Resources& resources) {
     auto text = resources.ReadText("Config/Physics.json");
@@ -90,8 +97,8 @@ void PhysicsWorld::LoadSettings(Resources& resources) {
         Log::Error("Config/Physics.json: not a JSON object; physics keeps its defaults");
         return;
     }
-    if (auto g = j.find("gravity"); g != j.end() && g->is_array() && g->size() == 2 && (*g)[0].is_number() &&
-                                    (*g)[1].is_number())
+    if (auto g = j.find("gravity");
+        g != j.end() && g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number())
         impl_->world.SetGravity(b2Vec2((*g)[0].get<float>(), (*g)[1].get<float>()));
     if (auto v = j.find("velocityIterations"); v != j.end() && v->is_number_integer())
         impl_->velocityIterations = std::clamp(v->get<int>(), 1, 50);
@@ -151,7 +158,9 @@ void PhysicsWorldImpl::AddBody(Rigidbody2D* rb) {
         }
 }
 
-void PhysicsWorldImpl::RemoveBody(Rigidbody2D* rb) { std::erase(bodies, rb); }
+void PhysicsWorldImpl::RemoveBody(Rigidbody2D* rb) {
+    std::erase(bodies, rb);
+}
 
 void PhysicsWorldImpl::AddCollider(Collider2D* c) {
     c->world_ = this;

@@ -1,11 +1,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-
-#include <array>
-#include <algorithm>
-#include <cmath>
 
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
@@ -19,12 +18,17 @@ namespace eng {
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // Box2D stops the game on a non-finite pose; such a request is refused instead.
 bool Refuse(const Component* c, const char* what, bool ok) {
@@ -72,9 +76,13 @@ void Rigidbody2D::Describe(Fields& f) {
     f("angularVelocity", angularVelocity);
 }
 
-void Rigidbody2D::OnEnable() { CreateBody(); }
+void Rigidbody2D::OnEnable() {
+    CreateBody();
+}
 
-void Rigidbody2D::OnDisable() { DestroyBody(); }
+void Rigidbody2D::OnDisable() {
+    DestroyBody();
+}
 
 void Rigidbody2D::CreateBody() {
     auto* pw = PhysicsWorld::Current();
@@ -157,6 +165,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
         body_->SetAwake(true);
         ApplyMass();
     }
+    for (auto* c : std::vector<Collider2D*>(colliders_)) c->OnBodyTypeChanged();
 }
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
@@ -239,7 +248,9 @@ void Rigidbody2D::SetVelocity(glm::vec2 v) {
     }
 }
 
-float Rigidbody2D::Speed() const { return glm::length(Velocity()); }
+float Rigidbody2D::Speed() const {
+    return glm::length(Velocity());
+}
 
 float Rigidbody2D::AngularVelocity() const {
     return body_ ? glm::degrees(body_->GetAngularVelocity()) : angularVelocity;
@@ -270,7 +281,9 @@ float Rigidbody2D::Rotation() const {
     return glm::degrees(std::atan2(x.y, x.x));
 }
 
-glm::vec2 Rigidbody2D::WorldCenterOfMass() const { return body_ ? ToGlm(body_->GetWorldCenter()) : Position(); }
+glm::vec2 Rigidbody2D::WorldCenterOfMass() const {
+    return body_ ? ToGlm(body_->GetWorldCenter()) : Position();
+}
 
 void Rigidbody2D::MovePosition(glm::vec2 position) {
     // Through the transform, so the step sweeps a kinematic body to it.
@@ -294,8 +307,7 @@ void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 worldPosition, ForceMode2D mode) {
-    if (!body_ || body_->GetType() != b2_dynamicBody ||
-        Refuse(this, "force", Finite(force) && Finite(worldPosition)))
+    if (!body_ || body_->GetType() != b2_dynamicBody || Refuse(this, "force", Finite(force) && Finite(worldPosition)))
         return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
@@ -311,7 +323,9 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         body_->ApplyTorque(torque, true);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -102,8 +101,8 @@ private:
     bool freezeRotation = false;
     bool bullet = false;
     bool useFullKinematicContacts = false;
-    glm::vec2 velocity{0.0f};      ///< initial velocity (units per second)
-    float angularVelocity = 0;     ///< initial, degrees per second
+    glm::vec2 velocity{0.0f};   ///< initial velocity (units per second)
+    float angularVelocity = 0;  ///< initial, degrees per second
 
     b2Body* body_ = nullptr;
     PhysicsWorldImpl* world_ = nullptr;
@@ -116,7 +115,7 @@ private:
     float prevAngle_ = 0;
     float writtenAngle_ = 0;  ///< the angle last written to the transform
     bool teleported_ = false;
-    bool driven_ = false;       ///< kinematic velocity set this step to reach a moved transform
+    bool driven_ = false;  ///< kinematic velocity set this step to reach a moved transform
     glm::vec2 drivenTarget_{0.0f};
     float drivenAngle_ = 0;
     glm::vec2 userVelocity_{0.0f};

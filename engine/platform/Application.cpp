@@ -8,8 +8,12 @@ int g_targetFps = 0;
 bool g_neverSleep = false;
 }  // namespace
 
-void Application::SetTargetFrameRate(int fps) { g_targetFps = fps < 0 ? 0 : fps; }
-int Application::TargetFrameRate() { return g_targetFps; }
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFps = fps < 0 ? 0 : fps;
+}
+int Application::TargetFrameRate() {
+    return g_targetFps;
+}
 
 void Application::SetScreenNeverSleep(bool never) {
     g_neverSleep = never;
@@ -20,6 +24,8 @@ void Application::SetScreenNeverSleep(bool never) {
             SDL_EnableScreenSaver();
     }
 }
-bool Application::ScreenNeverSleeps() { return g_neverSleep; }
+bool Application::ScreenNeverSleeps() {
+    return g_neverSleep;
+}
 
 }  // namespace eng

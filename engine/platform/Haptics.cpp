@@ -29,7 +29,11 @@ void Haptics::MediumPulse() {
     Log::Info("Haptics: medium pulse");
 }
 
-int Haptics::PulseCount() { return g_pulses; }
-void Haptics::ResetCount() { g_pulses = 0; }
+int Haptics::PulseCount() {
+    return g_pulses;
+}
+void Haptics::ResetCount() {
+    g_pulses = 0;
+}
 
 }  // namespace eng

@@ -18,8 +18,12 @@ bool g_dryRun = false;
 int g_opened = 0;
 }  // namespace
 
-void Link::SetDryRun(bool dryRun) { g_dryRun = dryRun; }
-int Link::OpenedCount() { return g_opened; }
+void Link::SetDryRun(bool dryRun) {
+    g_dryRun = dryRun;
+}
+int Link::OpenedCount() {
+    return g_opened;
+}
 
 bool Link::IsAllowed(std::string_view url) {
     std::string lower(url.substr(0, std::min<size_t>(url.size(), 8)));

@@ -14,8 +14,14 @@ bool FromEnvironment() {
 }
 }  // namespace
 
-bool Network::IsReachable() { return g_reachable.value_or(FromEnvironment()); }
-void Network::SetReachable(bool reachable) { g_reachable = reachable; }
-void Network::Reset() { g_reachable.reset(); }
+bool Network::IsReachable() {
+    return g_reachable.value_or(FromEnvironment());
+}
+void Network::SetReachable(bool reachable) {
+    g_reachable = reachable;
+}
+void Network::Reset() {
+    g_reachable.reset();
+}
 
 }  // namespace eng

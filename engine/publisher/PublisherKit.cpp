@@ -1,10 +1,10 @@
 #include "engine/publisher/PublisherKit.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "engine/log/Log.h"
+#include "engine/platform/Network.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -13,7 +13,9 @@ PublisherKit* g_current = nullptr;
 constexpr int kLoadErrorNoFill = 204;
 constexpr int kDisplayErrorInternal = -1;
 
-double Now() { return Time::RealtimeSinceStartup(); }
+double Now() {
+    return Time::RealtimeSinceStartup();
+}
 
 void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
     std::ifstream in(file);
@@ -45,7 +47,9 @@ void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
 }
 }  // namespace
 
-std::string AdReward::ToString() const { return "Reward: " + std::to_string(amount) + " " + label; }
+std::string AdReward::ToString() const {
+    return "Reward: " + std::to_string(amount) + " " + label;
+}
 
 PublisherKit::PublisherKit(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     g_current = this;
@@ -62,8 +66,12 @@ void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
 }
 
-PublisherKit* PublisherKit::Current() { return g_current; }
-bool PublisherKit::IsInitialized() { return g_current && g_current->initialized_; }
+PublisherKit* PublisherKit::Current() {
+    return g_current;
+}
+bool PublisherKit::IsInitialized() {
+    return g_current && g_current->initialized_;
+}
 
 void PublisherKit::After(double seconds, std::function<void()> action) {
     timers_.push_back({Now() + seconds, std::move(action)});
@@ -108,7 +116,7 @@ void PublisherKit::LoadRewardedAd(const RewardedLoadRequest& request) {
     loading_ = true;
     After(config_.loadSeconds, [this, request] {
         loading_ = false;
-        const bool fail = !config_.network || config_.loadFailures != 0;
+        const bool fail = !IsNetworkReachable() || config_.loadFailures != 0;
         if (config_.loadFailures > 0) --config_.loadFailures;
         if (fail) {
             if (request.onLoadFailed) request.onLoadFailed(config_.adUnitId, kLoadErrorNoFill);
@@ -135,6 +143,8 @@ void PublisherKit::ShowRewardedAd(const RewardedShowRequest& request, int) {
         if (show_.onDisplayed) show_.onDisplayed(config_.adUnitId);
     });
 }
+
+bool PublisherKit::IsNetworkReachable() const { return config_.network && Network::IsReachable(); }
 
 float PublisherKit::AdSecondsLeft() const {
     return showing_ ? static_cast<float>(std::max(0.0, showEndsAt_ - Now())) : 0.0f;

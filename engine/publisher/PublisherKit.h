@@ -32,12 +32,12 @@ struct RewardedShowRequest {
 /// overridden field by field by "ads.json" in the data folder, so every
 /// result path can be seen by hand.
 struct AdsConfig {
-    bool network = true;           ///< the device reaches the network
-    int loadFailures = 0;          ///< the next N loads fail; -1: every load fails (nothing ever ready)
-    bool displayFails = false;     ///< showing fails to display
-    float loadSeconds = 0.5f;      ///< real seconds a load takes
-    float countdownSeconds = 5;    ///< length of the house advertisement
-    bool autoClose = false;        ///< close by itself when the countdown ends (headless runs)
+    bool network = true;                 ///< the device reaches the network
+    int loadFailures = 0;                ///< the next N loads fail; -1: every load fails (nothing ever ready)
+    bool displayFails = false;           ///< showing fails to display
+    float loadSeconds = 0.5f;            ///< real seconds a load takes
+    float countdownSeconds = 5;          ///< length of the house advertisement
+    bool autoClose = false;              ///< close by itself when the countdown ends (headless runs)
     float rewardAfterCloseSeconds = -1;  ///< >= 0: the reward notice comes this long after the close
     std::string adUnitId = "house-rewarded";
     std::string consentStatus = "Granted";
@@ -66,7 +66,8 @@ public:
     bool IsRewardedAdReady() const { return ready_; }
     void LoadRewardedAd(const RewardedLoadRequest& request);
     void ShowRewardedAd(const RewardedShowRequest& request, int level);
-    bool IsNetworkReachable() const { return config_.network; }
+    /// The device is online (platform setting) and the kit's config does not say otherwise.
+    bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
     AdsConfig& Config() { return config_; }
 

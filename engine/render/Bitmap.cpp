@@ -20,7 +20,8 @@ Color32 Color32::From(const Color& c) {
 }
 
 Bitmap::Bitmap(int width, int height, Color32 fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
@@ -35,7 +36,8 @@ std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
     Bitmap img(s->w, s->h);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&img.At(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+        std::memcpy(&img.At(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return img;
@@ -58,7 +60,8 @@ Bitmap Bitmap::Downsampled2x() const {
     Bitmap out(width_ / 2, height_ / 2);
     for (int y = 0; y < out.height_; ++y)
         for (int x = 0; x < out.width_; ++x) {
-            const Color32* p[4] = {&At(2 * x, 2 * y), &At(2 * x + 1, 2 * y), &At(2 * x, 2 * y + 1), &At(2 * x + 1, 2 * y + 1)};
+            const Color32* p[4] = {&At(2 * x, 2 * y), &At(2 * x + 1, 2 * y), &At(2 * x, 2 * y + 1),
+                                   &At(2 * x + 1, 2 * y + 1)};
             // Average premultiplied so transparent neighbours do not darken edges.
             int a = 0, r = 0, g = 0, b = 0;
             for (auto* q : p) {

@@ -1,10 +1,9 @@
 #include "engine/render/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
@@ -22,7 +21,9 @@ std::vector<Camera*>& Registry() {
 constexpr std::array<const char*, 3> kClearNames{"SolidColor", "Depth", "Nothing"};
 }  // namespace
 
-std::span<const char* const> EnumNameList(CameraClearFlags) { return kClearNames; }
+std::span<const char* const> EnumNameList(CameraClearFlags) {
+    return kClearNames;
+}
 
 void Camera::Describe(Fields& f) {
     f("orthographicSize", orthographicSize);
@@ -32,20 +33,30 @@ void Camera::Describe(Fields& f) {
     f("clearFlags", clearFlags);
     f("backgroundColor", backgroundColor);
     f("rect", rect);
+    f("targetTexture", targetTexture);
 }
 
 void Camera::Awake() {
+    if (targetTexture) target_ = targetTexture.Shared();
     if (cullingLayers.empty()) return;
     cullingMask = 0;
     for (const auto& name : cullingLayers)
         if (int l = Layers::NameToLayer(name); l >= 0) cullingMask |= 1 << l;
 }
 
-void Camera::OnEnable() { Registry().push_back(this); }
-void Camera::OnDisable() { std::erase(Registry(), this); }
-Camera::~Camera() { std::erase(Registry(), this); }
+void Camera::OnEnable() {
+    Registry().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Registry(), this);
+}
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
 
-const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return Registry();
+}
 
 Camera* Camera::main() {
     for (auto* c : Registry())
@@ -70,7 +81,9 @@ PixelRect Camera::PixelViewport(int w, int h) const {
     return r;
 }
 
-PixelRect Camera::PixelViewport() const { return PixelViewport(Screen::width(), Screen::height()); }
+PixelRect Camera::PixelViewport() const {
+    return PixelViewport(Screen::width(), Screen::height());
+}
 
 glm::mat4 Camera::WorldToView() const {
     const Transform* t = GetTransform();
@@ -116,8 +129,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
     const PixelRect vp = PixelViewport();
     const float bottom = static_cast<float>(Screen::height() - vp.y - vp.h);
-    return ScreenToWorldPoint({static_cast<float>(vp.x) + v.x * static_cast<float>(vp.w),
-                               bottom + v.y * static_cast<float>(vp.h), v.z});
+    return ScreenToWorldPoint(
+        {static_cast<float>(vp.x) + v.x * static_cast<float>(vp.w), bottom + v.y * static_cast<float>(vp.h), v.z});
 }
 
 }  // namespace eng

@@ -2,12 +2,13 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
 #include <span>
 #include <vector>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Color.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -23,11 +24,18 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;
     float depth = 0;
-    int cullingMask = -1;  ///< one bit per layer
+    int cullingMask = -1;                    ///< one bit per layer
     std::vector<std::string> cullingLayers;  ///< names; when given they make the mask
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     glm::vec4 rect{0, 0, 1, 1};  ///< viewport x, y, width, height, 0..1 from the bottom-left
+    /// A picture to draw into instead of the screen (a render texture:
+    /// a drawing with "renderTexture": true); sprites and materials show it.
+    Asset<Texture> targetTexture;
+
+    Texture* TargetTexture() const { return target_.get(); }
+    /// nullptr draws to the screen again.
+    void SetTargetTexture(std::shared_ptr<Texture> t) { target_ = std::move(t); }
 
     void Describe(Fields& f) override;
     void Awake() override;
@@ -53,6 +61,9 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+
+private:
+    std::shared_ptr<Texture> target_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/DrawContext.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/render/Texture.h"
@@ -16,18 +17,12 @@ glm::vec2 DrawContext::WorldToPixel(const glm::vec3& world) const {
     return {p.x, p.y};
 }
 
-float DrawContext::PixelsPerUnit() const { return glm::length(glm::vec3(worldToPixels_[0])); }
+float DrawContext::PixelsPerUnit() const {
+    return glm::length(glm::vec3(worldToPixels_[0]));
+}
 
 void DrawContext::Fill(const geom::Points& tris, const glm::mat4& model, const Color& color) {
-    const Color32 c = Color32::From(color);
-    if (c.a == 0 || tris.empty()) return;
-    const glm::mat4 m = worldToPixels_ * model;
-    scratch_.resize(tris.size());
-    for (size_t i = 0; i < tris.size(); ++i) {
-        const glm::vec4 p = m * glm::vec4(tris[i], 0, 1);
-        scratch_[i] = {{p.x, p.y}, c, {0, 0}};
-    }
-    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()));
+    Textured(tris, {}, model, nullptr, color);
 }
 
 void DrawContext::FillPixels(const geom::Points& tris, const std::vector<Color32>& colors) {
@@ -53,6 +48,20 @@ void DrawContext::Quad(const glm::mat4& model, const glm::vec2 corners[4], const
     for (int i = 0; i < 4; ++i) {
         const glm::vec4 p = m * glm::vec4(corners[i], 0, 1);
         v[i] = {{p.x, p.y}, c, uv[i]};
+    }
+    // A picture shown at its own size on whole pixels (text, mostly) is
+    // copied, not sampled.
+    if (texture && uv[0] == glm::vec2(0, 1) && uv[2] == glm::vec2(1, 0)) {
+        const glm::vec2 lo = v[3].position, hi = v[1].position;  // top-left, bottom-right
+        const bool axis =
+            v[0].position.x == lo.x && v[0].position.y == hi.y && v[2].position.x == hi.x && v[2].position.y == lo.y;
+        const glm::vec2 size = hi - lo;
+        if (axis && std::abs(size.x - static_cast<float>(texture->Width())) < 0.01f &&
+            std::abs(size.y - static_cast<float>(texture->Height())) < 0.01f &&
+            std::abs(lo.x - std::round(lo.x)) < 0.01f && std::abs(lo.y - std::round(lo.y)) < 0.01f) {
+            device_.Blit(*texture, static_cast<int>(std::round(lo.x)), static_cast<int>(std::round(lo.y)), c);
+            return;
+        }
     }
     const Vertex2D tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
     device_.DrawTriangles(tri, 6, texture);
@@ -105,11 +114,12 @@ void DrawContext::Textured(const geom::Points& tris, const std::vector<glm::vec2
     if (c.a == 0 || tris.empty()) return;
     const glm::mat4 m = worldToPixels_ * model;
     scratch_.resize(tris.size());
+    const bool mapped = texture && uvs.size() == tris.size();
     for (size_t i = 0; i < tris.size(); ++i) {
         const glm::vec4 p = m * glm::vec4(tris[i], 0, 1);
-        scratch_[i] = {{p.x, p.y}, c, uvs[i]};
+        scratch_[i] = {{p.x, p.y}, c, mapped ? uvs[i] : glm::vec2(0)};
     }
-    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), texture);
+    device_.DrawTriangles(scratch_.data(), static_cast<int>(scratch_.size()), mapped ? texture : nullptr);
 }
 
 }  // namespace eng

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "engine/log/Log.h"
@@ -138,7 +138,8 @@ struct Font::Impl {
     int Advance(char32_t c, size_t face, const TextStyle& st) {
         TTF_Font* f = Face(face, st.sizePx, 0, st.bold);
         int adv = 0;
-        if (!f || TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &adv) != 0) return 0;
+        if (!f || TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &adv) != 0)
+            return 0;
         return adv;
     }
 
@@ -227,7 +228,9 @@ std::shared_ptr<Font> Font::Default() {
     return g_default;
 }
 
-void Font::ReleaseDefault() { g_default.reset(); }
+void Font::ReleaseDefault() {
+    g_default.reset();
+}
 
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Resources& from) {
     std::ifstream in(file);
@@ -286,7 +289,9 @@ Bitmap Font::Render(std::string_view utf8, const TextStyle& st) {
     const int hAlign = static_cast<int>(s.alignment) % 3;
     for (size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
-        int x = hAlign == 0 ? 0 : hAlign == 1 ? (boxW - 2 * s.outlinePx - 2 - line.width) / 2 : boxW - 2 * s.outlinePx - 2 - line.width;
+        int x = hAlign == 0   ? 0
+                : hAlign == 1 ? (boxW - 2 * s.outlinePx - 2 - line.width) / 2
+                              : boxW - 2 * s.outlinePx - 2 - line.width;
         const int y = static_cast<int>(li) * lh;
         for (int pass = s.outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
             int rx = x;

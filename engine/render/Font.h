@@ -9,7 +9,17 @@
 
 namespace eng {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextStyle {
     int sizePx = 24;
@@ -17,7 +27,7 @@ struct TextStyle {
     int outlinePx = 0;
     Color32 outlineColor{0, 0, 0, 255};
     TextAnchor alignment = TextAnchor::UpperLeft;  ///< only the horizontal part is used here
-    int wrapWidthPx = 0;  ///< 0: no wrapping
+    int wrapWidthPx = 0;                           ///< 0: no wrapping
     float lineSpacing = 1;
     bool bold = false;
 };

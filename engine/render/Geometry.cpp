@@ -1,9 +1,8 @@
 #include "engine/render/Geometry.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <numbers>
 
 namespace eng::geom {
@@ -11,14 +10,18 @@ namespace eng::geom {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // Steps around a round join or cap of this radius in pixels.
-int RoundSteps(float r, int atLeast) { return std::clamp(static_cast<int>(r * 0.8f), std::max(6, atLeast), 48); }
+int RoundSteps(float r, int atLeast) {
+    return std::clamp(static_cast<int>(r * 0.8f), std::max(6, atLeast), 48);
+}
 
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     const float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -28,6 +31,32 @@ void Arc(Points& out, glm::vec2 c, float r, float a0, float a1, int segments) {
         out.push_back(c + r * glm::vec2(std::cos(a), std::sin(a)));
     }
 }
+// Walks the segments of a polyline: each with its ends, unit normal, half
+// widths and share of the way along; joint says the line turns at its start.
+template <class F>
+void ForEachSegment(const Points& line, const std::vector<float>& widths, bool closed, F&& f) {
+    const size_t n = line.size();
+    auto half = [&](size_t i) {
+        return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]);
+    };
+    const size_t segs = closed ? n : n - 1;
+    const float denom = n > 1 ? static_cast<float>(n - 1) : 1.0f;
+    glm::vec2 prevDir(0);
+    for (size_t i = 0; i < segs; ++i) {
+        const glm::vec2 a = line[i], b = line[(i + 1) % n];
+        const glm::vec2 d = b - a;
+        const float len = glm::length(d);
+        if (len < 1e-6f) continue;
+        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
+        // A joint only needs filling where the line turns noticeably; an arm
+        // that gains a point a frame is mostly straight runs.
+        const bool joint = i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f;
+        f(a, b, nrm, half(i), half((i + 1) % n), static_cast<float>(i) / denom, static_cast<float>(i + 1) / denom,
+          joint);
+        prevDir = dir;
+    }
+}
+
 }  // namespace
 
 float SignedArea(const Points& p) {
@@ -71,7 +100,8 @@ Points Triangulate(const Points& polygon) {
         }
         if (!clipped) break;  // degenerate outline: fan the rest
     }
-    for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {polygon[idx[0]], polygon[idx[i]], polygon[idx[i + 1]]});
+    for (size_t i = 1; i + 1 < idx.size(); ++i)
+        out.insert(out.end(), {polygon[idx[0]], polygon[idx[i]], polygon[idx[i + 1]]});
     return out;
 }
 
@@ -79,8 +109,9 @@ void StrokeFeather(const Points& line, const std::vector<float>& widths, bool cl
                    std::vector<float>& alpha, std::vector<float>* along) {
     const size_t n = line.size();
     if (n < 2 || widths.empty()) return;
-    auto half = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
-    const float denom = static_cast<float>(n - 1);
+    auto half = [&](size_t i) {
+        return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]);
+    };
     auto quad = [&](glm::vec2 a, glm::vec2 b, glm::vec2 ao, glm::vec2 bo, float ta, float tb) {
         out.insert(out.end(), {a, b, bo, a, bo, ao});
         alpha.insert(alpha.end(), {1, 1, 0, 1, 0, 0});
@@ -96,21 +127,12 @@ void StrokeFeather(const Points& line, const std::vector<float>& widths, bool cl
             quad(c + d0 * r, c + d1 * r, c + d0 * (r + 1), c + d1 * (r + 1), t, t);
         }
     };
-    glm::vec2 prevDir(0);
-    const size_t segs = closed ? n : n - 1;
-    for (size_t i = 0; i < segs; ++i) {
-        const glm::vec2 a = line[i], b = line[(i + 1) % n];
-        const glm::vec2 d = b - a;
-        const float len = glm::length(d);
-        if (len < 1e-6f) continue;
-        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
-        const float ha = half(i), hb = half((i + 1) % n);
-        const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
-        quad(a + nrm * ha, b + nrm * hb, a + nrm * (ha + 1), b + nrm * (hb + 1), ta, tb);
-        quad(a - nrm * ha, b - nrm * hb, a - nrm * (ha + 1), b - nrm * (hb + 1), ta, tb);
-        if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) ring(a, ha, ta);
-        prevDir = dir;
-    }
+    ForEachSegment(line, widths, closed,
+                   [&](glm::vec2 a, glm::vec2 b, glm::vec2 nrm, float ha, float hb, float ta, float tb, bool joint) {
+                       quad(a + nrm * ha, b + nrm * hb, a + nrm * (ha + 1), b + nrm * (hb + 1), ta, tb);
+                       quad(a - nrm * ha, b - nrm * hb, a - nrm * (ha + 1), b - nrm * (hb + 1), ta, tb);
+                       if (joint) ring(a, ha, ta);
+                   });
     if (!closed) {
         ring(line.front(), half(0), 0);
         ring(line.back(), half(n - 1), 1);
@@ -167,7 +189,8 @@ Points CircleOutline(glm::vec2 centre, float radius, int segments) {
 Points RoundedRectOutline(glm::vec2 c, glm::vec2 size, float r, int seg) {
     const glm::vec2 h = size * 0.5f;
     r = std::clamp(r, 0.0f, std::min(h.x, h.y));
-    if (r <= 0) return {c + glm::vec2(-h.x, -h.y), c + glm::vec2(h.x, -h.y), c + glm::vec2(h.x, h.y), c + glm::vec2(-h.x, h.y)};
+    if (r <= 0)
+        return {c + glm::vec2(-h.x, -h.y), c + glm::vec2(h.x, -h.y), c + glm::vec2(h.x, h.y), c + glm::vec2(-h.x, h.y)};
     Points out;
     Arc(out, c + glm::vec2(h.x - r, -h.y + r), r, -kPi / 2, 0, seg);
     Arc(out, c + glm::vec2(h.x - r, h.y - r), r, 0, kPi / 2, seg);
@@ -193,18 +216,19 @@ Points CapsuleOutline(glm::vec2 c, glm::vec2 size, int seg) {
 bool PointInPolygon(const Points& p, glm::vec2 q) {
     bool in = false;
     for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        if ((p[i].y > q.y) != (p[j].y > q.y) &&
-            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+        if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
             in = !in;
     }
     return in;
 }
 
-void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments,
-                     Points& out, std::vector<float>* along) {
+void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,
+                     std::vector<float>* along) {
     const size_t n = line.size();
     if (n == 0 || widths.empty()) return;
-    auto halfWidth = [&](size_t i) { return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]); };
+    auto halfWidth = [&](size_t i) {
+        return 0.5f * (widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]);
+    };
     auto push3 = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, float ta, float tb, float tc) {
         out.insert(out.end(), {a, b, c});
         if (along) along->insert(along->end(), {ta, tb, tc});
@@ -221,24 +245,12 @@ void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool 
             prev = cur;
         }
     };
-    const size_t segs = closed ? n : n - 1;
-    const float denom = n > 1 ? static_cast<float>(n - 1) : 1.0f;
-    glm::vec2 prevDir(0);
-    for (size_t i = 0; i < segs; ++i) {
-        const glm::vec2 a = line[i], b = line[(i + 1) % n];
-        const glm::vec2 d = b - a;
-        const float len = glm::length(d);
-        if (len < 1e-6f) continue;
-        const glm::vec2 dir = d / len, nrm(-dir.y, dir.x);
-        const float ha = halfWidth(i), hb = halfWidth((i + 1) % n);
-        const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(i + 1) / denom;
-        push3(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta, ta, tb);
-        push3(a + nrm * ha, b - nrm * hb, b + nrm * hb, ta, tb, tb);
-        // A joint only needs filling where the line turns noticeably; an arm
-        // that gains a point a frame is mostly straight runs.
-        if (i > 0 && prevDir != glm::vec2(0) && glm::dot(prevDir, dir) < 0.995f) disc(a, ha, ta);
-        prevDir = dir;
-    }
+    ForEachSegment(line, widths, closed,
+                   [&](glm::vec2 a, glm::vec2 b, glm::vec2 nrm, float ha, float hb, float ta, float tb, bool joint) {
+                       push3(a + nrm * ha, a - nrm * ha, b - nrm * hb, ta, ta, tb);
+                       push3(a + nrm * ha, b - nrm * hb, b + nrm * hb, ta, tb, tb);
+                       if (joint) disc(a, ha, ta);
+                   });
     if (closed && n > 2) disc(line[0], halfWidth(0), 0);
     if (!closed) {
         disc(line.front(), halfWidth(0), 0);

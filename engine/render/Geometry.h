@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 namespace eng::geom {
@@ -18,8 +17,8 @@ Points RoundedRectOutline(glm::vec2 centre, glm::vec2 size, float radius, int co
 Points CapsuleOutline(glm::vec2 centre, glm::vec2 size, int capSegments = 10);
 /// Triangles of a polyline of the given widths (one per point or a single
 /// one), with round joins and caps. closed joins the last point to the first.
-void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments,
-                     Points& out, std::vector<float>* along = nullptr);
+void StrokeTriangles(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,
+                     std::vector<float>* along = nullptr);
 /// A one-pixel soft border around a stroke: triangles and, per vertex,
 /// 1 on the stroke's edge and 0 a pixel out.
 void StrokeFeather(const Points& line, const std::vector<float>& widths, bool closed, int roundSegments, Points& out,

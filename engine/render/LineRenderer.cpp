@@ -54,7 +54,8 @@ void LineRenderer::Draw(DrawContext& ctx) {
     }
     tris_.clear();
     along_.clear();
-    const int round = std::max(numCornerVertices, numCapVertices) > 0 ? 4 + 2 * std::max(numCornerVertices, numCapVertices) : 0;
+    const int round =
+        std::max(numCornerVertices, numCapVertices) > 0 ? 4 + 2 * std::max(numCornerVertices, numCapVertices) : 0;
     geom::StrokeTriangles(pixels_, widths_, loop, round, tris_, &along_);
     Color tint(1, 1, 1, 1);
     if (auto* mat = SharedMaterial(0)) tint = mat->color;

@@ -1,8 +1,7 @@
 #include "engine/render/Material.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 

@@ -1,10 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
 #include "engine/render/DrawContext.h"
@@ -21,10 +20,16 @@ unsigned g_nextSeed = 1;
 constexpr float kGravity = -9.81f;
 }  // namespace
 
-std::span<const char* const> EnumNameList(ParticleShape) { return kParticleShapes; }
-std::span<const char* const> EnumNameList(EmitterShape) { return kEmitterShapes; }
+std::span<const char* const> EnumNameList(ParticleShape) {
+    return kParticleShapes;
+}
+std::span<const char* const> EnumNameList(EmitterShape) {
+    return kEmitterShapes;
+}
 
-void ParticleSystem::ResetSeeds() { g_nextSeed = 1; }
+void ParticleSystem::ResetSeeds() {
+    g_nextSeed = 1;
+}
 
 void ParticleSystem::Describe(Fields& f) {
     Renderer::Describe(f);
@@ -59,7 +64,16 @@ void ParticleSystem::Describe(Fields& f) {
 void ParticleSystem::Awake() {
     rng_.seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
     std::sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    // A pooled effect shown again plays again from the start.
+    if (playOnAwake) {
+        particles_.clear();
+        playing_ = false;
+        Play();
+    }
 }
 
 float ParticleSystem::Range(float lo, float hi) {
@@ -81,7 +95,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const Transform* t = GetTransform();
@@ -145,14 +161,17 @@ void ParticleSystem::Simulate(float dt) {
         if (looping) {
             time_ = std::fmod(time_, std::max(duration, 1e-3f));
             nextBurst_ = 0;
-            for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_; ++nextBurst_) {}
+            for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_; ++nextBurst_) {
+            }
         } else {
             playing_ = false;
         }
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Draw(DrawContext& ctx) {
     if (particles_.empty()) return;
@@ -185,14 +204,17 @@ void ParticleSystem::Draw(DrawContext& ctx) {
             colors_.insert(colors_.end(), 6, k);
         } else {
             const int seg = std::clamp(static_cast<int>(r * 1.5f), 6, 24);
-            glm::vec2 prev = centre + glm::vec2(r, 0);
+            const Color32 soft{k.r, k.g, k.b, 0};
+            glm::vec2 prevDir(1, 0);
             for (int s = 1; s <= seg; ++s) {
                 const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(seg);
-                const glm::vec2 cur = centre + r * glm::vec2(std::cos(a), std::sin(a));
-                scratch_.insert(scratch_.end(), {centre, prev, cur});
-                prev = cur;
+                const glm::vec2 dir(std::cos(a), std::sin(a));
+                const glm::vec2 p0 = centre + r * prevDir, p1 = centre + r * dir;
+                // The disc, and a pixel-wide soft rim around it.
+                scratch_.insert(scratch_.end(), {centre, p0, p1, p0, p1, p1 + dir, p0, p1 + dir, p0 + prevDir});
+                colors_.insert(colors_.end(), {k, k, k, k, k, soft, k, soft, soft});
+                prevDir = dir;
             }
-            colors_.insert(colors_.end(), static_cast<size_t>(seg) * 3, k);
         }
     }
     ctx.FillPixels(scratch_, colors_);

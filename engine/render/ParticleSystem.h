@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec3.hpp>
-
 #include <random>
 #include <span>
 #include <vector>
@@ -59,6 +58,7 @@ public:
 
     void Describe(Fields& f) override;
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void Draw(DrawContext& ctx) override;
 

@@ -65,7 +65,9 @@ int RenderDevice::Height() const {
     impl_->FitWindow();
     return impl_->target.Height();
 }
-bool RenderDevice::Offscreen() const { return impl_->window == nullptr; }
+bool RenderDevice::Offscreen() const {
+    return impl_->window == nullptr;
+}
 
 void RenderDevice::Resize(int width, int height) {
     if (impl_->window) return;
@@ -73,13 +75,21 @@ void RenderDevice::Resize(int width, int height) {
     impl_->target = Bitmap(std::max(1, width), std::max(1, height));
 }
 
-void RenderDevice::Clear(const Color& c, const PixelRect* area) { impl_->raster.Clear(Color32::From(c), area); }
+void RenderDevice::Clear(const Color& c, const PixelRect* area) {
+    impl_->raster.Clear(Color32::From(c), area);
+}
 
-void RenderDevice::SetClip(const PixelRect* area) { impl_->raster.SetClip(area); }
+void RenderDevice::SetClip(const PixelRect* area) {
+    impl_->raster.SetClip(area);
+}
 
 void RenderDevice::DrawTriangles(const Vertex2D* v, int count, const Texture* texture) {
     if (count < 3) return;
     impl_->raster.Triangles(v, count, texture ? &texture->Pixels() : nullptr, texture ? texture->smooth : false);
+}
+
+void RenderDevice::Blit(const Texture& texture, int x, int y, Color32 tint) {
+    impl_->raster.Blit(texture.Pixels(), x, y, tint);
 }
 
 void RenderDevice::Present() {
@@ -99,7 +109,9 @@ void RenderDevice::Present() {
     SDL_RenderPresent(i.renderer);
 }
 
-Bitmap RenderDevice::ReadPixels() { return impl_->target; }
+Bitmap RenderDevice::ReadPixels() {
+    return impl_->target;
+}
 
 void RenderDevice::EndFrame() {}
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -20,9 +19,9 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-/// The drawing backend: an SDL renderer on a window or, offscreen, a
-/// software renderer on a surface that needs no display. Draws triangles,
-/// plain or textured, with alpha blending.
+/// The drawing backend: triangles, plain or textured, blended into a
+/// picture by the CPU rasteriser. Offscreen it needs no display; on a window
+/// the picture is shown through an SDL renderer, so both agree to the pixel.
 class RenderDevice {
 public:
     ~RenderDevice();
@@ -39,6 +38,8 @@ public:
     void Clear(const Color& c, const PixelRect* area = nullptr);
     void SetClip(const PixelRect* area);
     void DrawTriangles(const Vertex2D* vertices, int count, const Texture* texture = nullptr);
+    /// A picture at its own size, its top-left corner at a pixel, tinted.
+    void Blit(const Texture& texture, int x, int y, Color32 tint);
     void Present();
     Bitmap ReadPixels();
     /// Forget uploads of textures not drawn for a while.

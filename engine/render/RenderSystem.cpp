@@ -27,10 +27,16 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
-void RenderSystem::AddPass(RenderPass* pass) { passes_.push_back(pass); }
-void RenderSystem::RemovePass(RenderPass* pass) { std::erase(passes_, pass); }
+void RenderSystem::AddPass(RenderPass* pass) {
+    passes_.push_back(pass);
+}
+void RenderSystem::RemovePass(RenderPass* pass) {
+    std::erase(passes_, pass);
+}
 
 void RenderSystem::Render() {
     if (!target_) return;
@@ -39,18 +45,12 @@ void RenderSystem::Render() {
     target_->Present();
 }
 
-void RenderSystem::DrawScene(RenderDevice& device) {
+void RenderSystem::DrawCamera(RenderDevice& device, Camera& cam) {
     const int w = device.Width(), h = device.Height();
-    device.SetClip(nullptr);
-    std::vector<Camera*> cams;
-    for (auto* c : Camera::AllCameras())
-        if (c->IsActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    // What no camera covers is black; skip that when the first camera clears it all.
-    const bool covered = !cams.empty() && cams.front()->clearFlags == CameraClearFlags::SolidColor &&
-                         cams.front()->rect == glm::vec4(0, 0, 1, 1);
-    if (!covered) device.Clear(Color::Black());
-
+    const PixelRect vp = cam.PixelViewport(w, h);
+    if (vp.w <= 0 || vp.h <= 0) return;
+    device.SetClip(&vp);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) device.Clear(cam.backgroundColor, &vp);
     struct Item {
         Renderer* r;
         int order;
@@ -58,36 +58,63 @@ void RenderSystem::DrawScene(RenderDevice& device) {
         size_t seq;
     };
     std::vector<Item> items;
-    for (auto* cam : cams) {
-        const PixelRect vp = cam->PixelViewport(w, h);
-        if (vp.w <= 0 || vp.h <= 0) continue;
-        device.SetClip(&vp);
-        if (cam->clearFlags == CameraClearFlags::SolidColor) device.Clear(cam->backgroundColor, &vp);
-        const glm::mat4 view = cam->WorldToView();
-        items.clear();
-        size_t seq = 0;
-        for (auto* r : Renderer::All()) {
-            if (!r->Owner() || !cam->SeesLayer(r->Owner()->Layer())) continue;
-            const glm::vec3 p = r->GetTransform()->Position();
-            items.push_back({r, r->sortingOrder, (view * glm::vec4(p, 1)).z, seq++});
-        }
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.depth != b.depth) return a.depth > b.depth;  // far first
-            return a.seq < b.seq;
-        });
-        DrawContext ctx(device, cam->WorldToPixels(w, h), cam);
-        for (const auto& it : items) it.r->Draw(ctx);
-        device.SetClip(nullptr);
-        for (auto* pass : passes_) pass->DrawForCamera(device, *cam);
+    const glm::mat4 view = cam.WorldToView();
+    size_t seq = 0;
+    for (auto* r : Renderer::All()) {
+        if (!r->Owner() || !cam.SeesLayer(r->Owner()->Layer())) continue;
+        const glm::vec3 p = r->GetTransform()->Position();
+        items.push_back({r, r->sortingOrder, (view * glm::vec4(p, 1)).z, seq++});
     }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.seq < b.seq;
+    });
+    DrawContext ctx(device, cam.WorldToPixels(w, h), &cam);
+    for (const auto& it : items) it.r->Draw(ctx);
+    device.SetClip(nullptr);
+    for (auto* pass : passes_) pass->DrawForCamera(device, cam);
+}
+
+void RenderSystem::DrawTargets() {
+    // Cameras that draw into pictures go first, so the screen shows this frame's.
+    std::vector<Camera*> cams;
+    for (auto* c : Camera::AllCameras())
+        if (c->IsActiveAndEnabled() && c->TargetTexture()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (auto* cam : cams) {
+        Texture* tex = cam->TargetTexture();
+        if (!textureDevice_)
+            textureDevice_ = RenderDevice::CreateOffscreen(tex->Width(), tex->Height());
+        else
+            textureDevice_->Resize(tex->Width(), tex->Height());
+        textureDevice_->Clear(Color::Clear());
+        DrawCamera(*textureDevice_, *cam);
+        tex->Replace(textureDevice_->ReadPixels());
+    }
+}
+
+void RenderSystem::DrawScene(RenderDevice& device) {
+    DrawTargets();
+    device.SetClip(nullptr);
+    std::vector<Camera*> cams;
+    for (auto* c : Camera::AllCameras())
+        if (c->IsActiveAndEnabled() && !c->TargetTexture()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // What no camera covers is black; skip that when the first camera clears it all.
+    const bool covered = !cams.empty() && cams.front()->clearFlags == CameraClearFlags::SolidColor &&
+                         cams.front()->rect == glm::vec4(0, 0, 1, 1);
+    if (!covered) device.Clear(Color::Black());
+    for (auto* cam : cams) DrawCamera(device, *cam);
     device.SetClip(nullptr);
     for (auto* pass : passes_) pass->DrawOverlay(device);
     device.EndFrame();
     ++frames_;
 }
 
-Bitmap RenderSystem::RenderOffscreen() { return RenderOffscreen(Screen::width(), Screen::height()); }
+Bitmap RenderSystem::RenderOffscreen() {
+    return RenderOffscreen(Screen::width(), Screen::height());
+}
 
 Bitmap RenderSystem::RenderOffscreen(int width, int height) {
     if (!offscreen_)

@@ -50,8 +50,10 @@ public:
     int RenderedFrames() const { return frames_; }
 
 private:
+    void DrawCamera(RenderDevice& device, Camera& cam);
+    void DrawTargets();
     RenderDevice* target_ = nullptr;
-    std::unique_ptr<RenderDevice> offscreen_;
+    std::unique_ptr<RenderDevice> offscreen_, textureDevice_;
     std::vector<RenderPass*> passes_;
     int frames_ = 0;
 };

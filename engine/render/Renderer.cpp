@@ -16,10 +16,18 @@ void Renderer::Describe(Fields& f) {
     f("materials", materials);
 }
 
-void Renderer::OnEnable() { Registry().push_back(this); }
-void Renderer::OnDisable() { std::erase(Registry(), this); }
-Renderer::~Renderer() { std::erase(Registry(), this); }
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+void Renderer::OnEnable() {
+    Registry().push_back(this);
+}
+void Renderer::OnDisable() {
+    std::erase(Registry(), this);
+}
+Renderer::~Renderer() {
+    std::erase(Registry(), this);
+}
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
 
 void Renderer::ResolveMaterials() const {
     if (resolved_ && live_.size() >= materials.size()) return;

@@ -1,9 +1,8 @@
 #include "engine/render/ShapeRenderer.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Transform.h"
@@ -13,7 +12,9 @@ namespace eng {
 namespace {
 constexpr std::array<const char*, 5> kShapeNames{"Polygon", "Circle", "Rect", "RoundedRect", "Capsule"};
 }
-std::span<const char* const> EnumNameList(ShapeType) { return kShapeNames; }
+std::span<const char* const> EnumNameList(ShapeType) {
+    return kShapeNames;
+}
 
 void ShapeRenderer::Describe(Fields& f) {
     Renderer::Describe(f);
@@ -28,36 +29,45 @@ void ShapeRenderer::Describe(Fields& f) {
     f("outlineWidth", outlineWidth);
 }
 
-void ShapeRenderer::Rebuild() {
-    const Key key{shape, size, offset, cornerRadius, outlineWidth, points.size()};
+void ShapeRenderer::Rebuild(int steps) {
+    const Key key{shape, size, offset, cornerRadius, outlineWidth, points.size(), steps};
     if (built_ && *built_ == key && builtPoints_ == points) return;
     built_ = key;
     builtPoints_ = points;
-    const float maxDim = std::max(size.x, size.y);
     switch (shape) {
-        case ShapeType::Circle: outline_ = geom::CircleOutline(offset, size.x * 0.5f, 48); break;
-        case ShapeType::Rect: outline_ = geom::RoundedRectOutline(offset, size, 0); break;
-        case ShapeType::RoundedRect: outline_ = geom::RoundedRectOutline(offset, size, cornerRadius, 8); break;
-        case ShapeType::Capsule: outline_ = geom::CapsuleOutline(offset, size, 16); break;
+        case ShapeType::Circle:
+            outline_ = geom::CircleOutline(offset, size.x * 0.5f, steps);
+            break;
+        case ShapeType::Rect:
+            outline_ = geom::RoundedRectOutline(offset, size, 0);
+            break;
+        case ShapeType::RoundedRect:
+            outline_ = geom::RoundedRectOutline(offset, size, cornerRadius, std::max(2, steps / 6));
+            break;
+        case ShapeType::Capsule:
+            outline_ = geom::CapsuleOutline(offset, size, std::max(4, steps / 3));
+            break;
         case ShapeType::Polygon:
             outline_.clear();
             for (auto p : points) outline_.push_back(p + offset);
             break;
     }
-    (void)maxDim;
     fillTris_ = shape == ShapeType::Polygon ? geom::Triangulate(outline_) : geom::FanTriangles(outline_);
     strokeTris_.clear();
     if (outlineWidth > 0) strokeTris_ = geom::OutlineRing(outline_, outlineWidth);
 }
 
 const geom::Points& ShapeRenderer::Outline() {
-    Rebuild();
+    Rebuild(built_ ? built_->steps : 48);
     return outline_;
 }
 
 void ShapeRenderer::Draw(DrawContext& ctx) {
-    Rebuild();
     const glm::mat4& model = GetTransform()->LocalToWorld();
+    // Round parts get as many steps as their size on screen needs, in
+    // steps of 8 so a zoom does not rebuild the outline every frame.
+    const float radiusPx = 0.5f * std::max(size.x, size.y) * ctx.PixelsPerUnit() * GetTransform()->LossyScale().x;
+    Rebuild(std::clamp((static_cast<int>(radiusPx * 0.8f) + 7) / 8 * 8, 16, 64));
     Color tint = color;
     if (auto* m = SharedMaterial(0)) tint = tint * m->color;
     if (fill) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,9 +19,9 @@ class ShapeRenderer : public Renderer {
     RH_COMPONENT(ShapeRenderer)
 public:
     ShapeType shape = ShapeType::Circle;
-    glm::vec2 size{1, 1};        ///< world units (circle: diameter is size.x)
-    glm::vec2 offset{0, 0};      ///< centre in local units
-    float cornerRadius = 0.1f;   ///< rounded rectangles
+    glm::vec2 size{1, 1};           ///< world units (circle: diameter is size.x)
+    glm::vec2 offset{0, 0};         ///< centre in local units
+    float cornerRadius = 0.1f;      ///< rounded rectangles
     std::vector<glm::vec2> points;  ///< polygon outline, local units (concave allowed)
     Color color = Color::White();
     bool fill = true;
@@ -36,12 +35,13 @@ public:
     const geom::Points& Outline();
 
 private:
-    void Rebuild();
+    void Rebuild(int steps = 48);
     struct Key {
         ShapeType shape;
         glm::vec2 size, offset;
         float corner, outline;
         size_t count;
+        int steps;
         bool operator==(const Key&) const = default;
     };
     std::optional<Key> built_;

@@ -66,6 +66,31 @@ void SoftRaster::Clear(Color32 c, const PixelRect* area) {
     for (int y = y0; y < y1; ++y) std::fill(&target_.At(x0, y), &target_.At(x0, y) + std::max(0, x1 - x0), c);
 }
 
+void SoftRaster::Blit(const Bitmap& src, int ox, int oy, Color32 tint) {
+    int x0 = std::max(0, ox), y0 = std::max(0, oy);
+    int x1 = std::min(target_.Width(), ox + src.Width()), y1 = std::min(target_.Height(), oy + src.Height());
+    if (clipped_) {
+        x0 = std::max(x0, clip_.x);
+        y0 = std::max(y0, clip_.y);
+        x1 = std::min(x1, clip_.x + clip_.w);
+        y1 = std::min(y1, clip_.y + clip_.h);
+    }
+    const bool plain = tint == Color32{255, 255, 255, 255};
+    for (int y = y0; y < y1; ++y) {
+        const Color32* s = &src.At(0, y - oy);
+        Color32* d = &target_.At(0, y);
+        for (int x = x0; x < x1; ++x) {
+            const Color32 p = s[x - ox];
+            if (p.a == 0) continue;
+            if (plain) {
+                Blend(d[x], p.r, p.g, p.b, p.a);
+            } else {
+                Blend(d[x], p.r * tint.r / 255u, p.g * tint.g / 255u, p.b * tint.b / 255u, p.a * tint.a / 255u);
+            }
+        }
+    }
+}
+
 void SoftRaster::Triangles(const Vertex2D* v, int count, const Bitmap* texture, bool smooth) {
     if (texture && texture->Empty()) return;
     for (int i = 0; i + 2 < count; i += 3) Triangle(v[i], v[i + 1], v[i + 2], texture, smooth);

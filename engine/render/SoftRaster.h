@@ -13,6 +13,7 @@ public:
     void SetClip(const PixelRect* clip);
     void Clear(Color32 c, const PixelRect* area);
     void Triangles(const Vertex2D* v, int count, const Bitmap* texture, bool smooth);
+    void Blit(const Bitmap& src, int x, int y, Color32 tint);
 
 private:
     void Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth);

@@ -1,8 +1,7 @@
 #include "engine/render/Sprite.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -15,7 +14,12 @@ glm::vec2 Sprite::Size() const {
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file, Resources& from) {
-    auto tex = Texture::LoadFile(file, from);
+    // Share the picture with texture users of the same path.
+    std::filesystem::path rel = file.lexically_relative(from.Root());
+    rel.replace_extension();
+    std::shared_ptr<Texture> tex;
+    if (!rel.empty() && *rel.begin() != "..") tex = from.Load<Texture>(rel.generic_string(), true);
+    if (!tex) tex = Texture::LoadFile(file, from);
     if (!tex) return nullptr;
     float ppu = 100;
     glm::vec2 pivot(0.5f);

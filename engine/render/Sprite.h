@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <memory>
 
 #include "engine/render/Texture.h"

@@ -1,8 +1,7 @@
 #include "engine/render/VectorDrawing.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -49,6 +48,7 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
         Log::Error("Drawing {} needs a width and height between 1 and 4096", name);
         return std::nullopt;
     }
+    if (j.value("renderTexture", false)) return Bitmap(w, h);
     auto dev = RenderDevice::CreateOffscreen(w * 2, h * 2);
     if (!dev) return std::nullopt;
     dev->Clear(Color::Clear());
@@ -63,7 +63,8 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
                 bool closed = true;
                 if (type == "circle") {
                     outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 0);
-                    if (outline.size() < 48) outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 48);
+                    if (outline.size() < 48)
+                        outline = geom::CircleOutline(Vec(s, "center"), s.value("radius", 0.0f), 48);
                 } else if (type == "rect") {
                     outline = geom::RoundedRectOutline(Vec(s, "center"), Vec(s, "size"), s.value("radius", 0.0f), 8);
                 } else if (type == "capsule") {

@@ -16,7 +16,8 @@ namespace eng {
 ///                 { "type": "polygon", "points": [[x, y], ...], ... },
 ///                 { "type": "line", "points": [[x, y], ...], "width": 4, "stroke": "#..." } ] }
 /// Coordinates are pixels from the top-left corner. Edges are smoothed by
-/// drawing at twice the size and halving.
+/// drawing at twice the size and halving. { "width": w, "height": h,
+/// "renderTexture": true } is an empty picture a camera draws into.
 class VectorDrawing {
 public:
     static std::optional<Bitmap> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");

@@ -33,6 +33,8 @@ std::optional<InputScript> LoadScript(const WindowOptions& o, bool& failed) {
     return s;
 }
 
+double g_offscreenSeconds = 0;
+
 bool WriteShot(RenderSystem* rs, const std::filesystem::path& file) {
     if (!rs) return false;
     return rs->SaveScreenshot(file);
@@ -54,6 +56,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::function<double()> OffscreenClock() {
+    return [] { return g_offscreenSeconds; };
+}
+
 int RunOffscreen(Engine& engine, const WindowOptions& o) {
     bool failed = false;
     auto script = LoadScript(o, failed);
@@ -70,10 +76,12 @@ int RunOffscreen(Engine& engine, const WindowOptions& o) {
         std::vector<std::string> shots;
         const double now = static_cast<double>(i) * Engine::kHeadlessFrame;
         if (script && input) script->Update(now, *input, o.width, o.height, shots, quit);
+        g_offscreenSeconds += Engine::kHeadlessFrame;
         engine.Frame(Engine::kHeadlessFrame);
         for (const auto& s : shots)
             if (!WriteShot(rs, s)) code = 1;
-        if (!o.screenshot.empty() && o.screenshotAt >= 0 && !shotTaken && now + Engine::kHeadlessFrame >= o.screenshotAt) {
+        if (!o.screenshot.empty() && o.screenshotAt >= 0 && !shotTaken &&
+            now + Engine::kHeadlessFrame >= o.screenshotAt) {
             shotTaken = true;
             if (!WriteShot(rs, o.screenshot)) code = 1;
         }
@@ -93,8 +101,8 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                          o.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window) {
         Log::Error("The window could not be opened: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -120,7 +128,8 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             SDL_GetWindowSize(window, &ww, &wh);
             const float sx = static_cast<float>(device->Width()) / static_cast<float>(std::max(1, ww));
             const float sy = static_cast<float>(device->Height()) / static_cast<float>(std::max(1, wh));
-            return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device->Height()) - static_cast<float>(y) * sy);
+            return glm::vec2(static_cast<float>(x) * sx,
+                             static_cast<float>(device->Height()) - static_cast<float>(y) * sy);
         };
         Uint64 last = SDL_GetPerformanceCounter();
         const Uint64 opened = last;
@@ -132,13 +141,16 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT && input)
                             input->PointerDown(toScreen(e.button.x, e.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
                         break;
                     case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && input) input->PointerUp(toScreen(e.button.x, e.button.y));
+                        if (e.button.button == SDL_BUTTON_LEFT && input)
+                            input->PointerUp(toScreen(e.button.x, e.button.y));
                         break;
                     case SDL_MOUSEMOTION:
                         if (input) input->PointerMove(toScreen(e.motion.x, e.motion.y));
@@ -152,14 +164,17 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
                         break;
                     case SDL_KEYDOWN:
                         if (!input || e.key.repeat) break;
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input->KeyDown(KeyCode::Escape);
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                            input->KeyDown(KeyCode::Escape);
                         if (e.key.keysym.sym == SDLK_SPACE) input->KeyDown(KeyCode::Space);
                         if (e.key.keysym.sym == SDLK_RETURN) input->KeyDown(KeyCode::Return);
                         break;
                     case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device->Width(), device->Height());
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                            Screen::SetSize(device->Width(), device->Height());
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -168,7 +183,8 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
             last = now;
             std::vector<std::string> shots;
             bool quit = false;
-            if (script && input) script->Update(Time::TimeSinceStart(), *input, device->Width(), device->Height(), shots, quit);
+            if (script && input)
+                script->Update(Time::TimeSinceStart(), *input, device->Width(), device->Height(), shots, quit);
             engine.Frame(dt);
             ++frames;
             for (const auto& s : shots)

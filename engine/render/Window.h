@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -10,7 +11,7 @@ class Engine;
 struct WindowOptions {
     int width = 540, height = 960;  ///< window size (portrait), or the offscreen size
     bool fullscreen = false;
-    double seconds = 0;  ///< stop after this much game time; 0: until closed or quit
+    double seconds = 0;                ///< stop after this much game time; 0: until closed or quit
     std::filesystem::path screenshot;  ///< write the frame at screenshotAt (or the last one)
     double screenshotAt = -1;          ///< game seconds; below 0: the last frame
     std::filesystem::path script;      ///< scripted input
@@ -24,6 +25,11 @@ bool ParseSize(const std::string& text, int& width, int& height);
 /// frame rate: window events become touches and keys, closing quits.
 /// Returns the process exit code.
 int RunWindow(Engine& engine, const WindowOptions& options);
+
+/// A real-time clock for headless runs that moves 1/60 s with each frame
+/// RunOffscreen runs, so waits in real seconds take as many frames on every
+/// run and on every machine. Give it to the engine's config.
+std::function<double()> OffscreenClock();
 
 /// Runs headless as fast as the machine allows at 1/60 s a frame, feeding
 /// the script and drawing offscreen only the frames a screenshot asks for.

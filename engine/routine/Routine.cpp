@@ -37,7 +37,9 @@ bool Routine::Awaiter::await_suspend(RoutineCoro parent) {
     return true;
 }
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->Finished(); }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->Finished();
+}
 
 void RoutineHandle::Stop() {
     if (state_) state_->stopped = true;
@@ -69,9 +71,13 @@ void WaitRealSeconds::await_suspend(RoutineCoro h) const {
     s.until = (s.scheduler ? s.scheduler->GetTime().Real() : 0.0) + seconds;
 }
 
-void NextFrame::await_suspend(RoutineCoro h) const { Suspend(h, RoutineState::Wait::NextFrame); }
+void NextFrame::await_suspend(RoutineCoro h) const {
+    Suspend(h, RoutineState::Wait::NextFrame);
+}
 
-void WaitEndOfFrame::await_suspend(RoutineCoro h) const { Suspend(h, RoutineState::Wait::EndOfFrame); }
+void WaitEndOfFrame::await_suspend(RoutineCoro h) const {
+    Suspend(h, RoutineState::Wait::EndOfFrame);
+}
 
 void WaitUntil::await_suspend(RoutineCoro h) {
     auto& s = Suspend(h, RoutineState::Wait::Condition);

@@ -18,8 +18,8 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     const Component* owner = nullptr;
     Wait wait = Wait::None;
-    double until = 0;      ///< game or real seconds, by wait kind
-    long long frame = 0;   ///< frame in which the routine suspended
+    double until = 0;     ///< game or real seconds, by wait kind
+    long long frame = 0;  ///< frame in which the routine suspended
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> other;
     bool done = false;

@@ -47,12 +47,18 @@ bool RoutineScheduler::Ready(const RoutineState& s, bool endOfFrame) const {
     if (time_.frameCount <= s.frame && s.wait != W::Routine) return false;
     switch (s.wait) {
         case W::None:
-        case W::NextFrame: return true;
-        case W::Seconds: return time_.time >= s.until;
-        case W::RealSeconds: return time_.Real() >= s.until;
-        case W::Condition: return !s.condition || s.condition();
-        case W::Routine: return !s.other || s.other->Finished();
-        case W::EndOfFrame: return false;
+        case W::NextFrame:
+            return true;
+        case W::Seconds:
+            return time_.time >= s.until;
+        case W::RealSeconds:
+            return time_.Real() >= s.until;
+        case W::Condition:
+            return !s.condition || s.condition();
+        case W::Routine:
+            return !s.other || s.other->Finished();
+        case W::EndOfFrame:
+            return false;
     }
     return false;
 }

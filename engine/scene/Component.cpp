@@ -11,16 +11,22 @@ Component::~Component() = default;
 
 void Component::Describe(Fields&) {}
 
-Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return owner_ ? owner_->GetTransform() : nullptr;
+}
 
 const std::string& Component::Tag() const {
     static const std::string none;
     return owner_ ? owner_->Tag() : none;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return owner_ && owner_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_ && owner_->CompareTag(tag);
+}
 
-bool Component::IsActiveAndEnabled() const { return enabledCalled_; }
+bool Component::IsActiveAndEnabled() const {
+    return enabledCalled_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

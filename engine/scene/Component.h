@@ -13,11 +13,15 @@ class Collider2D;
 struct Collision2D;
 
 /// Names a component type for the registry, templates and logs.
-#define RH_COMPONENT(Type)                                       \
-public:                                                          \
-    static constexpr const char* StaticTypeName() { return #Type; } \
-    const char* TypeName() const override { return #Type; }      \
-                                                                 \
+#define RH_COMPONENT(Type)                          \
+public:                                             \
+    static constexpr const char* StaticTypeName() { \
+        return #Type;                               \
+    }                                               \
+    const char* TypeName() const override {         \
+        return #Type;                               \
+    }                                               \
+                                                    \
 private:
 
 /// Behaviour attached to a scene object. Lifecycle, in order: Awake (once, when

@@ -13,14 +13,18 @@ namespace {
 Scene* g_current = nullptr;
 }
 
-Scene::Scene(RoutineScheduler* routines) : routines_(routines) { g_current = this; }
+Scene::Scene(RoutineScheduler* routines) : routines_(routines) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     Clear();
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name)));

@@ -84,7 +84,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     void FreeGraveyard();
-    std::vector<Ref<Component>> components_;           ///< update order = creation order
+    std::vector<Ref<Component>> components_;  ///< update order = creation order
     std::vector<Ref<Component>> pendingStart_;
     struct Pending {
         Ref<Object> target;

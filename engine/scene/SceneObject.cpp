@@ -83,8 +83,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
             const glm::vec3 ps = pt->LossyScale();
             transform_->localPosition_ = glm::vec3(glm::inverse(pt->LocalToWorld()) * glm::vec4(worldPos, 1.0f));
             transform_->localRotation_ = glm::normalize(glm::inverse(pt->Rotation()) * worldRot);
-            transform_->localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                                                ps.z != 0 ? worldScale.z / ps.z : 0);
+            transform_->localScale_ =
+                glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                          ps.z != 0 ? worldScale.z / ps.z : 0);
         } else {
             transform_->localPosition_ = worldPos;
             transform_->localRotation_ = worldRot;

@@ -1,9 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <cmath>
 
 #include "engine/scene/SceneObject.h"
 
@@ -59,8 +58,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(FromEuler(d)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(FromEuler(d));
+}
 
 Transform* Transform::Parent() const {
     auto* p = Owner() ? Owner()->Parent() : nullptr;
@@ -85,7 +88,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     if (auto* parent = Parent())
@@ -106,8 +111,12 @@ void Transform::SetRotation(const glm::quat& q) {
         SetLocalRotation(q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(FromEuler(d));
+}
 
 glm::vec3 Transform::LossyScale() const {
     LocalToWorld();
@@ -122,13 +131,17 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1.0f));
 }
 
-void Transform::Rotate(const glm::vec3& d) { SetLocalRotation(localRotation_ * FromEuler(d)); }
+void Transform::Rotate(const glm::vec3& d) {
+    SetLocalRotation(localRotation_ * FromEuler(d));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (Owner()) Owner()->SetParent(parent ? parent->Owner() : nullptr, worldPositionStays);
 }
 
-int Transform::ChildCount() const { return Owner() ? static_cast<int>(Owner()->Children().size()) : 0; }
+int Transform::ChildCount() const {
+    return Owner() ? static_cast<int>(Owner()->Children().size()) : 0;
+}
 
 Transform* Transform::GetChild(int i) const {
     if (!Owner() || i < 0 || i >= ChildCount()) return nullptr;

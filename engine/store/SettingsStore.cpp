@@ -54,8 +54,12 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
-SettingsStore* SettingsStore::Current() { return g_current; }
-void SettingsStore::SetCurrent(SettingsStore* store) { g_current = store; }
+SettingsStore* SettingsStore::Current() {
+    return g_current;
+}
+void SettingsStore::SetCurrent(SettingsStore* store) {
+    g_current = store;
+}
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
@@ -91,8 +95,7 @@ bool SettingsStore::Open() {
         ok = verdict && std::string_view(verdict) == "ok";
     }
     ok = ok && Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=NORMAL") &&
-         Exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT)");
+         Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT)");
     if (!ok) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -101,9 +104,8 @@ bool SettingsStore::Open() {
 }
 
 void SettingsStore::MoveAside(std::string_view why) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto aside = file_;
     aside += ".damaged-" + std::to_string(stamp);
     std::error_code ec;
@@ -136,8 +138,9 @@ std::optional<SettingsStore::Value> SettingsStore::Read(std::string_view key) co
 
 void SettingsStore::Write(std::string_view key, const Value& v) {
     if (!db_) return;
-    Statement st(db_, "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval");
+    Statement st(db_,
+                 "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval");
     if (!st) return;
     st.Bind(1, key);
     if (v.isInt) {
@@ -150,7 +153,9 @@ void SettingsStore::Write(std::string_view key, const Value& v) {
     st.Done("write");
 }
 
-void SettingsStore::SetInt(std::string_view key, long long value) { Write(key, Value{true, value, {}}); }
+void SettingsStore::SetInt(std::string_view key, long long value) {
+    Write(key, Value{true, value, {}});
+}
 
 long long SettingsStore::GetInt(std::string_view key, long long fallback) const {
     auto v = Read(key);
@@ -166,7 +171,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
     return v && !v->isInt ? v->s : std::string(fallback);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return Read(key).has_value(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return Read(key).has_value();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     if (!db_) return;

@@ -40,7 +40,8 @@ AlphaMask AlphaMask::Resized(int width, int height) const {
     if (Empty() || out.Empty()) return out;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            out.Set(x, y, At(static_cast<int>((x + 0.5f) * width_ / width), static_cast<int>((y + 0.5f) * height_ / height)));
+            out.Set(x, y,
+                    At(static_cast<int>((x + 0.5f) * width_ / width), static_cast<int>((y + 0.5f) * height_ / height)));
     return out;
 }
 

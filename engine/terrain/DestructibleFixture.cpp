@@ -10,7 +10,9 @@
 
 namespace eng {
 
-void DestructibleFixture::Describe(Fields& f) { f("radius", radius); }
+void DestructibleFixture::Describe(Fields& f) {
+    f("radius", radius);
+}
 
 void DestructibleFixture::OnEnable() {
     sprite_ = Owner()->GetComponentInParent<DestructibleSprite>();

@@ -1,17 +1,17 @@
 #include "engine/terrain/DestructibleSprite.h"
 
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <unordered_map>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PolygonTools.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleFixture.h"
@@ -33,6 +33,11 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 std::span<const char* const> EnumNameList(StampShape) {
     static constexpr std::array<const char*, 2> names{"Circle", "Box"};
+    return names;
+}
+
+std::span<const char* const> EnumNameList(DestructibleColliders) {
+    static constexpr std::array<const char*, 3> names{"Auto", "Chains", "Boxes"};
     return names;
 }
 
@@ -67,9 +72,8 @@ void DestructibleSprite::Describe(Fields& f) {
     f("chunkSize", chunkSize);
     f("simplifyTolerance", simplifyTolerance);
     f("minIslandArea", minIslandArea);
+    f("colliders", colliders);
 }
-
-void DestructibleSprite::Awake() {}
 
 void DestructibleSprite::OnEnable() {
     if (!loaded_) ReloadMask();
@@ -91,9 +95,13 @@ float DestructibleSprite::MaskPixelsPerUnit() const {
     return static_cast<float>(mask_.Width()) / std::max(1e-4f, LocalSize().x);
 }
 
-glm::vec2 DestructibleSprite::LocalSize() const { return maskSize; }
+glm::vec2 DestructibleSprite::LocalSize() const {
+    return maskSize;
+}
 
-glm::vec2 DestructibleSprite::LocalOrigin() const { return offset - pivot * maskSize; }
+glm::vec2 DestructibleSprite::LocalOrigin() const {
+    return offset - pivot * maskSize;
+}
 
 void DestructibleSprite::ReloadMask() {
     loaded_ = true;
@@ -139,6 +147,12 @@ void DestructibleSprite::SetMask(const AlphaMask& m, float ppu) {
     if (maskSize.x <= 0 || maskSize.y <= 0) maskSize = glm::vec2(m.Width(), m.Height()) / 20.0f;
     contour_.Reset(mask_.Width(), mask_.Height(), chunkSize);
     slots_.clear();
+    const int c = std::max(4, chunkSize);
+    boxNx_ = (mask_.Width() + c - 1) / c;
+    boxNy_ = (mask_.Height() + c - 1) / c;
+    boxChunks_.assign(static_cast<size_t>(boxNx_ * boxNy_), {});
+    boxDirty_.clear();
+    for (int i = 0; i < boxNx_ * boxNy_; ++i) boxDirty_.push_back(i);
     ++maskVersion_;
     MarkShapesDirty();
 }
@@ -164,14 +178,16 @@ bool DestructibleSprite::CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings
     // The stamp's reach in pixel space.
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {a, b})
-        for (glm::vec2 d : {glm::vec2(-reach, -reach), glm::vec2(reach, -reach), glm::vec2(-reach, reach),
-                            glm::vec2(reach, reach)}) {
+        for (glm::vec2 d :
+             {glm::vec2(-reach, -reach), glm::vec2(reach, -reach), glm::vec2(-reach, reach), glm::vec2(reach, reach)}) {
             const glm::vec2 p = WorldToPixel(c + d);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(mask_.Width() - 1, static_cast<int>(hi.x));
-    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(mask_.Height() - 1, static_cast<int>(hi.y));
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+              x1 = std::min(mask_.Width() - 1, static_cast<int>(hi.x));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))),
+              y1 = std::min(mask_.Height() - 1, static_cast<int>(hi.y));
     if (x0 > x1 || y0 > y1) return false;
     // Pixel centre to world, as an affine map.
     const float m = MaskPixelsPerUnit();
@@ -183,7 +199,8 @@ bool DestructibleSprite::CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings
     };
     const glm::vec2 w00 = world(0.5f, 0.5f), wx = world(1.5f, 0.5f) - w00, wy = world(0.5f, 1.5f) - w00;
     const float cs = std::cos(glm::radians(-stamp.angle)), sn = std::sin(glm::radians(-stamp.angle));
-    const int cut = std::max(1, static_cast<int>(std::lround(255.0f * std::clamp(stamp.hardness / std::max(1e-4f, hardness), 0.0f, 1.0f))));
+    const int cut = std::max(
+        1, static_cast<int>(std::lround(255.0f * std::clamp(stamp.hardness / std::max(1e-4f, hardness), 0.0f, 1.0f))));
     const std::uint8_t threshold = Threshold();
     bool changed = false, solidity = false;
     for (int y = y0; y <= y1; ++y)
@@ -281,9 +298,81 @@ void DestructibleSprite::Cleanup(int x0, int y0, int x1, int y1) {
             }
         }
     contour_.MarkDirty(std::max(0, dx0 - 1), std::max(0, dy0 - 1), std::min(W - 1, dx1 + 1), std::min(H - 1, dy1 + 1));
+    const int c = std::max(4, chunkSize);
+    for (int cy = std::max(0, dy0 / c); cy <= std::min(boxNy_ - 1, dy1 / c); ++cy)
+        for (int cx = std::max(0, dx0 / c); cx <= std::min(boxNx_ - 1, dx1 / c); ++cx) {
+            const int i = cy * boxNx_ + cx;
+            if (std::find(boxDirty_.begin(), boxDirty_.end(), i) == boxDirty_.end()) boxDirty_.push_back(i);
+        }
+}
+
+bool DestructibleSprite::WantsBoxes() const {
+    if (colliders != DestructibleColliders::Auto) return colliders == DestructibleColliders::Boxes;
+    const Rigidbody2D* rb = CurrentBody();
+    return rb && rb->BodyType() == RigidbodyType2D::Dynamic;
+}
+
+void DestructibleSprite::OnBodyTypeChanged() {
+    MarkPartsDirty({});
+}
+
+int DestructibleSprite::PartCount() const {
+    return boxes_ ? static_cast<int>(boxChunks_.size()) : static_cast<int>(slots_.size());
+}
+
+void DestructibleSprite::BuildBoxes(int chunk) {
+    const int c = std::max(4, chunkSize);
+    const int x0 = (chunk % boxNx_) * c, y0 = (chunk / boxNx_) * c;
+    const int x1 = std::min(mask_.Width(), x0 + c), y1 = std::min(mask_.Height(), y0 + c);
+    const std::uint8_t th = Threshold();
+    auto& out = boxChunks_[static_cast<size_t>(chunk)];
+    out.clear();
+    // Runs of solid pixels row by row; a run just like the one above it makes that box taller.
+    std::vector<Rect> open, next;
+    for (int y = y0; y < y1; ++y) {
+        next.clear();
+        for (int x = x0; x < x1;) {
+            if (mask_.At(x, y) < th) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e + 1 < x1 && mask_.At(e + 1, y) >= th) ++e;
+            auto it = std::find_if(open.begin(), open.end(), [&](const Rect& r) { return r.x0 == x && r.x1 == e; });
+            if (it != open.end()) {
+                it->y1 = y;
+                next.push_back(*it);
+                open.erase(it);
+            } else {
+                next.push_back({x, y, e, y});
+            }
+            x = e + 1;
+        }
+        out.insert(out.end(), open.begin(), open.end());
+        std::swap(open, next);
+    }
+    out.insert(out.end(), open.begin(), open.end());
 }
 
 void DestructibleSprite::PrepareShapes() {
+    const bool wantBoxes = WantsBoxes();
+    if (wantBoxes != boxes_) {
+        // The other kind of shapes: rebuild them all.
+        boxes_ = wantBoxes;
+        boxDirty_.clear();
+        for (int i = 0; i < boxNx_ * boxNy_; ++i) boxDirty_.push_back(i);
+        slots_.clear();
+        contour_.Reset(mask_.Width(), mask_.Height(), chunkSize);
+        MarkShapesDirty();
+    }
+    if (boxes_) {
+        if (boxDirty_.empty()) return;
+        auto dirtyParts = std::move(boxDirty_);
+        boxDirty_.clear();
+        for (int chunk : dirtyParts) BuildBoxes(chunk);
+        MarkPartsDirty(dirtyParts);
+        return;
+    }
     if (!contour_.Dirty()) return;
     const auto& loops = contour_.Update(mask_, Threshold());
     std::unordered_map<std::uint64_t, size_t> fresh;
@@ -330,6 +419,21 @@ void DestructibleSprite::PrepareShapes() {
 }
 
 void DestructibleSprite::BuildPart(int part, std::vector<ShapeDesc>& out) const {
+    if (boxes_) {
+        if (part < 0 || part >= static_cast<int>(boxChunks_.size())) return;
+        const float m = MaskPixelsPerUnit();
+        const glm::vec2 o = LocalOrigin();
+        const float H = static_cast<float>(mask_.Height());
+        for (const Rect& r : boxChunks_[static_cast<size_t>(part)]) {
+            const glm::vec2 lo = o + glm::vec2(static_cast<float>(r.x0), H - static_cast<float>(r.y1 + 1)) / m;
+            const glm::vec2 hi = o + glm::vec2(static_cast<float>(r.x1 + 1), H - static_cast<float>(r.y0)) / m;
+            ShapeDesc d;
+            d.kind = ShapeDesc::Kind::Polygon;
+            d.points = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+            out.push_back(std::move(d));
+        }
+        return;
+    }
     if (part < 0 || part >= static_cast<int>(slots_.size())) return;
     const Slot& s = slots_[static_cast<size_t>(part)];
     if (s.points.size() < 3) return;

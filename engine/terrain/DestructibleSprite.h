@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,12 @@
 namespace eng {
 
 class DestructibleFixture;
+
+/// How the sprite collides: chain loops (outlines without seams, for ground
+/// that stays put), or boxes merged from the pixels (with mass, for a piece
+/// on a dynamic body, which chains cannot give). Auto picks by the body.
+enum class DestructibleColliders { Auto, Chains, Boxes };
+std::span<const char* const> EnumNameList(DestructibleColliders);
 
 /// A filled area of a mask made in content when there is no picture to take it from.
 struct MaskArea {
@@ -33,7 +38,6 @@ class DestructibleSprite final : public Collider2D {
     RH_COMPONENT(DestructibleSprite)
 public:
     void Describe(Fields& f) override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -72,12 +76,21 @@ public:
     int LoopCount() const;
     int ChunksTracedLastTime() const { return contour_.ChunksTraced(); }
 
-    int PartCount() const override { return static_cast<int>(slots_.size()); }
+    int PartCount() const override;
     void BuildPart(int part, std::vector<ShapeDesc>& out) const override;
     void PrepareShapes() override;
+    void OnBodyTypeChanged() override;
+    /// Whether it collides with boxes now (else chains).
+    bool UsesBoxes() const { return boxes_; }
 
 private:
     friend class DestructibleFixture;
+
+    /// How the sprite collides: chain loops (outlines without seams, for ground
+    /// that stays put), or boxes merged from the pixels (with mass, for a piece
+    /// on a dynamic body, which chains cannot give). Auto picks by the body.
+    enum class DestructibleColliders { Auto, Chains, Boxes };
+    std::span<const char* const> EnumNameList(DestructibleColliders);
     bool CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings& stamp, bool path);
     void Cleanup(int x0, int y0, int x1, int y1);
     void Changed(int x0, int y0, int x1, int y1);
@@ -97,6 +110,7 @@ private:
     int chunkSize = 32;              ///< mask pixels a chunk side
     float simplifyTolerance = 0.5f;  ///< mask pixels
     float minIslandArea = 0.02f;     ///< units²
+    DestructibleColliders colliders = DestructibleColliders::Auto;
 
     AlphaMask mask_;
     MaskContour contour_;
@@ -108,6 +122,15 @@ private:
         std::vector<glm::vec2> points;  ///< local units; empty when free
     };
     std::vector<Slot> slots_;
+    struct Rect {
+        int x0, y0, x1, y1;  ///< pixels, inclusive, rows from the top
+    };
+    bool WantsBoxes() const;
+    void BuildBoxes(int chunk);
+    bool boxes_ = false;
+    int boxNx_ = 0, boxNy_ = 0;
+    std::vector<std::vector<Rect>> boxChunks_;
+    std::vector<int> boxDirty_;
     std::vector<DestructibleFixture*> fixtures_;
     std::vector<int> scratch_;
 };

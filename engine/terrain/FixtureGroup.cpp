@@ -18,7 +18,9 @@ void FixtureGroup::Start() {
     Check();
 }
 
-void FixtureGroup::Update() { Check(); }
+void FixtureGroup::Update() {
+    Check();
+}
 
 int FixtureGroup::Remaining() const {
     int n = 0;

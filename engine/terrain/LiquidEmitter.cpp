@@ -1,8 +1,7 @@
 #include "engine/terrain/LiquidEmitter.h"
 
-#include <glm/trigonometric.hpp>
-
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -38,9 +37,9 @@ private:
     float lifetime = 0;      ///< seconds; 0: they stay
     float radius = 0.08f;
     float triggerRadius = 0.1f;  ///< 0: no trigger
-    float speed = 2;              ///< units per second along the object's down axis
-    float spread = 10;            ///< degrees either side
-    float width = 0.2f;           ///< units across which they start
+    float speed = 2;             ///< units per second along the object's down axis
+    float spread = 10;           ///< degrees either side
+    float width = 0.2f;          ///< units across which they start
     float mass = 0.02f;
     float friction = 0;
     float bounciness = 0.1f;

@@ -60,21 +60,50 @@ void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t
             const int B = H(x, y), T = H(x, y + 1), L = V(x, y), R = V(x + 1, y);
             // Oriented so the solid corners lie on the left; diagonal corners stay apart.
             switch (c) {
-                case 1: out.emplace_back(B, L); break;
-                case 2: out.emplace_back(R, B); break;
-                case 3: out.emplace_back(R, L); break;
-                case 4: out.emplace_back(T, R); break;
-                case 5: out.emplace_back(B, L), out.emplace_back(T, R); break;
-                case 6: out.emplace_back(T, B); break;
-                case 7: out.emplace_back(T, L); break;
-                case 8: out.emplace_back(L, T); break;
-                case 9: out.emplace_back(B, T); break;
-                case 10: out.emplace_back(R, B), out.emplace_back(L, T); break;
-                case 11: out.emplace_back(R, T); break;
-                case 12: out.emplace_back(L, R); break;
-                case 13: out.emplace_back(B, R); break;
-                case 14: out.emplace_back(L, B); break;
-                default: break;
+                case 1:
+                    out.emplace_back(B, L);
+                    break;
+                case 2:
+                    out.emplace_back(R, B);
+                    break;
+                case 3:
+                    out.emplace_back(R, L);
+                    break;
+                case 4:
+                    out.emplace_back(T, R);
+                    break;
+                case 5:
+                    out.emplace_back(B, L), out.emplace_back(T, R);
+                    break;
+                case 6:
+                    out.emplace_back(T, B);
+                    break;
+                case 7:
+                    out.emplace_back(T, L);
+                    break;
+                case 8:
+                    out.emplace_back(L, T);
+                    break;
+                case 9:
+                    out.emplace_back(B, T);
+                    break;
+                case 10:
+                    out.emplace_back(R, B), out.emplace_back(L, T);
+                    break;
+                case 11:
+                    out.emplace_back(R, T);
+                    break;
+                case 12:
+                    out.emplace_back(L, R);
+                    break;
+                case 13:
+                    out.emplace_back(B, R);
+                    break;
+                case 14:
+                    out.emplace_back(L, B);
+                    break;
+                default:
+                    break;
             }
         }
     for (auto [from, to] : out) next_[static_cast<size_t>(from)] = to;

@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <utility>
 #include <vector>
 
@@ -35,8 +34,8 @@ private:
     int w_ = 0, h_ = 0, gw_ = 0, gh_ = 0, chunk_ = 32, nx_ = 0, ny_ = 0;
     std::vector<std::vector<std::pair<int, int>>> segs_;  ///< per chunk: from edge, to edge
     std::vector<char> dirty_;
-    std::vector<int> next_;                 ///< by edge: the edge the outline goes on to, or -1
-    std::vector<std::uint32_t> visited_;    ///< by edge: the update that walked it
+    std::vector<int> next_;               ///< by edge: the edge the outline goes on to, or -1
+    std::vector<std::uint32_t> visited_;  ///< by edge: the update that walked it
     std::uint32_t walk_ = 0;
     bool anyDirty_ = true;
     int traced_ = 0;

@@ -6,9 +6,13 @@
 
 namespace eng {
 
-void RepeatStamp::Describe(Fields& f) { f("stamp", stamp); }
+void RepeatStamp::Describe(Fields& f) {
+    f("stamp", stamp);
+}
 
-void RepeatStamp::OnEnable() { last_ = glm::vec2(GetTransform()->Position()); }
+void RepeatStamp::OnEnable() {
+    last_ = glm::vec2(GetTransform()->Position());
+}
 
 void RepeatStamp::FixedUpdate() {
     const glm::vec2 now(GetTransform()->Position());

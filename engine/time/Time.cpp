@@ -21,7 +21,9 @@ Time::~Time() {
     if (g_current == this) g_current = nullptr;
 }
 
-double Time::Real() const { return clock_() - clockStart_; }
+double Time::Real() const {
+    return clock_() - clockStart_;
+}
 
 void Time::BeginFrame(float unscaledDt) {
     ++frameCount;
@@ -36,22 +38,36 @@ void Time::BeginFixedStep() {
     fixedTime += fixedDeltaTime;
 }
 
-void Time::EndFixedSteps() { inFixedStep = false; }
+void Time::EndFixedSteps() {
+    inFixedStep = false;
+}
 
 float Time::DeltaTime() {
     if (!g_current) return 0;
     return g_current->inFixedStep ? g_current->fixedDeltaTime : g_current->deltaTime;
 }
-float Time::UnscaledDeltaTime() { return g_current ? g_current->unscaledDeltaTime : 0; }
-float Time::FixedDeltaTime() { return g_current ? g_current->fixedDeltaTime : 0.02f; }
+float Time::UnscaledDeltaTime() {
+    return g_current ? g_current->unscaledDeltaTime : 0;
+}
+float Time::FixedDeltaTime() {
+    return g_current ? g_current->fixedDeltaTime : 0.02f;
+}
 float Time::TimeSinceStart() {
     if (!g_current) return 0;
     return static_cast<float>(g_current->inFixedStep ? g_current->fixedTime : g_current->time);
 }
-float Time::UnscaledTime() { return g_current ? static_cast<float>(g_current->unscaledTime) : 0; }
-double Time::RealtimeSinceStartup() { return g_current ? g_current->Real() : 0; }
-long long Time::FrameCount() { return g_current ? g_current->frameCount : 0; }
-float Time::TimeScale() { return g_current ? g_current->timeScale : 1; }
+float Time::UnscaledTime() {
+    return g_current ? static_cast<float>(g_current->unscaledTime) : 0;
+}
+double Time::RealtimeSinceStartup() {
+    return g_current ? g_current->Real() : 0;
+}
+long long Time::FrameCount() {
+    return g_current ? g_current->frameCount : 0;
+}
+float Time::TimeScale() {
+    return g_current ? g_current->timeScale : 1;
+}
 void Time::SetTimeScale(float scale) {
     if (g_current) g_current->timeScale = std::max(0.0f, scale);
 }

@@ -15,10 +15,10 @@ public:
     Time& operator=(const Time&) = delete;
 
     // Static reads of the current engine's time.
-    static float DeltaTime();          ///< fixed delta inside fixed updates
+    static float DeltaTime();  ///< fixed delta inside fixed updates
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
-    static float TimeSinceStart();     ///< game seconds (scaled)
+    static float TimeSinceStart();  ///< game seconds (scaled)
     static float UnscaledTime();
     static double RealtimeSinceStartup();
     static long long FrameCount();

@@ -21,12 +21,17 @@ Graphic* Selectable::Target() const {
     return GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(Owner()); }
+bool Selectable::IsInteractable() const {
+    return interactable && GroupsAllowInteraction(Owner());
+}
 
 void Selectable::LateUpdate() {
     Graphic* g = Target();
     if (!g) return;
-    const Color c = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : selected ? selectedColor : normalColor;
+    const Color c = !IsInteractable() ? disabledColor
+                    : pressed_        ? pressedColor
+                    : selected        ? selectedColor
+                                      : normalColor;
     g->SetTint(c);
 }
 
@@ -39,7 +44,9 @@ void Selectable::OnPointerDown(const PointerEventData&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Selectable::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerUp(const PointerEventData&) {
+    pressed_ = false;
+}
 
 void Button::Describe(Fields& f) {
     Selectable::Describe(f);

@@ -1,10 +1,9 @@
 #include "engine/ui/Canvas.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/render/Camera.h"
@@ -39,7 +38,9 @@ void LayoutChildren(SceneObject* obj, const Rect& rect) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(CanvasRenderMode) { return kModes; }
+std::span<const char* const> EnumNameList(CanvasRenderMode) {
+    return kModes;
+}
 
 void Canvas::Describe(Fields& f) {
     f("renderMode", renderMode);
@@ -49,10 +50,18 @@ void Canvas::Describe(Fields& f) {
     f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
-void Canvas::OnDisable() { std::erase(Registry(), this); }
-Canvas::~Canvas() { std::erase(Registry(), this); }
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+}
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 bool Canvas::IsRootCanvas() const {
     for (auto* p = Owner()->Parent(); p; p = p->Parent())

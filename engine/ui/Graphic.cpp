@@ -10,7 +10,9 @@ void Graphic::Describe(Fields& f) {
     f("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 Color Graphic::FinalColor(float alpha) const {
     Color c = color * tint_;

@@ -26,8 +26,12 @@ glm::vec2 OnBorder(const Rect& r, float a) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(ImageType) { return kTypes; }
-std::span<const char* const> EnumNameList(FillMethod) { return kFills; }
+std::span<const char* const> EnumNameList(ImageType) {
+    return kTypes;
+}
+std::span<const char* const> EnumNameList(FillMethod) {
+    return kFills;
+}
 
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
@@ -39,6 +43,8 @@ void Image::Describe(Fields& f) {
     f("fillClockwise", fillClockwise);
     f("preserveAspect", preserveAspect);
     f("cornerRadius", cornerRadius);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
 }
 
 void Image::DrawUI(DrawContext& ctx, float alpha) {
@@ -63,11 +69,13 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
     if (fill <= 0) return;
     const Rect full = r;
     auto uvOf = [&](glm::vec2 p) {
-        return glm::vec2((p.x - full.x) / std::max(full.width, 1e-5f), 1 - (p.y - full.y) / std::max(full.height, 1e-5f));
+        return glm::vec2((p.x - full.x) / std::max(full.width, 1e-5f),
+                         1 - (p.y - full.y) / std::max(full.height, 1e-5f));
     };
     if (type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fill < 1) {
         constexpr float kPi = std::numbers::pi_v<float>;
-        const float start = std::array<float, 4>{-kPi / 2, 0, kPi / 2, kPi}[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
+        const float start =
+            std::array<float, 4>{-kPi / 2, 0, kPi / 2, kPi}[static_cast<size_t>(std::clamp(fillOrigin, 0, 3))];
         const float sweep = (fillClockwise ? -1.0f : 1.0f) * 2 * kPi * fill;
         const int steps = std::max(2, static_cast<int>(64 * fill));
         geom::Points tris;
@@ -99,19 +107,26 @@ void Image::DrawUI(DrawContext& ctx, float alpha) {
         }
     }
     if (tex) {
-        const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        const glm::vec2 corners[4] = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         const glm::vec2 uv[4] = {uvOf(corners[0]), uvOf(corners[1]), uvOf(corners[2]), uvOf(corners[3])};
         ctx.Quad(model, corners, uv, tex, col);
-    } else if (cornerRadius > 0) {
+    } else {
         // Enough corner steps for the corner's size on screen.
         const float px = cornerRadius * ctx.PixelsPerUnit() * GetTransform()->LossyScale().x;
         const int steps = std::clamp(static_cast<int>(px / 3), 3, 24);
-        const auto outline = geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, steps);
+        const auto outline = geom::RoundedRectOutline(r.center(), r.size(), cornerRadius, cornerRadius > 0 ? steps : 0);
         ctx.Fill(geom::FanTriangles(outline), model, col);
-        ctx.Feather(outline, model, col);
-    } else {
-        const glm::vec2 a = r.min(), b = r.max();
-        ctx.Fill({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {a.x, b.y}}, model, col);
+        Color border = outlineColor;
+        border.a *= col.a;
+        if (outlineWidth > 0) {
+            // The border lies inside the panel, so it never grows past its rectangle.
+            const float inset = outlineWidth * 0.5f;
+            const auto inner = geom::RoundedRectOutline(
+                r.center(), r.size() - 2 * inset, std::max(0.0f, cornerRadius - inset), cornerRadius > 0 ? steps : 0);
+            ctx.Fill(geom::OutlineRing(inner, outlineWidth), model, border);
+        }
+        if (cornerRadius > 0) ctx.Feather(outline, model, outlineWidth > 0 ? border : col);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
     float cornerRadius = 0;  ///< canvas units, panels without a sprite
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0;  ///< canvas units, panels without a sprite; 0 draws none
 
     void Describe(Fields& f) override;
     void DrawUI(DrawContext& ctx, float alpha) override;

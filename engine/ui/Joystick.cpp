@@ -1,8 +1,7 @@
 #include "engine/ui/Joystick.h"
 
-#include <glm/geometric.hpp>
-
 #include <array>
+#include <glm/geometric.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -14,7 +13,9 @@ namespace eng {
 namespace {
 constexpr std::array<const char*, 3> kAxes{"Both", "Horizontal", "Vertical"};
 }
-std::span<const char* const> EnumNameList(AxisOptions) { return kAxes; }
+std::span<const char* const> EnumNameList(AxisOptions) {
+    return kAxes;
+}
 
 void Joystick::Describe(Fields& f) {
     f("handleRange", handleRange);
@@ -64,9 +65,15 @@ void Joystick::ResetInput() {
     if (auto* h = handle.get()) h->anchoredPosition = {0, 0};
 }
 
-void Joystick::OnPointerDown(const PointerEventData& e) { ReadInput(e.position); }
-void Joystick::OnDrag(const PointerEventData& e) { ReadInput(e.position); }
-void Joystick::OnPointerUp(const PointerEventData&) { ResetInput(); }
+void Joystick::OnPointerDown(const PointerEventData& e) {
+    ReadInput(e.position);
+}
+void Joystick::OnDrag(const PointerEventData& e) {
+    ReadInput(e.position);
+}
+void Joystick::OnPointerUp(const PointerEventData&) {
+    ResetInput();
+}
 
 glm::vec2 Joystick::ScreenPointToAnchoredPosition(glm::vec2 screen) const {
     auto* bg = background.get();

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec2.hpp>
-
 #include <span>
 
 #include "engine/core/Object.h"
@@ -34,6 +33,8 @@ public:
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
     glm::vec2 Direction() const { return input_; }
+    /// Holds the reading at v with no touch (scripts, tests, the stage checker).
+    void Hold(glm::vec2 v) { input_ = v; }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;

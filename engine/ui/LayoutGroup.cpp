@@ -20,8 +20,12 @@ float AlignShare(TextAnchor a, bool vertical) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(GridConstraint) { return kConstraints; }
-std::span<const char* const> EnumNameList(FitMode) { return kFits; }
+std::span<const char* const> EnumNameList(GridConstraint) {
+    return kConstraints;
+}
+std::span<const char* const> EnumNameList(FitMode) {
+    return kFits;
+}
 
 void LayoutElement::Describe(Fields& f) {
     f("ignoreLayout", ignoreLayout);
@@ -104,7 +108,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& rect) {
         const auto* le = k->GetComponent<LayoutElement>();
         const glm::vec2 pref = le ? glm::vec2(le->preferredWidth, le->preferredHeight) : glm::vec2(-1);
         if (controlMain) s[mainAxis] = std::max(0.0f, pref[mainAxis]);
-        if (controlCross) s[crossAxis] = expandCross ? avail[crossAxis] : pref[crossAxis] >= 0 ? pref[crossAxis] : s[crossAxis];
+        if (controlCross)
+            s[crossAxis] = expandCross ? avail[crossAxis] : pref[crossAxis] >= 0 ? pref[crossAxis] : s[crossAxis];
         sizes.push_back(s);
         total += s[mainAxis];
     }
@@ -140,11 +145,14 @@ void GridLayoutGroup::Describe(Fields& f) {
 int GridLayoutGroup::Columns(float width, int count) const {
     const int n = std::max(1, constraintCount);
     switch (constraint) {
-        case GridConstraint::FixedColumnCount: return n;
-        case GridConstraint::FixedRowCount: return std::max(1, (count + n - 1) / n);
+        case GridConstraint::FixedColumnCount:
+            return n;
+        case GridConstraint::FixedRowCount:
+            return std::max(1, (count + n - 1) / n);
         case GridConstraint::Flexible:
         default:
-            return std::max(1, static_cast<int>(std::floor((width - padding.x - padding.y + spacing.x) / (cellSize.x + spacing.x))));
+            return std::max(1, static_cast<int>(
+                                   std::floor((width - padding.x - padding.y + spacing.x) / (cellSize.x + spacing.x))));
     }
 }
 
@@ -152,8 +160,10 @@ glm::vec2 GridLayoutGroup::PreferredSize() {
     const int count = static_cast<int>(LaidOutChildren().size());
     const int cols = std::min(std::max(1, count), Columns(lastWidth_ > 0 ? lastWidth_ : 1e6f, count));
     const int rows = count > 0 ? (count + cols - 1) / cols : 0;
-    return {padding.x + padding.y + static_cast<float>(cols) * cellSize.x + static_cast<float>(std::max(0, cols - 1)) * spacing.x,
-            padding.z + padding.w + static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y};
+    return {padding.x + padding.y + static_cast<float>(cols) * cellSize.x +
+                static_cast<float>(std::max(0, cols - 1)) * spacing.x,
+            padding.z + padding.w + static_cast<float>(rows) * cellSize.y +
+                static_cast<float>(std::max(0, rows - 1)) * spacing.y};
 }
 
 void GridLayoutGroup::Arrange(const Rect& rect) {
@@ -171,7 +181,8 @@ void GridLayoutGroup::Arrange(const Rect& rect) {
     for (int i = 0; i < count; ++i) {
         const int c = i % cols, r = i / cols;
         Place(kids[static_cast<size_t>(i)],
-              start + glm::vec2(static_cast<float>(c) * (cellSize.x + spacing.x), static_cast<float>(r) * (cellSize.y + spacing.y)),
+              start + glm::vec2(static_cast<float>(c) * (cellSize.x + spacing.x),
+                                static_cast<float>(r) * (cellSize.y + spacing.y)),
               cellSize);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
 #include <span>
 #include <vector>
 

@@ -51,8 +51,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float sz) {
     const int a = axis == 0 ? 0 : 1;
     const float parentSize = ParentRect() ? (a == 0 ? ParentRect()->rect().width : ParentRect()->rect().height) : 0;
     sizeDelta[a] = sz - parentSize * (anchorMax[a] - anchorMin[a]);
-    rect_ = {-pivot.x * (a == 0 ? sz : rect_.width), -pivot.y * (a == 1 ? sz : rect_.height),
-             a == 0 ? sz : rect_.width, a == 1 ? sz : rect_.height};
+    rect_ = {-pivot.x * (a == 0 ? sz : rect_.width), -pivot.y * (a == 1 ? sz : rect_.height), a == 0 ? sz : rect_.width,
+             a == 1 ? sz : rect_.height};
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

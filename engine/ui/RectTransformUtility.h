@@ -15,7 +15,8 @@ public:
                                                    glm::vec2& local);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, glm::vec2 screen, const Camera* camera,
                                                    glm::vec3& world);
-    static bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screen, const Camera* camera = nullptr);
+    static bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screen,
+                                             const Camera* camera = nullptr);
     /// A scene point on the screen through a camera (pixels from the bottom-left).
     static glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);
 };

@@ -40,7 +40,9 @@ float ScrollRect::Scale() const {
     return s > 1e-6f ? s : 1.0f;
 }
 
-void ScrollRect::OnPointerDown(const PointerEventData&) { velocity = {0, 0}; }
+void ScrollRect::OnPointerDown(const PointerEventData&) {
+    velocity = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData&) {
     dragging_ = true;
@@ -59,7 +61,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     Clamp();
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     auto* c = content.get();

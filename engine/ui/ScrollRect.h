@@ -2,9 +2,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Component.h"
 
 namespace eng {
 

@@ -66,7 +66,9 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::LateUpdate() { UpdateVisuals(); }
+void Slider::LateUpdate() {
+    UpdateVisuals();
+}
 
 void Slider::FromPointer(glm::vec2 screen) {
     if (!interactable || !GroupsAllowInteraction(Owner())) return;
@@ -78,7 +80,11 @@ void Slider::FromPointer(glm::vec2 screen) {
     SetValue(minValue + (maxValue - minValue) * t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { FromPointer(e.position); }
-void Slider::OnDrag(const PointerEventData& e) { FromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    FromPointer(e.position);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+    FromPointer(e.position);
+}
 
 }  // namespace eng

@@ -4,9 +4,9 @@
 
 #include "engine/anim/Handlers.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Component.h"
 
 namespace eng {
 

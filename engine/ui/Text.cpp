@@ -1,10 +1,9 @@
 #include "engine/ui/Text.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Transform.h"
@@ -13,10 +12,12 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 9> kAnchors{"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                              "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+constexpr std::array<const char*, 9> kAnchors{"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                              "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
-std::span<const char* const> EnumNameList(TextAnchor) { return kAnchors; }
+std::span<const char* const> EnumNameList(TextAnchor) {
+    return kAnchors;
+}
 
 void Text::Describe(Fields& f) {
     Graphic::Describe(f);
@@ -33,7 +34,9 @@ void Text::Describe(Fields& f) {
     f("minSize", minSize);
 }
 
-Font* Text::UsedFont() { return font ? font.get() : Font::Default().get(); }
+Font* Text::UsedFont() {
+    return font ? font.get() : Font::Default().get();
+}
 
 glm::vec2 Text::PreferredSize() {
     TextStyle st;

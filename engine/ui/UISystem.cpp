@@ -62,7 +62,8 @@ void Walk(SceneObject* o, const glm::mat4& toPixels, Clip clip, float alpha, F& 
                         static_cast<int>(hi.y - lo.y + 0.5f)};
             if (clip.on) {
                 const int x0 = std::max(r.x, clip.px.x), y0 = std::max(r.y, clip.px.y);
-                const int x1 = std::min(r.x + r.w, clip.px.x + clip.px.w), y1 = std::min(r.y + r.h, clip.px.y + clip.px.h);
+                const int x1 = std::min(r.x + r.w, clip.px.x + clip.px.w),
+                          y1 = std::min(r.y + r.h, clip.px.y + clip.px.h);
                 r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             }
             clip = {true, r};
@@ -99,7 +100,9 @@ UISystem::~UISystem() {
     if (registered_ && RenderSystem::Current()) RenderSystem::Current()->RemovePass(this);
     if (g_current == this) g_current = nullptr;
 }
-UISystem* UISystem::Current() { return g_current; }
+UISystem* UISystem::Current() {
+    return g_current;
+}
 
 std::vector<Canvas*> UISystem::CanvasesInDrawOrder(bool forRaycast) const {
     std::vector<Canvas*> cams, overlays;
@@ -117,7 +120,8 @@ std::vector<Canvas*> UISystem::CanvasesInDrawOrder(bool forRaycast) const {
         if (a->worldCamera->depth != b->worldCamera->depth) return a->worldCamera->depth < b->worldCamera->depth;
         return a->sortingOrder < b->sortingOrder;
     });
-    std::stable_sort(overlays.begin(), overlays.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     cams.insert(cams.end(), overlays.begin(), overlays.end());
     return cams;
 }
@@ -149,7 +153,9 @@ Graphic* UISystem::RaycastTop(glm::vec2 screen) {
     return top;
 }
 
-bool UISystem::IsPointerOverUI(int fingerId) const { return pointers_.contains(fingerId); }
+bool UISystem::IsPointerOverUI(int fingerId) const {
+    return pointers_.contains(fingerId);
+}
 
 void UISystem::BeginFrame() {
     auto* input = InputSystem::Current();

@@ -23,6 +23,8 @@
 #include "game/core/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/Item_Hp.h"
+#include "game/ui/UIManager.h"
 
 using eng::Log;
 
@@ -171,9 +173,16 @@ void Enemy::SetHp() {
     if (maxHP > 0) ShowHpBar();
 }
 
-void Enemy::ShowHpBar() { hpBarShown = true; }
+void Enemy::ShowHpBar() {
+    item_Hp = UIManager::instance()->ShowHP(Owner(), maxHP > 0 ? hp / maxHP : 0.0f);
+    hpBarShown = item_Hp != nullptr;
+}
 
-void Enemy::ReturnHpBar() { hpBarShown = false; }
+void Enemy::ReturnHpBar() {
+    if (auto* bar = item_Hp.get()) UIManager::instance()->ReturnHP(Owner()->GetInstanceID(), bar);
+    item_Hp = nullptr;
+    hpBarShown = false;
+}
 
 void Enemy::RagdollOn() {
     if (animator) animator->SetEnabled(false);

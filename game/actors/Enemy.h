@@ -15,6 +15,7 @@ class MeshRenderer;
 class Rigidbody2D;
 class Texture;
 }  // namespace eng
+class Item_Hp;
 
 /// An enemy of the stage: idles, dances, is scared by the fist, may hold a
 /// shield and have hit points, and becomes a ragdoll when it dies.
@@ -75,4 +76,5 @@ private:
     std::shared_ptr<eng::Texture> baseFacial;
     MotionType motionType = MotionType::None;
     bool hpBarShown = false;
+    eng::Ref<Item_Hp> item_Hp;
 };

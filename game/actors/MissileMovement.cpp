@@ -21,6 +21,8 @@
 #include "game/core/ResourceManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
 
 void MissileMovement::Describe(eng::Fields& f) {
     f("launchObj", launchObj);
@@ -33,7 +35,9 @@ void MissileMovement::Describe(eng::Fields& f) {
 }
 
 void MissileMovement::Start() {
-    joystick = Owner()->GetScene()->FindObjectOfType<eng::Joystick>(true);
+    auto* play = UIManager::instance()->UiPlay();
+    joystick = play ? play->Joystick() : nullptr;
+    if (!joystick) joystick = Owner()->GetScene()->FindObjectOfType<eng::Joystick>(true);
     enemies.clear();
     if (auto* stage = StageManager::instance()->CurrentStage()) enemies = stage->Enemies();
 }

@@ -5,5 +5,7 @@
 #endif
 
 namespace BuildSettings {
-int DebugTapCount() { return RH_DEBUG_TAP_COUNT; }
+int DebugTapCount() {
+    return RH_DEBUG_TAP_COUNT;
+}
 }  // namespace BuildSettings

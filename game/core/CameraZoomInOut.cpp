@@ -19,7 +19,9 @@ void CameraZoomInOut::Describe(eng::Fields& f) {
     f("moveTime", moveTime);
 }
 
-eng::Camera* CameraZoomInOut::GetCamera() const { return camera.get(); }
+eng::Camera* CameraZoomInOut::GetCamera() const {
+    return camera.get();
+}
 
 void CameraZoomInOut::EnsureStarted() {
     if (started) return;
@@ -29,7 +31,9 @@ void CameraZoomInOut::EnsureStarted() {
     posZ = GetTransform()->Position().z;
 }
 
-void CameraZoomInOut::Start() { EnsureStarted(); }
+void CameraZoomInOut::Start() {
+    EnsureStarted();
+}
 
 void CameraZoomInOut::Init(const glm::vec3& pos, eng::Camera* _camera) {
     EnsureStarted();

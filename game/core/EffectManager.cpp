@@ -8,7 +8,9 @@
 
 using eng::Log;
 
-void EffectManager::Describe(eng::Fields& f) { f("m_effectList", m_effectList); }
+void EffectManager::Describe(eng::Fields& f) {
+    f("m_effectList", m_effectList);
+}
 
 const EffectData* EffectManager::GetEffectData(EffectType effectType) const {
     for (const auto& d : m_effectList)

@@ -1,9 +1,8 @@
 #pragma once
 #include <deque>
+#include <glm/vec3.hpp>
 #include <map>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
@@ -16,7 +15,7 @@ class Effect;
 struct EffectData {
     EffectType effectType = EffectType::PunchExplosion;
     eng::Asset<eng::Template> effectTemplate;  ///< carries an Effect component
-    float duration = 1;                         ///< seconds before it returns to its pool
+    float duration = 1;                        ///< seconds before it returns to its pool
     void Describe(eng::Fields& f) {
         f("effectType", effectType);
         f("template", effectTemplate);

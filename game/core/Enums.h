@@ -6,14 +6,18 @@
 // The game's vocabulary of kinds. The numbers are stored in the tables and
 // saves, so they never change; the names are what content and analytics use.
 
-#define RH_ENUM_NAMES(Enum, ...)                                                 \
-    inline constexpr const char* const k##Enum##Names[] = {__VA_ARGS__};          \
-    inline std::span<const char* const> EnumNameList(Enum) { return k##Enum##Names; } \
-    inline const char* ToString(Enum e) {                                         \
-        const auto i = static_cast<std::size_t>(e);                               \
-        return i < std::size(k##Enum##Names) ? k##Enum##Names[i] : "";            \
-    }                                                                             \
-    inline constexpr int EnumCount(Enum) { return static_cast<int>(std::size(k##Enum##Names)); }
+#define RH_ENUM_NAMES(Enum, ...)                                         \
+    inline constexpr const char* const k##Enum##Names[] = {__VA_ARGS__}; \
+    inline std::span<const char* const> EnumNameList(Enum) {             \
+        return k##Enum##Names;                                           \
+    }                                                                    \
+    inline const char* ToString(Enum e) {                                \
+        const auto i = static_cast<std::size_t>(e);                      \
+        return i < std::size(k##Enum##Names) ? k##Enum##Names[i] : "";   \
+    }                                                                    \
+    inline constexpr int EnumCount(Enum) {                               \
+        return static_cast<int>(std::size(k##Enum##Names));              \
+    }
 
 enum class ItemType : std::int32_t { None = 0, Gold = 1, Ch = 2, Punch = 3, BaseSub = 4 };
 RH_ENUM_NAMES(ItemType, "None", "Gold", "Ch", "Punch", "BaseSub")
@@ -48,13 +52,20 @@ enum class AdsType : std::int32_t {
 };
 RH_ENUM_NAMES(AdsType, "None", "RvAdsFail", "InterAdsFail", "RvSkipStage", "RvBoxOpen", "RvClearRewardGet",
               "RvClearAddGold", "InterClearNext", "InterReplay", "RvPunchGet", "RvCharacterGet", "InterExitStage",
-              "RvUnLockGameMode", "RvUnLockGameModePopup", "RvUnLockBasePopup", "RvInviteCharacterPopup",
-              "RvDrillGet")
+              "RvUnLockGameMode", "RvUnLockGameModePopup", "RvUnLockBasePopup", "RvInviteCharacterPopup", "RvDrillGet")
 
 enum class ErrorType : std::int32_t { Ads = 0, Internet = 1, Gold = 2 };
 RH_ENUM_NAMES(ErrorType, "Ads", "Internet", "Gold")
 
-enum class SoundType : std::int32_t { None = 0, Button = 1, DieEnemy = 2, WeaponDrill = 3, Win = 4, Fail = 5, Rolling = 6 };
+enum class SoundType : std::int32_t {
+    None = 0,
+    Button = 1,
+    DieEnemy = 2,
+    WeaponDrill = 3,
+    Win = 4,
+    Fail = 5,
+    Rolling = 6
+};
 RH_ENUM_NAMES(SoundType, "None", "Button", "DieEnemy", "WeaponDrill", "Win", "Fail", "Rolling")
 
 // No None: 0 is a real effect.

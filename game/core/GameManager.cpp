@@ -16,7 +16,9 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 
-void GameManager::Describe(eng::Fields& f) { f("launchHead", launchHead); }
+void GameManager::Describe(eng::Fields& f) {
+    f("launchHead", launchHead);
+}
 
 void GameManager::Init() {
     SceneSingleton::Init();
@@ -30,10 +32,18 @@ void GameManager::Init() {
         }
 }
 
-Player* GameManager::GetPlayer() const { return player.get(); }
-void GameManager::SetPlayer(Player* p) { player = p; }
-CameraZoomInOut* GameManager::GetCameraZoomInOut() const { return cameraZoomInOut.get(); }
-CameraShake* GameManager::GetCameraShake() const { return cameraShake.get(); }
+Player* GameManager::GetPlayer() const {
+    return player.get();
+}
+void GameManager::SetPlayer(Player* p) {
+    player = p;
+}
+CameraZoomInOut* GameManager::GetCameraZoomInOut() const {
+    return cameraZoomInOut.get();
+}
+CameraShake* GameManager::GetCameraShake() const {
+    return cameraShake.get();
+}
 
 void GameManager::InitGame() {
     initGameCalled = true;

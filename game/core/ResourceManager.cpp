@@ -5,7 +5,6 @@
 #include "game/core/GameRandom.h"
 #include "game/data/UserDataManager.h"
 
-
 void ResourceManager::Describe(eng::Fields& f) {
     f("punchLineRendererM", punchLineRendererM);
     f("facial_Smile", facial_Smile);
@@ -45,7 +44,9 @@ std::shared_ptr<eng::Texture> ResourceManager::GetDie(bool player) const {
 std::shared_ptr<eng::Texture> ResourceManager::GetLaunch(bool player) const {
     return Pick(facial_Launch, facial_B_Attack, player);
 }
-std::shared_ptr<eng::Texture> ResourceManager::GetScare() const { return Pick(facial_Scare, {}, false); }
+std::shared_ptr<eng::Texture> ResourceManager::GetScare() const {
+    return Pick(facial_Scare, {}, false);
+}
 
 std::shared_ptr<eng::Material> ResourceManager::GetMaterial() const {
     if (punchLineRendererM.empty()) return nullptr;

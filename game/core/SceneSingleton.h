@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/core/ManagerBase.h"
 #include "game/core/SingletonRegistry.h"
 
 namespace detail {
@@ -32,7 +33,7 @@ T* FindOrCreate(const char* baseName) {
 /// Base of every manager: one component in the game's scene, reached through
 /// T::instance(). A second one destroys itself at creation.
 template <class T>
-class SceneSingleton : public eng::Component {
+class SceneSingleton : public ManagerBase {
 public:
     static T* instance() { return detail::FindOrCreate<T, SceneSingleton<T>>("SceneSingleton"); }
 
@@ -40,8 +41,6 @@ public:
     virtual void Load(std::function<void()> action) {
         if (action) action();
     }
-
-    int InstanceID = 0;
 
     static inline eng::Ref<T> m_Instance;
     static inline bool canCreate = true;
@@ -52,17 +51,7 @@ protected:
     void Awake() override { Init(); }
 
     /// Registration; managers with set-up work override it and call it first.
-    virtual void Init() {
-        RegisterReset();
-        if (!m_Instance) {
-            cachedTransform = GetTransform();
-            cachedObject = Owner();
-            InstanceID = Owner()->GetInstanceID();
-            m_Instance = static_cast<T*>(this);
-        } else if (m_Instance.get() != static_cast<T*>(this)) {
-            if (auto* scene = Owner()->GetScene()) scene->DestroyImmediate(Owner());
-        }
-    }
+    virtual void Init() { RegisterAs<T>(m_Instance, canCreate); }
 
     void OnDestroy() override {
         if (m_Instance.get() == static_cast<T*>(this)) m_Instance = nullptr;
@@ -74,18 +63,4 @@ protected:
     }
 
     bool IsRegistered() const { return m_Instance.get() == static_cast<const T*>(this); }
-
-    eng::Transform* cachedTransform = nullptr;
-    eng::SceneObject* cachedObject = nullptr;
-
-private:
-    static void RegisterReset() {
-        static bool added = false;
-        if (added) return;
-        added = true;
-        SingletonRegistry::Add([] {
-            m_Instance = nullptr;
-            canCreate = true;
-        });
-    }
 };

@@ -9,7 +9,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void SingletonRegistry::Add(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void SingletonRegistry::Add(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void SingletonRegistry::ResetAll() {
     for (auto& r : Resets()) r();

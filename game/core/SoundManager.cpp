@@ -4,7 +4,9 @@
 #include "game/core/SoundPlay.h"
 #include "game/data/UserDataManager.h"
 
-void SoundManager::Describe(eng::Fields& f) { f("soundDatas", soundDatas); }
+void SoundManager::Describe(eng::Fields& f) {
+    f("soundDatas", soundDatas);
+}
 
 const SoundData* SoundManager::GetSoundData(SoundType soundType) const {
     for (const auto& d : soundDatas)

@@ -7,6 +7,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "game/data/AES256Cipher.h"
+#include "game/core/GameRandom.h"
 #include "game/services/Analytics.h"
 #include "game/stage/StageManager.h"
 #include "game/data/RemoteConfig.h"
@@ -283,8 +284,7 @@ void UserDataManager::SetPlayerConfig() {
         if (links.randomRange) {
             r = links.randomRange(1, 100);
         } else {
-            static std::mt19937 rng{std::random_device{}()};
-            r = std::uniform_int_distribution<int>(1, 100)(rng);
+            r = GameRandom::Range(1, 100);
         }
         eng::Log::Info("_mode value : {}", r);
         stageType = config.stageTypeBProb < r ? 0 : 1;

@@ -12,10 +12,14 @@ void AdsManager::InitializeAds() {
     Log::Info("InitializeAds");
     initialized = true;
     _LoadCallbackRewardedAdRequest.onLoaded = [this](const std::string& id) { RewardAd_OnLoaded(id); };
-    _LoadCallbackRewardedAdRequest.onLoadFailed = [this](const std::string& id, int e) { RewardAd_OnLoadFailed(id, e); };
+    _LoadCallbackRewardedAdRequest.onLoadFailed = [this](const std::string& id, int e) {
+        RewardAd_OnLoadFailed(id, e);
+    };
     _ShowRewardedAdRequest.onDisplayed = [this](const std::string& id) { RewardAd_OnDisplayed(id); };
     _ShowRewardedAdRequest.onHidden = [this](const std::string& id) { RewardAd_OnHidden(id); };
-    _ShowRewardedAdRequest.onFailedToDisplay = [this](const std::string& id, int e) { RewardAd_OnFailedToDisplay(id, e); };
+    _ShowRewardedAdRequest.onFailedToDisplay = [this](const std::string& id, int e) {
+        RewardAd_OnFailedToDisplay(id, e);
+    };
     _ShowRewardedAdRequest.onReceivedReward = [this](const std::string& id, const eng::AdReward& r) {
         OnReceivedReward(id, r);
     };
@@ -68,7 +72,9 @@ void AdsManager::ShowInterAd(AdsType, Callback callback) {
 
 void AdsManager::ShowBannerAd() {}
 
-void AdsManager::HIdeBannerAd() { Log::Info("HideBanner"); }
+void AdsManager::HIdeBannerAd() {
+    Log::Info("HideBanner");
+}
 
 void AdsManager::RewardAd_OnLoaded(const std::string& adUnitId) {
     Log::Info("RewardAd_OnLoaded Ad :: Ad Unit ID = {}", adUnitId);

@@ -12,6 +12,8 @@ void LogRewardedVideoEnded(const Params& extra) {
     if (auto* kit = eng::PublisherKit::Current()) kit->LogRewardedVideoEnded(extra);
 }
 
-std::string StageTag(int mode, int stage) { return std::to_string(mode) + "_" + std::to_string(stage); }
+std::string StageTag(int mode, int stage) {
+    return std::to_string(mode) + "_" + std::to_string(stage);
+}
 
 }  // namespace Analytics

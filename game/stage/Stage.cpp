@@ -3,6 +3,8 @@
 #include "engine/content/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/Enemy.h"
@@ -27,7 +29,21 @@ void Stage::Describe(eng::Fields& f) {
     f("isDrillStage", isDrillStage);
 }
 
+void Stage::OnEnable() {
+    // The main camera draws to the screen while a stage plays.
+    if (auto* cam = eng::Camera::main()) cam->targetTexture = {};
+}
+
 void Stage::Init() {
+    auto* res = eng::Resources::Current();
+    if (!groundBgName.empty() && res && res->Exists<eng::Texture>(groundBgName)) {
+        for (auto* sprite : Owner()->GetComponentsInChildren<eng::DestructibleSprite>(true)) {
+            eng::SceneObject* o = sprite->Owner();
+            if (o->Name().find("Ground") == std::string::npos || !o->CompareTag("Ground")) continue;
+            Log::Info("_loadBg name : {}", groundBgName);
+            sprite->ReplacePicture(groundBgName);
+        }
+    }
     isCheckVelocity = true;
     EffectManager::instance()->ReleaseAllEffect();
     effectCameraZoomInOut = Owner()->GetComponentInChildren<CameraZoomInOut>(true);

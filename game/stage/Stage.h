@@ -35,9 +35,12 @@ public:
     /// Whether every simulated body of the stage moves slower than the rest speed.
     bool IsSceneAtRest() const;
 
-    static constexpr float REST_SPEED = 0.5f;        ///< units per second
-    static constexpr float LAUNCH_SETTLE_TIME = 3;   ///< seconds after a flight ends
-    static constexpr float MAX_REST_WAIT = 3;        ///< seconds the scene may keep moving
+    static constexpr float REST_SPEED = 0.5f;       ///< units per second
+    static constexpr float LAUNCH_SETTLE_TIME = 3;  ///< seconds after a flight ends
+    static constexpr float MAX_REST_WAIT = 3;       ///< seconds the scene may keep moving
+
+protected:
+    void OnEnable() override;
 
 private:
     eng::Routine StageInit();

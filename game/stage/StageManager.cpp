@@ -30,9 +30,13 @@ void StageManager::Describe(eng::Fields& f) {
     f("playStageNo", playStageNo);
 }
 
-Stage* StageManager::CurrentStage() const { return currentStage.get(); }
+Stage* StageManager::CurrentStage() const {
+    return currentStage.get();
+}
 
-int StageManager::ModeStageCount() const { return TableManager::instance()->GetModeStageCount(CurrentModeNo); }
+int StageManager::ModeStageCount() const {
+    return TableManager::instance()->GetModeStageCount(CurrentModeNo);
+}
 
 float StageManager::CheckClearWaitTime(int mode) const {
     const size_t i = static_cast<size_t>(mode - 1);
@@ -43,7 +47,9 @@ float StageManager::CheckClearWaitTime(int mode) const {
     return checkClearWaitTime[i];
 }
 
-std::string StageManager::StageTag() const { return Analytics::StageTag(CurrentModeNo, CurrentStageNo); }
+std::string StageManager::StageTag() const {
+    return Analytics::StageTag(CurrentModeNo, CurrentStageNo);
+}
 
 std::string StageManager::StagePath() const {
     auto* tables = TableManager::instance();
@@ -160,8 +166,7 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("_loadStage null !!!  _path : {}", path);
         co_return;
     }
-    const eng::Template& chosen =
-        GameManager::instance()->IsDebugMode && testStage ? *testStage.get() : *stageTemplate;
+    const eng::Template& chosen = GameManager::instance()->IsDebugMode && testStage ? *testStage.get() : *stageTemplate;
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) co_return;
     placed->GetTransform()->SetPosition({0, 0, 0});
@@ -178,7 +183,9 @@ eng::Routine StageManager::StageLoading() {
     }
 }
 
-void StageManager::ExitStage() { StartRoutine(OnExitStage()); }
+void StageManager::ExitStage() {
+    StartRoutine(OnExitStage());
+}
 
 eng::Routine StageManager::OnExitStage() {
     co_await eng::WaitSeconds(0.05f);
@@ -198,4 +205,6 @@ void StageManager::UseMissile() {
     if (auto* play = UIManager::instance()->UiPlay()) play->SetMissiles(MissileCount);
 }
 
-void StageManager::LaunchMissile() { --LaunchMissileCount; }
+void StageManager::LaunchMissile() {
+    --LaunchMissileCount;
+}

@@ -1,9 +1,29 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/CoreComponents.h"
+#include "game/services/HouseAdPanel.h"
+#include "game/ui/AniEndEvent.h"
+#include "game/ui/Item_Drop.h"
+#include "game/ui/Item_Hp.h"
+#include "game/ui/LaunchJoystick.h"
+#include "game/ui/RollingNumber.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/UIErrorPopup.h"
+#include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UITextManager.h"
 
 void RegisterUIComponents() {
     eng::ComponentRegistry::Register<UIManager>();
     eng::ComponentRegistry::Register<UIPlay>();
+    eng::ComponentRegistry::Register<UILobby>();
+    eng::ComponentRegistry::Register<UITextManager>();
+    eng::ComponentRegistry::Register<RollingNumber>();
+    eng::ComponentRegistry::Register<AniEndEvent>();
+    eng::ComponentRegistry::Register<UIErrorPopup>();
+    eng::ComponentRegistry::Register<SafeArea>();
+    eng::ComponentRegistry::Register<Item_Hp>();
+    eng::ComponentRegistry::Register<Item_Drop>();
+    eng::ComponentRegistry::Register<LaunchJoystick>();
+    eng::ComponentRegistry::Register<HouseAdPanel>();
 }

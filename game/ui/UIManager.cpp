@@ -1,81 +1,367 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+
+#include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
+#include "engine/publisher/PublisherKit.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/GameManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/Item_Drop.h"
+#include "game/ui/Item_Hp.h"
+#include "game/ui/LaunchJoystick.h"
+#include "game/ui/UIErrorPopup.h"
+#include "game/ui/UILobby.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UITextManager.h"
 
 void UIManager::Describe(eng::Fields& f) {
+    f("m_uiCamera", m_uiCamera);
+    f("m_uiCanvas", m_uiCanvas);
+    f("m_uiCanvasAds", m_uiCanvasAds);
+    f("m_itemTransform", m_itemTransform);
+    f("m_hpItem", m_hpItem);
+    f("m_dropItem", m_dropItem);
+    f("m_trGold", m_trGold);
     f("m_uiPlay", m_uiPlay);
+    f("m_uiLobby", m_uiLobby);
+    f("m_uiBaseRoom", m_uiBaseRoom);
+    f("m_gold", m_gold);
+    f("m_stageLoading", m_stageLoading);
+    f("m_uiErrorPopup", m_uiErrorPopup);
+    f("uiTextManager", uiTextManager);
+    f("m_getChNoti", m_getChNoti);
+    f("m_getHammerNoti", m_getHammerNoti);
+    f("m_debugBtns", m_debugBtns);
+    f("text_AdsOnOff", text_AdsOnOff);
+    f("m_startupError", m_startupError);
+    f("text_StartupError", text_StartupError);
+    f("dropItemCount", dropItemCount);
+    f("hpItemCount", hpItemCount);
     f("loadingClipSeconds", loadingClipSeconds);
+    f.Handler("DebugPrevStage_OnClick", [this](int) { DebugPrevStage_OnClick(); });
+    f.Handler("DebugNextStage_OnClick", [this](int) { DebugNextStage_OnClick(); });
+    f.Handler("UIOnOff", [this](int) { UIOnOff(); });
+    f.Handler("ShowMediationDebugger_OnClick", [this](int) { ShowMediationDebugger_OnClick(); });
+    f.Handler("AdsOnOff_OnClick", [this](int) { AdsOnOff_OnClick(); });
 }
 
 void UIManager::Init() {
     SceneSingleton::Init();
     if (!IsRegistered()) return;
-    stageLoadingShown = true;  // over everything until start-up ends
+    for (int i = 0; i < dropItemCount; ++i) CreateDropItem();
+    ShowScreen(m_uiBaseRoom.get(), false);
+    if (auto* lobby = m_uiLobby.get()) ShowScreen(lobby->Owner(), false);
+    if (auto* play = m_uiPlay.get()) {
+        ShowScreen(play->Owner(), false);
+        play->Init();
+    }
+    if (auto* popup = m_uiErrorPopup.get()) {
+        popup->Owner()->SetActive(true);
+        popup->Init();
+    }
+    if (auto* s = m_startupError.get()) s->SetActive(false);
+    // Over everything until start-up ends.
+    if (auto* overlay = m_stageLoading.get()) overlay->SetActive(true);
+    fallbackShown = true;
+    SetDebugBtns();
 }
 
 void UIManager::Load(std::function<void()> action) {
     if (action) action();
+    for (int i = 0; i < hpItemCount; ++i) CreateHpItem();
+    // The save store redraws the counter through these after gold changes.
+    auto& links = UserDataManager::instance()->links;
+    if (!links.refreshGold)
+        links.refreshGold = [] {
+            if (auto* ui = UIManager::m_Instance.get())
+                if (auto* text = ui->UiTextManager()) text->RefreshGold();
+        };
+    if (!links.showDebugText)
+        links.showDebugText = [](const std::string& line) {
+            if (auto* ui = UIManager::m_Instance.get())
+                if (auto* text = ui->UiTextManager()) text->ShowDebugText(line);
+        };
+    if (auto* text = uiTextManager.get()) text->Initialize();
 }
 
-UIPlay* UIManager::UiPlay() const { return m_uiPlay.get(); }
+UIPlay* UIManager::UiPlay() const {
+    return m_uiPlay.get();
+}
+UILobby* UIManager::UiLobby() const {
+    return m_uiLobby.get();
+}
+
+void UIManager::ShowScreen(eng::SceneObject* o, bool show) {
+    if (o) o->SetActive(show);
+}
 
 void UIManager::LoadUI() {
+    SetDebugBtns();
+    if (auto* lobby = m_uiLobby.get()) {
+        ShowScreen(lobby->Owner(), true);
+        lobby->Init();
+    }
+    if (auto* overlay = m_stageLoading.get()) overlay->SetActive(false);
+    fallbackShown = false;
     current = Screen::Lobby;
-    stageLoadingShown = false;
     eng::Log::Info("UIManager: lobby");
 }
 
 void UIManager::SetLobby() {
+    SetDebugBtns();
+    ShowScreen(m_uiBaseRoom.get(), false);
+    if (auto* play = m_uiPlay.get()) ShowScreen(play->Owner(), false);
     current = Screen::Lobby;
-    goldShown = true;
+    ShowGold(true);
+    if (auto* lobby = m_uiLobby.get()) {
+        ShowScreen(lobby->Owner(), true);
+        lobby->Init();
+    }
     eng::Log::Info("UIManager: lobby");
 }
 
 void UIManager::SetPlay() {
-    if (auto* play = UiPlay()) play->Init();
+    ShowScreen(m_uiBaseRoom.get(), false);
+    if (auto* lobby = m_uiLobby.get()) ShowScreen(lobby->Owner(), false);
+    if (auto* play = UiPlay()) {
+        play->Init();
+        ShowScreen(play->Owner(), true);
+    }
+    // The caption follows the stage the sequencer is about to place.
+    if (auto* text = uiTextManager.get()) text->StageNo();
+    ShowGold(false);
     current = Screen::Play;
-    goldShown = false;
     eng::Log::Info("UIManager: play screen");
 }
 
-void UIManager::ShowGold(bool enable) { goldShown = enable; }
+void UIManager::SetBaseRoom() {
+    ShowScreen(m_uiBaseRoom.get(), true);
+    if (auto* lobby = m_uiLobby.get()) ShowScreen(lobby->Owner(), false);
+    if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
+    ShowGold(true);
+    current = Screen::BaseRoom;
+}
+
+void UIManager::ShowGold(bool enable) {
+    goldShown = enable;
+    if (auto* g = m_gold.get()) g->SetActive(enable);
+}
 
 void UIManager::SetDebug() {
     auto* gm = GameManager::instance();
     gm->IsDebugMode = gm->DebugClickCount == BuildSettings::DebugTapCount();
     gm->DebugClickCount = 0;
+    SetDebugBtns();
+}
+
+void UIManager::SetDebugBtns() {
+    const bool debug = GameManager::instance()->IsDebugMode;
+    for (auto& b : m_debugBtns)
+        if (auto* o = b.get()) o->SetActive(debug);
+    if (debug)
+        if (auto* t = text_AdsOnOff.get()) t->SetText(IsAdsOn ? "Ads On" : "Ads Off");
 }
 
 void UIManager::SetErrorPopup(ErrorType type) {
     ++errorPopups;
     lastError = type;
     eng::Log::Info("UIManager: error popup {}", ToString(type));
+    if (auto* popup = m_uiErrorPopup.get()) popup->SetErropType(type);
+}
+
+void UIManager::CheckInventoryNoti() {
+    auto* user = UserDataManager::instance();
+    if (auto* o = m_getChNoti.get()) o->SetActive(!user->ChNotiList().empty());
+    if (auto* o = m_getHammerNoti.get()) o->SetActive(!user->PunchNotiList().empty());
+}
+
+// --- Pools --------------------------------------------------------------
+
+void UIManager::CreateDropItem() {
+    const eng::Template* t = m_dropItem.get();
+    if (!t) return;
+    eng::SceneObject* o = eng::Instantiate(*t, m_itemTransform ? m_itemTransform->Owner() : Owner());
+    auto* item = o ? o->GetComponent<Item_Drop>() : nullptr;
+    if (!item) {
+        eng::Log::Error("UIManager: the flying item template has no Item_Drop");
+        return;
+    }
+    item->Initialize(m_uiCanvas.get());
+    o->SetActive(false);
+    m_dropItemList.push_back(item);
+}
+
+void UIManager::CreateHpItem() {
+    const eng::Template* t = m_hpItem.get();
+    if (!t) return;
+    eng::SceneObject* o = eng::Instantiate(*t, m_itemTransform ? m_itemTransform->Owner() : Owner());
+    auto* item = o ? o->GetComponent<Item_Hp>() : nullptr;
+    if (!item) {
+        eng::Log::Error("UIManager: the health bar template has no Item_Hp");
+        return;
+    }
+    item->Initialize(m_uiCanvas.get());
+    o->SetActive(false);
+    m_hpList.push_back(item);
+}
+
+Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
+    if (!target) return nullptr;
+    const int key = target->GetInstanceID();
+    if (auto it = m_showHpDictionary.find(key); it != m_showHpDictionary.end() && it->second) {
+        it->second->Show(target, ratio);
+        return it->second.get();
+    }
+    // Bars whose object went away are dropped from the pool.
+    std::erase_if(m_hpList, [](const eng::Ref<Item_Hp>& r) { return !r; });
+    if (m_hpList.empty()) CreateHpItem();
+    if (m_hpList.empty()) return nullptr;
+    Item_Hp* item = m_hpList.front().get();
+    item->Show(target, ratio);
+    m_hpList.erase(m_hpList.begin());
+    m_showHpDictionary[key] = item;
+    return item;
+}
+
+void UIManager::ReturnHP(int instanceID, Item_Hp* item_Hp) {
+    if (item_Hp) {
+        item_Hp->Owner()->SetActive(false);
+        m_hpList.push_back(item_Hp);
+    }
+    m_showHpDictionary.erase(instanceID);
+}
+
+void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
+                         int index, bool isUI) {
+    std::erase_if(m_dropItemList, [](const eng::Ref<Item_Drop>& r) { return !r; });
+    if (m_dropItemList.empty()) CreateDropItem();
+    if (m_dropItemList.empty()) {
+        // No template to fly: the gold still reaches the player.
+        if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(addGold);
+        return;
+    }
+    Item_Drop* item = m_dropItemList.front().get();
+    const glm::vec3 end = itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
+    item->Show(itemType, startPosition_01, startPosition_02, end, addGold, index, isUI);
+    m_dropItemList.erase(m_dropItemList.begin());
+}
+
+void UIManager::ReturnDropItem(Item_Drop* item_Drop) {
+    if (!item_Drop) return;
+    item_Drop->Owner()->SetActive(false);
+    m_dropItemList.push_back(item_Drop);
+}
+
+// --- Loading overlay ----------------------------------------------------
+
+bool UIManager::StageLoadingShown() const {
+    if (auto* overlay = m_stageLoading.get()) return overlay->ActiveSelf();
+    return fallbackShown;
+}
+
+void UIManager::PlayLoadingClip(const char* clip, int endValue) {
+    auto* overlay = m_stageLoading.get();
+    if (overlay) {
+        overlay->SetActive(true);
+        auto* anim = overlay->GetComponent<eng::Animation>();
+        if (anim && anim->Play(clip)) return;
+        eng::Log::Error("UIManager: the loading overlay cannot play \"{}\"", clip);
+    }
+    // Without the overlay's clip its end event still has to come.
+    fallbackShown = true;
+    StartRoutine(LoadingFallback(endValue));
 }
 
 void UIManager::CloseStageLoading() {
-    stageLoadingShown = true;
-    StartRoutine(LoadingClip(1));
+    PlayLoadingClip(CLIP_CLOSE, 1);
 }
 
 void UIManager::PlayStageLoadingOpen() {
-    stageLoadingShown = true;
-    StartRoutine(LoadingClip(2));
+    PlayLoadingClip(CLIP_OPEN, 2);
 }
 
-eng::Routine UIManager::LoadingClip(int endValue) {
+eng::Routine UIManager::LoadingFallback(int endValue) {
     co_await eng::WaitSeconds(loadingClipSeconds);
-    // The clip's end event.
-    if (endValue == 1)
+    if (endValue == 1) {
         StageManager::instance()->StageLoadingStart();
-    else
-        stageLoadingShown = false;
+    } else {
+        fallbackShown = false;
+        if (auto* overlay = m_stageLoading.get()) overlay->SetActive(false);
+    }
 }
 
 void UIManager::ShowStartupError(const std::string& text) {
     startupError = text;
     eng::Log::Error("The game cannot start: {}", text);
+    if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
+    if (auto* s = m_startupError.get()) s->SetActive(true);
+}
+
+// --- Debug buttons ------------------------------------------------------
+
+void UIManager::DebugPrevStage_OnClick() {
+    if (current == Screen::Lobby || isClickDebubStage) return;
+    StartRoutine(DebugStep(false));
+}
+
+void UIManager::DebugNextStage_OnClick() {
+    if (current == Screen::Lobby || isClickDebubStage) return;
+    StartRoutine(DebugStep(true));
+}
+
+eng::Routine UIManager::DebugStep(bool next) {
+    isClickDebubStage = true;
+    co_await eng::WaitSeconds(0.5f);
+    if (next)
+        StageManager::instance()->DebugNextStage();
+    else
+        StageManager::instance()->DebugPrevStage();
+    isClickDebubStage = false;
+}
+
+void UIManager::UIOnOff() {
+    isUIOn = !isUIOn;
+    if (auto* cam = m_uiCamera.get()) {
+        const int layer = eng::Layers::NameToLayer(isUIOn ? "UI" : "Volumes");
+        cam->cullingLayers.clear();
+        cam->cullingMask = layer >= 0 ? 1 << layer : 0;
+    }
+    if (auto* canvas = m_uiCanvas.get()) canvas->SetEnabled(isUIOn);
+    auto* play = UiPlay();
+    auto* stick = play ? play->GetLaunchJoystick() : nullptr;
+    if (!stick) return;
+    eng::SceneObject* o = stick->Owner();
+    if (!isUIOn) {
+        // The stick keeps working on the second canvas; its holder on the main
+        // canvas is the first child there, so back home it draws beneath the rest.
+        joystickHome = o->Parent();
+        if (auto* ads = m_uiCanvasAds.get()) o->SetParent(ads->Owner(), false);
+    } else if (auto* home = joystickHome.get()) {
+        o->SetParent(home, false);
+    }
+}
+
+void UIManager::ShowMediationDebugger_OnClick() {
+    // The house kit has no mediation screen of its own; say what it would show.
+    auto* kit = eng::PublisherKit::Current();
+    eng::Log::Info("Mediation debugger: rewarded ready {}, network {}", kit && kit->IsRewardedAdReady(),
+                   kit && kit->IsNetworkReachable());
+}
+
+void UIManager::AdsOnOff_OnClick() {
+    IsAdsOn = !IsAdsOn;
+    if (auto* t = text_AdsOnOff.get()) t->SetText(IsAdsOn ? "Ads On" : "Ads Off");
+    if (IsAdsOn)
+        AdsManager::instance()->ShowBannerAd();
+    else
+        AdsManager::instance()->HIdeBannerAd();
 }

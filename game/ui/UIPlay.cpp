@@ -1,30 +1,326 @@
 #include "game/ui/UIPlay.h"
 
+#include "engine/content/Fields.h"
 #include "engine/log/Log.h"
+#include "engine/publisher/PublisherKit.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "game/actors/Player.h"
+#include "game/baseroom/BaseRoomManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRandom.h"
+#include "game/core/SoundManager.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Analytics.h"
+#include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UITextManager.h"
 
-void UIPlay::Init() {
-    joystickShown = false;
-    skipShown = false;
+void UIPlay::Describe(eng::Fields& f) {
+    f("m_gameResultClear", m_gameResultClear);
+    f("m_gameResultFail", m_gameResultFail);
+    f("m_gameResultStar", m_gameResultStar);
+    f("m_imgMissiles", m_imgMissiles);
+    f("m_joystick", m_joystick);
+    f("m_fingerTutorial", m_fingerTutorial);
+    f("m_joystickText", m_joystickText);
+    f("m_Item", m_Item);
+    f("uiButtonSkipStage", uiButtonSkipStage);
+    f("uiButtonRePlayStage", uiButtonRePlayStage);
+    f("uiButtonSkipStageResult", uiButtonSkipStageResult);
+    f("uiButtonClearAddGold", uiButtonClearAddGold);
+    f("uiRatePopup", uiRatePopup);
+    f("m_uiClearRewardInfo", m_uiClearRewardInfo);
+    f("uiGroupClearPopup", uiGroupClearPopup);
+    f("uiModeUnLockPopup", uiModeUnLockPopup);
+    f("uiModeFreeUnLockPopup", uiModeFreeUnLockPopup);
+    f("uiBaseUnlockPopup", uiBaseUnlockPopup);
+    f("uiItem", uiItem);
+    f("uiItemPopup", uiItemPopup);
+    f("addGoldBurstRange", addGoldBurstRange);
+    f.Handler("PlayExit_OnClick", [this](int) { PlayExit_OnClick(); });
+    f.Handler("NextStage_OnClick", [this](int) { NextStage_OnClick(); });
+    f.Handler("RetryStage_OnClick", [this](int) { RetryStage_OnClick(); });
+    f.Handler("RePlayStage_OnClick", [this](int) { RePlayStage_OnClick(); });
+    f.Handler("SkipStage_OnClick", [this](int) { SkipStage_OnClick(); });
+    f.Handler("ClearAddGoldReward_OnClick", [this](int) { ClearAddGoldReward_OnClick(); });
 }
 
-void UIPlay::SetDrawJoystick(bool enable) { joystickShown = enable; }
+void UIPlay::Show(const eng::Ref<eng::SceneObject>& o, bool show) {
+    if (auto* obj = o.get()) obj->SetActive(show);
+}
 
-void UIPlay::SetMissiles(int count) { missilesShown = count; }
+bool UIPlay::PanelShown(const eng::Ref<eng::SceneObject>& o) const {
+    auto* obj = o.get();
+    return obj && obj->ActiveSelf();
+}
 
-void UIPlay::ShowButtonSkipStage(bool show) { skipShown = show; }
+eng::Joystick* UIPlay::Joystick() const {
+    return m_joystick.get();
+}
+LaunchJoystick* UIPlay::GetLaunchJoystick() const {
+    return m_joystick.get();
+}
+
+void UIPlay::Init() {
+    StopRoutine(ratingRoutine);
+    StopRoutine(flowRoutine);
+    isClearGetGold = false;
+    isClearAddGoldGet = false;
+    isClickClearUI = true;
+    HideResultPanels();
+    for (auto* o : {&uiButtonSkipStage, &uiButtonRePlayStage, &uiButtonSkipStageResult, &uiButtonClearAddGold,
+                    &uiRatePopup, &m_uiClearRewardInfo, &uiGroupClearPopup, &uiModeUnLockPopup, &uiModeFreeUnLockPopup,
+                    &uiBaseUnlockPopup, &uiItemPopup})
+        Show(*o, false);
+    skipShown = false;
+    SetDrawJoystick(false);
+    Show(uiItem, true);
+    Show(m_Item, true);
+}
+
+void UIPlay::HideResultPanels() {
+    Show(m_gameResultClear, false);
+    Show(m_gameResultFail, false);
+}
+
+void UIPlay::SetDrawJoystick(bool enable) {
+    joystickShown = enable;
+    if (auto* j = m_joystick.get()) j->Owner()->SetActive(enable);
+    OnJoystickInfo(enable);
+}
+
+void UIPlay::OnJoystickInfo(bool enable) {
+    Show(m_fingerTutorial, enable && StageManager::instance()->CurrentStageNo == 1);
+    Show(m_joystickText, enable);
+}
+
+void UIPlay::SetMissiles(int count) {
+    missilesShown = count;
+    for (size_t i = 0; i < m_imgMissiles.size(); ++i) Show(m_imgMissiles[i], static_cast<int>(i) < count);
+}
+
+void UIPlay::ShowButtonSkipStage(bool show) {
+    skipShown = show;
+    Show(uiButtonSkipStage, show);
+    Show(uiButtonRePlayStage, show);
+}
 
 void UIPlay::StageResult(bool _clear, int rating) {
     eng::Log::Info("StageResult _clear : {}, rating : {}", _clear ? "True" : "False", rating);
     ++results;
     lastClear = _clear;
     lastRating = rating;
+    Show(m_Item, false);
+    HideResultPanels();
+    ShowButtonSkipStage(false);
+    Show(m_uiClearRewardInfo, false);
+    UIManager::instance()->ShowGold(true);
+    if (_clear) {
+        isClickClearUI = false;
+        SoundManager::instance()->Play(SoundType::Win);
+        Show(m_gameResultClear, true);
+        StopRoutine(ratingRoutine);
+        ratingRoutine = StartRoutine(ShowResultRating(rating));
+    } else {
+        isClickClearUI = true;
+        SoundManager::instance()->Play(SoundType::Fail);
+        Show(m_gameResultFail, true);
+        auto* kit = eng::PublisherKit::Current();
+        Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());
+    }
+}
+
+eng::Routine UIPlay::ShowResultRating(int rating) {
+    auto* text = UIManager::instance()->UiTextManager();
+    auto* user = UserDataManager::instance();
+    if (text) text->InitClearGoldValue(0);
+    for (auto& s : m_gameResultStar) Show(s, false);
+    if (user->GetRewardIndex() == 0) user->ClearUnLockRewardIndex();
+    co_await eng::WaitSeconds(0.5f);
+
+    StopRoutine(flowRoutine);
+    if (user->GetRewardIndex() != 0) {
+        flowRoutine = StartRoutine(ShowClearRewardInfo());
+    } else {
+        Show(m_uiClearRewardInfo, false);
+        flowRoutine = StartRoutine(ShowUnLockPopup());
+    }
+
+    const auto& amounts = StageManager::instance()->GetGoldAmount();
+    if (rating >= 0 && rating < static_cast<int>(amounts.size())) {
+        clearGetGoldValue = amounts[static_cast<size_t>(rating)];
+    } else {
+        eng::Log::Error("StageResult: no clear gold for rating {}", rating);
+        clearGetGoldValue = 0;
+    }
+    if (text) {
+        text->SetClearGoldValue(clearGetGoldValue);
+        text->RefreshGoldRolling(clearGetGoldValue);
+    }
+
+    const int stars = rating >= 0 && rating <= 2 ? rating + 1 : 0;
+    for (int i = 0; i < stars && i < static_cast<int>(m_gameResultStar.size()); ++i) {
+        Show(m_gameResultStar[static_cast<size_t>(i)], true);
+        if (rating == 0) break;
+        co_await eng::WaitSeconds(0.25f);
+    }
+    co_await eng::WaitSeconds(7.0f);
+    isClickClearUI = true;
+}
+
+// The clear-reward panel is not built yet: after its wait the flow goes on
+// as it does when the panel closes without a reward.
+eng::Routine UIPlay::ShowClearRewardInfo() {
+    co_await eng::WaitSeconds(1.0f);
+    if (m_uiClearRewardInfo) eng::Log::Info("UIPlay: the clear reward panel is not available yet");
+    Show(m_uiClearRewardInfo, false);
+    flowRoutine = StartRoutine(ShowUnLockPopup());
+}
+
+eng::Routine UIPlay::ShowUnLockPopup() {
+    auto* stages = StageManager::instance();
+    auto* user = UserDataManager::instance();
+    const int mode = stages->CurrentModeNo;
+    const int r = user->CheckNextModeUnLock(mode);
+    const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
+    if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
+        eng::Log::Info("isNextModeLock false{}", stages->CurrentStageNo);
+        eng::Log::Info("_isUnLockPopup true");
+        co_await eng::WaitSeconds(0.5f);
+        if (r == 3) user->SaveUnLockMode(mode + 1);
+        eng::SceneObject* popup = (r == 3 ? uiModeFreeUnLockPopup : uiModeUnLockPopup).get();
+        if (popup) {
+            popup->SetActive(true);
+            co_return;
+        }
+        // No popup to offer it: the clear goes on as if it had been closed.
+    }
+    flowRoutine = StartRoutine(ShowClearGroupPopup());
+}
+
+eng::Routine UIPlay::ShowClearGroupPopup() {
+    auto* stages = StageManager::instance();
+    auto* user = UserDataManager::instance();
+    const int mode = stages->CurrentModeNo, group = stages->CurrentGroupNo;
+    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->CurrentStageNo) &&
+        user->GetModeGroupClear(mode, group) == 0) {
+        co_await eng::WaitSeconds(0.5f);
+        user->SaveModeGroupClear(mode, group);
+        Show(uiGroupClearPopup, true);
+        co_return;
+    }
+    isClickClearUI = true;
+    Show(uiButtonClearAddGold, true);
+}
+
+void UIPlay::SetClickClearUI(bool isUnLodk) {
+    StopRoutine(flowRoutine);
+    flowRoutine = StartRoutine(isUnLodk ? ShowUnLockPopup() : ShowClearGroupPopup());
+}
+
+void UIPlay::AniEndEvent_Result(int _value) {
+    if (isClearAddGoldGet) return;
+    StageManager::instance()->GoldDoubleValue = _value;
+    if (auto* text = UIManager::instance()->UiTextManager())
+        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->GoldDoubleValue);
+}
+
+void UIPlay::ClearAddGoldReward_OnClick() {
+    if (!isClickClearUI || isClearAddGoldGet) return;
+    isClearAddGoldGet = true;
+    AdsManager::instance()->ShowRewardAd(AdsType::RvClearAddGold, [this](int result) {
+        if (result == 1) {
+            AddRewardGold();
+            Show(uiButtonClearAddGold, false);
+        } else {
+            isClearAddGoldGet = false;
+        }
+    });
+}
+
+void UIPlay::AddRewardGold() {
+    if (isClearGetGold) return;
+    isClearGetGold = true;
+    const int multiplier = StageManager::instance()->GoldDoubleValue;
+    const int gold = clearGetGoldValue * multiplier;
+    const int pieces = multiplier * 3 + 10;
+    if (pieces <= 0) return;
+    const int each = gold / pieces, remainder = gold % pieces;
+    auto* button = uiButtonClearAddGold.get();
+    const glm::vec3 from = button ? button->GetTransform()->Position() : glm::vec3(0);
+    auto* ui = UIManager::instance();
+    const float scale = ui->Canvas() ? ui->Canvas()->scaleFactor() : 1.0f;
+    const float range = addGoldBurstRange * scale;
+    auto spread = [range] { return (GameRandom::Value() * 2 - 1) * range; };
+    for (int i = 0; i < pieces; ++i) {
+        const glm::vec3 burst = from + glm::vec3(spread(), spread(), 0);
+        ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true);
+    }
+}
+
+void UIPlay::NextStage_OnClick() {
+    if (!isClickClearUI) return;
+    // The base room stays locked until it is built, so its visits never interrupt here.
+    auto* stages = StageManager::instance();
+    HideResultPanels();
+    if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
+        stages->NextStage(false);
+    else
+        OnPlayExit();
+}
+
+void UIPlay::RetryStage_OnClick() {
+    if (!isClickClearUI) return;
+    auto* stages = StageManager::instance();
+    if (PanelShown(m_gameResultClear))
+        Analytics::LogEvent("StageRetry_Clear", {{"StageNo", stages->StageTag()}});
+    else if (PanelShown(m_gameResultFail))
+        Analytics::LogEvent("StageRetry_Fail", {{"StageNo", stages->StageTag()}});
+    HideResultPanels();
+    stages->RetryStage();
+}
+
+void UIPlay::RePlayStage_OnClick() {
+    if (!isClickClearUI) return;
+    auto* stages = StageManager::instance();
+    Analytics::LogEvent("StageRePlay", {{"StageNo", stages->StageTag()}});
+    HideResultPanels();
+    stages->RetryStage();
+}
+
+void UIPlay::SkipStage_OnClick() {
+    if (!isClickClearUI) return;
+    auto* stages = StageManager::instance();
+    Player* player = GameManager::instance()->GetPlayer();
+    if (!stages->CurrentStage() || !player || player->MissileMove()) return;
+    stages->SkipStage([this](int) { HideResultPanels(); });
+}
+
+void UIPlay::PlayExit_OnClick() {
+    auto* ui = UIManager::instance();
+    auto* stages = StageManager::instance();
+    ui->PlayStageLoadingOpen();
+    Analytics::LogEvent("ExitStage", {{"StageNo", stages->StageTag()}});
+    stages->ExitStage();
+    ui->SetLobby();
+    Init();
+    auto* room = BaseRoomManager::instance();
+    if (room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
+        room->Enter(1);
+    else
+        AdsManager::instance()->ShowInterAd(AdsType::InterExitStage, [](int) {});
 }
 
 void UIPlay::OnPlayExit() {
-    UIManager::instance()->PlayStageLoadingOpen();
+    auto* ui = UIManager::instance();
+    ui->PlayStageLoadingOpen();
     StageManager::instance()->ExitStage();
-    UIManager::instance()->SetLobby();
+    ui->SetLobby();
     Init();
 }

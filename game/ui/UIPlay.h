@@ -1,21 +1,77 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
-/// The play screen. (Shell: panels, joystick and buttons come with the UI.)
+namespace eng {
+class Joystick;
+}
+class LaunchJoystick;
+
+/// The play screen: the launch stick, launch icons, hints, skip and replay
+/// during play; the clear panel (stars, clear gold, extra-gold offer) or
+/// the fail panel at the end, and the buttons that lead on.
 class UIPlay : public eng::Component {
     RH_COMPONENT(UIPlay)
 public:
+    void Describe(eng::Fields& f) override;
+
     void Init();
     void SetDrawJoystick(bool enable);
+    void OnJoystickInfo(bool enable);
     void SetMissiles(int count);
     void ShowButtonSkipStage(bool show);
     void StageResult(bool _clear, int rating);
+    void SetClickClearUI(bool isUnLodk);
+    void AniEndEvent_Result(int _value);
     void OnPlayExit();
 
+    void PlayExit_OnClick();
+    void NextStage_OnClick();
+    void RetryStage_OnClick();
+    void RePlayStage_OnClick();
+    void SkipStage_OnClick();
+    void ClearAddGoldReward_OnClick();
+
+    eng::Joystick* Joystick() const;
+    LaunchJoystick* GetLaunchJoystick() const;
+    bool IsClickClearUI() const { return isClickClearUI; }
+
+    // Content.
+    eng::Ref<eng::SceneObject> m_gameResultClear, m_gameResultFail;
+    std::vector<eng::Ref<eng::SceneObject>> m_gameResultStar;
+    std::vector<eng::Ref<eng::SceneObject>> m_imgMissiles;
+    eng::Ref<LaunchJoystick> m_joystick;
+    eng::Ref<eng::SceneObject> m_fingerTutorial, m_joystickText, m_Item;
+    eng::Ref<eng::SceneObject> uiButtonSkipStage, uiButtonRePlayStage, uiButtonSkipStageResult, uiButtonClearAddGold;
+    // Popups that come with their own screens; hidden here while absent.
+    eng::Ref<eng::SceneObject> uiRatePopup, m_uiClearRewardInfo, uiGroupClearPopup, uiModeUnLockPopup,
+        uiModeFreeUnLockPopup, uiBaseUnlockPopup, uiItem, uiItemPopup;
+    float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
+
+    // State.
+    bool isClickClearUI = true;
+    int clearGetGoldValue = 0;
+    bool isClearGetGold = false;
+    bool isClearAddGoldGet = false;
+
+    // What the screen was last asked to show (read by the stage tests).
     bool joystickShown = false;
     bool skipShown = false;
     int missilesShown = 0;
     int results = 0;
     bool lastClear = false;
     int lastRating = -1;
+
+private:
+    eng::Routine ShowResultRating(int rating);
+    eng::Routine ShowClearRewardInfo();
+    eng::Routine ShowUnLockPopup();
+    eng::Routine ShowClearGroupPopup();
+    void AddRewardGold();
+    void HideResultPanels();
+    static void Show(const eng::Ref<eng::SceneObject>& o, bool show);
+    bool PanelShown(const eng::Ref<eng::SceneObject>& o) const;
+    eng::RoutineHandle ratingRoutine, flowRoutine;
 };

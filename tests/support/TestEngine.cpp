@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/SingletonRegistry.h"
 
 namespace test {
@@ -28,6 +29,8 @@ TestEngine::TestEngine(const std::string& name, std::filesystem::path contentDir
     cfg.headless = true;
     cfg.realClock = [this] { return realNow; };
     engine = std::make_unique<eng::Engine>(cfg);
+    // Content names game components; each ctest process starts with an empty registry.
+    RegisterGameComponents();
 }
 
 TestEngine::~TestEngine() {

@@ -12,7 +12,8 @@ namespace test {
 std::filesystem::path TempDir(const std::string& name);
 
 /// A headless engine over the real content (or a given folder), a fresh data
-/// folder, a clock the test moves, and every singleton and id forgotten.
+/// folder, a clock the test moves, every singleton forgotten and the game's
+/// component types registered.
 class TestEngine {
 public:
     explicit TestEngine(const std::string& name, std::filesystem::path contentDir = {});

@@ -2,9 +2,9 @@
 // Box2D lives behind this header; only the physics and terrain modules include it.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
-#include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,13 +111,17 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
-    static Collider2D* ColliderOf(const b2Fixture* f) { 
+    static Collider2D* ColliderOf(const b2Fixture* f) {
         return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
     }
     bool Accepts(const b2Fixture* f, unsigned layerMask) const;
 };
 
-inline b2Vec2 ToB2(glm::vec2 v) { return b2Vec2(v.x, v.y); }
-inline glm::vec2 ToGlm(const b2Vec2& v) { return glm::vec2(v.x, v.y); }
+inline b2Vec2 ToB2(glm::vec2 v) {
+    return b2Vec2(v.x, v.y);
+}
+inline glm::vec2 ToGlm(const b2Vec2& v) {
+    return glm::vec2(v.x, v.y);
+}
 
 }  // namespace eng

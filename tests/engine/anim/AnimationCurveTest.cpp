@@ -29,3 +29,13 @@ TEST(AnimationCurve, EvaluatesToKnownValues) {
     };
     for (const auto& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.t), c.expected, 1e-5f) << c.name;
 }
+
+TEST(AnimationCurve, RepeatsOutsideItsKeysWhenTold) {
+    AnimationCurve loop = AnimationCurve::Linear(0, 0, 1, 1);
+    loop.postWrapMode = eng::CurveWrap::Loop;
+    loop.preWrapMode = eng::CurveWrap::PingPong;
+    struct Case {
+        float t, expected;
+    } cases[] = {{1.25f, 0.25f}, {3.5f, 0.5f}, {-0.25f, 0.25f}, {-1.25f, 0.75f}, {0.5f, 0.5f}};
+    for (const auto& c : cases) EXPECT_NEAR(loop.Evaluate(c.t), c.expected, 1e-5f) << c.t;
+}

@@ -21,10 +21,14 @@ class EndEventRecorder : public eng::Component {
     RH_COMPONENT(EndEventRecorder)
 public:
     std::vector<int> values;
-    void Describe(eng::Fields& f) override { f.Handler("EndEvent", [this](int v) { values.push_back(v); }); }
+    void Describe(eng::Fields& f) override {
+        f.Handler("EndEvent", [this](int v) { values.push_back(v); });
+    }
 };
 
-std::shared_ptr<eng::AnimationClip> Clip(const char* json) { return eng::AnimationClip::FromText(json); }
+std::shared_ptr<eng::AnimationClip> Clip(const char* json) {
+    return eng::AnimationClip::FromText(json);
+}
 
 }  // namespace
 
@@ -56,9 +60,11 @@ TEST(ClipPlayer, CrossFadeEndsOnTheTargetClip) {
     auto* obj = e->GetScene().CreateObject("Body");
     auto* anim = obj->AddComponent<eng::Animation>();
     anim->AddClip(Clip(R"({ "name": "Idle", "wrapMode": "Loop", "length": 1,
-        "tracks": [ { "property": "localPosition.x", "keys": [[0, 1], [1, 1]] } ] })"), "Idle");
+        "tracks": [ { "property": "localPosition.x", "keys": [[0, 1], [1, 1]] } ] })"),
+                  "Idle");
     anim->AddClip(Clip(R"({ "name": "Walk", "wrapMode": "Loop", "length": 1,
-        "tracks": [ { "property": "localPosition.x", "keys": [[0, 5], [1, 5]] } ] })"), "Walk");
+        "tracks": [ { "property": "localPosition.x", "keys": [[0, 5], [1, 5]] } ] })"),
+                  "Walk");
     anim->Play("Idle");
     e->RunFrames(2);
     EXPECT_FLOAT_EQ(obj->GetTransform()->LocalPosition().x, 1);
@@ -79,7 +85,8 @@ TEST(ClipPlayer, SpeedAndNormalisedTime) {
     auto* obj = e->GetScene().CreateObject("Spinner");
     auto* anim = obj->AddComponent<eng::Animation>();
     anim->AddClip(Clip(R"({ "name": "Spin", "wrapMode": "ClampForever",
-        "tracks": [ { "property": "localScale.x", "keys": [[0, 0], [2, 2]] } ] })"), "Spin");
+        "tracks": [ { "property": "localScale.x", "keys": [[0, 0], [2, 2]] } ] })"),
+                  "Spin");
     anim->Play("Spin");
     (*anim)["Spin"]->speed = 2;
     e->Advance(0.5f);
@@ -114,7 +121,7 @@ TEST(StateAnimator, PlaysNamedStatesAndKeepsARunningOne) {
     an->SetEnabled(false);
     e->Advance(0.5f);
     EXPECT_NEAR(obj->GetTransform()->LocalPosition().x, 2, 0.1f);  // a disabled animator holds still
-    an->Play("Nowhere");  // a log line, nothing else
+    an->Play("Nowhere");                                           // a log line, nothing else
     EXPECT_EQ(an->CurrentState(), "Walk");
 }
 

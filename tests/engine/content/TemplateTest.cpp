@@ -14,7 +14,9 @@ namespace {
 
 enum class Mood { None, Happy, Grumpy };
 constexpr const char* const kMoodNames[] = {"None", "Happy", "Grumpy"};
-std::span<const char* const> EnumNameList(Mood) { return kMoodNames; }
+std::span<const char* const> EnumNameList(Mood) {
+    return kMoodNames;
+}
 
 struct Wave {
     float delay = 0;
@@ -171,7 +173,7 @@ TEST_F(TemplateFixture, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     ASSERT_NE(e1, nullptr);
     auto* h1 = e1->GetComponent<Holder>();
     EXPECT_FLOAT_EQ(h1->speed, 3);
-    EXPECT_EQ(h1->label, "enemy");               // kept from the template
+    EXPECT_EQ(h1->label, "enemy");                  // kept from the template
     EXPECT_EQ(h1->target.get(), e1->Find("Body"));  // resolved inside its own template
     EXPECT_EQ(e1->Tag(), "Enemy");
     EXPECT_EQ(e1->GetTransform()->Position().x, 5);
@@ -199,20 +201,38 @@ TEST_F(TemplateFixture, BadContentIsLoggedWithFileAndFieldAndTheRestLoads) {
         const char* json;
         const char* expected;  ///< in the one error line
     } cases[] = {
-        {"unknown component", R"({"components": [{"type": "Nope"}, {"type": "Holder", "count": 2}]})", "unknown component \"Nope\""},
-        {"unknown field", R"({"components": [{"type": "Holder", "spede": 1, "count": 2}]})", "Holder: unknown field \"spede\""},
-        {"wrong type", R"({"components": [{"type": "Holder", "speed": "fast", "count": 2}]})", "Holder.speed: expected a number"},
-        {"fraction for a whole number", R"({"components": [{"type": "Holder", "flag": 1, "count": 2}]})", "Holder.flag: expected true or false"},
-        {"missing reference", R"({"components": [{"type": "Holder", "target": "Nowhere", "count": 2}]})", "reference 'Nowhere' not found"},
-        {"reference without the component", R"({"components": [{"type": "Holder", "buddy": "A", "count": 2}], "children": [{"name": "A"}]})", "'A' has no component"},
-        {"missing asset", R"({"components": [{"type": "Holder", "spawn": "Prefab/Missing", "count": 2}]})", "asset 'Prefab/Missing'"},
-        {"missing template", R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Gone"}]})", "template 'Prefab/Gone' not found"},
-        {"unknown enum name", R"({"components": [{"type": "Holder", "mood": "Sleepy", "count": 2}]})", "Holder.mood: expected one of the value names"},
-        {"enum out of range", R"({"components": [{"type": "Holder", "mood": 9, "count": 2}]})", "Holder.mood: expected a value from 0 to 2"},
-        {"bad list element", R"({"components": [{"type": "Holder", "numbers": [1, "x"], "count": 2}]})", "Holder.numbers[1]: expected a whole number"},
-        {"unknown node key", R"({"colour": 1, "components": [{"type": "Holder", "count": 2}]})", "unknown key \"colour\""},
-        {"template that includes itself", R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Loop"}]})", "nests too deep"},
-        {"path leaving the content", R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "../outside"}]})", "leaves the content folder"},
+        {"unknown component", R"({"components": [{"type": "Nope"}, {"type": "Holder", "count": 2}]})",
+         "unknown component \"Nope\""},
+        {"unknown field", R"({"components": [{"type": "Holder", "spede": 1, "count": 2}]})",
+         "Holder: unknown field \"spede\""},
+        {"wrong type", R"({"components": [{"type": "Holder", "speed": "fast", "count": 2}]})",
+         "Holder.speed: expected a number"},
+        {"fraction for a whole number", R"({"components": [{"type": "Holder", "flag": 1, "count": 2}]})",
+         "Holder.flag: expected true or false"},
+        {"missing reference", R"({"components": [{"type": "Holder", "target": "Nowhere", "count": 2}]})",
+         "reference 'Nowhere' not found"},
+        {"reference without the component",
+         R"({"components": [{"type": "Holder", "buddy": "A", "count": 2}], "children": [{"name": "A"}]})",
+         "'A' has no component"},
+        {"missing asset", R"({"components": [{"type": "Holder", "spawn": "Prefab/Missing", "count": 2}]})",
+         "asset 'Prefab/Missing'"},
+        {"missing template",
+         R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Gone"}]})",
+         "template 'Prefab/Gone' not found"},
+        {"unknown enum name", R"({"components": [{"type": "Holder", "mood": "Sleepy", "count": 2}]})",
+         "Holder.mood: expected one of the value names"},
+        {"enum out of range", R"({"components": [{"type": "Holder", "mood": 9, "count": 2}]})",
+         "Holder.mood: expected a value from 0 to 2"},
+        {"bad list element", R"({"components": [{"type": "Holder", "numbers": [1, "x"], "count": 2}]})",
+         "Holder.numbers[1]: expected a whole number"},
+        {"unknown node key", R"({"colour": 1, "components": [{"type": "Holder", "count": 2}]})",
+         "unknown key \"colour\""},
+        {"template that includes itself",
+         R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Loop"}]})",
+         "nests too deep"},
+        {"path leaving the content",
+         R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "../outside"}]})",
+         "leaves the content folder"},
     };
     for (const auto& c : cases) {
         LogCapture log;

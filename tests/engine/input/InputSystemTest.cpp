@@ -96,7 +96,8 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
     }
     std::string error;
-    auto ok = eng::InputScript::Parse("2 quit\n0.5 tap 0.5 0.5\n1 drag 0.5 0.75 0.6 0.4 0.5\n1.6 screenshot a.png\n", &error);
+    auto ok =
+        eng::InputScript::Parse("2 quit\n0.5 tap 0.5 0.5\n1 drag 0.5 0.75 0.6 0.4 0.5\n1.6 screenshot a.png\n", &error);
     ASSERT_TRUE(ok.has_value()) << error;
     EXPECT_EQ(ok->Commands().front().kind, eng::InputScript::Kind::Tap);  // by time
     EXPECT_EQ(ok->Commands().size(), 4u);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glm/trigonometric.hpp>
-
 #include <functional>
+#include <glm/trigonometric.hpp>
 
 #include "engine/content/Template.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -146,7 +145,6 @@ TEST(Queries, RaysAndOverlapsFindTheRightColliders) {
     EXPECT_EQ(Physics2D::OverlapBoxAll({2, 0}, {0.1f, 0.1f}, 45).size(), 1u);
 }
 
-
 TEST(Colliders, EveryShapeHoldsUpABallDroppedOnIt) {
     struct Case {
         const char* name;
@@ -154,7 +152,11 @@ TEST(Colliders, EveryShapeHoldsUpABallDroppedOnIt) {
         float top;  ///< where the shape's top lies
     };
     const std::vector<Case> cases{
-        {"box", [](SceneObject* o) { o->AddComponent<BoxCollider2D>()->SetSize({4, 1}); }, 0.5f},
+        {"box",
+         [](SceneObject* o) {
+             o->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+         },
+         0.5f},
         {"circle", [](SceneObject* o) { o->AddComponent<CircleCollider2D>()->SetRadius(1); }, 1.0f},
         {"capsule",
          [](SceneObject* o) {
@@ -163,11 +165,20 @@ TEST(Colliders, EveryShapeHoldsUpABallDroppedOnIt) {
              c->SetSize({4, 1});
          },
          0.5f},
-        {"polygon", [](SceneObject* o) { o->AddComponent<PolygonCollider2D>()->SetPoints({{-2, -1}, {2, -1}, {1, 1}, {-1, 1}}); },
+        {"polygon",
+         [](SceneObject* o) {
+             o->AddComponent<PolygonCollider2D>()->SetPoints({{-2, -1}, {2, -1}, {1, 1}, {-1, 1}});
+         },
          1.0f},
-        {"edge", [](SceneObject* o) { o->AddComponent<EdgeCollider2D>()->SetPoints({{-2, 0}, {0, 0}, {2, 0}}); }, 0.0f},
+        {"edge",
+         [](SceneObject* o) {
+             o->AddComponent<EdgeCollider2D>()->SetPoints({{-2, 0}, {0, 0}, {2, 0}});
+         },
+         0.0f},
         {"chain loop",
-         [](SceneObject* o) { o->AddComponent<ChainCollider2D>()->SetPoints({{-2, 0}, {-2, -1}, {2, -1}, {2, 0}}, true); },
+         [](SceneObject* o) {
+             o->AddComponent<ChainCollider2D>()->SetPoints({{-2, 0}, {-2, -1}, {2, -1}, {2, 0}}, true);
+         },
          0.0f},
     };
     for (const auto& c : cases) {

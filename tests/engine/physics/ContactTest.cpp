@@ -10,7 +10,9 @@ using test::ContactLog;
 using test::PhysicsScene;
 
 namespace {
-ContactLog* Watch(Component* c) { return c->Owner()->AddComponent<ContactLog>(); }
+ContactLog* Watch(Component* c) {
+    return c->Owner()->AddComponent<ContactLog>();
+}
 }  // namespace
 
 TEST(Contacts, AHandlerSeesTheContactPointAndRelativeSpeedOfAKnownImpact) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "engine/log/Log.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -23,7 +24,8 @@ std::vector<float> PileUp() {
     PhysicsScene ps("world-determinism");
     ps.Box("Ground", {0, -0.5f}, {8, 1});
     std::vector<CircleCollider2D*> balls;
-    for (int i = 0; i < 30; ++i) balls.push_back(ps.Ball("Ball", {-2 + (i % 6) * 0.7f + (i / 6) * 0.1f, 1 + (i / 6) * 0.8f}, 0.3f));
+    for (int i = 0; i < 30; ++i)
+        balls.push_back(ps.Ball("Ball", {-2 + (i % 6) * 0.7f + (i / 6) * 0.1f, 1 + (i / 6) * 0.8f}, 0.3f));
     ps.Steps(120);
     std::vector<float> state;
     for (auto* b : balls) {
@@ -103,4 +105,76 @@ TEST(PhysicsWorld, KinematicTriggersMeetEachOther) {
     b->AttachedRigidbody()->SetVelocity({-3, 0});
     ps.Steps(100);
     EXPECT_EQ(log->Sequence(), (std::vector<std::string>{"trigger-enter:B", "trigger-exit:B"}));
+}
+
+namespace {
+/// Does something rough to the world whenever it is touched.
+class Mischief : public Component {
+    RH_COMPONENT(Mischief)
+public:
+    std::minstd_rand* rng = nullptr;
+    PhysicsScene* ps = nullptr;
+    void Act() {
+        auto* c = GetComponent<CircleCollider2D>();
+        auto* rb = GetComponent<Rigidbody2D>();
+        switch ((*rng)() % 8) {
+            case 0:
+                ps->scene().DestroyImmediate(Owner());
+                break;
+            case 1:
+                ps->scene().Destroy(Owner());
+                break;
+            case 2:
+                c->SetTrigger(!c->IsTrigger());
+                break;
+            case 3:
+                c->SetEnabled(false);
+                break;
+            case 4:
+                rb->SetBodyType(rb->IsKinematic() ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+                break;
+            case 5:
+                rb->SetSimulated(false);
+                break;
+            case 6:
+                c->SetRadius(0.05f + static_cast<float>((*rng)() % 30) / 100.0f);
+                break;
+            default: {
+                auto* b = ps->Ball("Spawn", {static_cast<float>((*rng)() % 8) - 4.0f, 3}, 0.2f);
+                auto* m = b->Owner()->AddComponent<Mischief>();
+                m->rng = rng;
+                m->ps = ps;
+            }
+        }
+    }
+    void OnCollisionEnter2D(const Collision2D&) override { Act(); }
+    void OnTriggerEnter2D(Collider2D*) override { Act(); }
+    void OnCollisionExit2D(const Collision2D&) override {
+        if ((*rng)() % 4 == 0) Act();
+    }
+};
+}  // namespace
+
+TEST(PhysicsWorld, HandlersThatChangeEverythingAtOnceNeverUpsetBox2D) {
+    PhysicsScene ps("world-mischief");
+    std::minstd_rand rng(4242);
+    ps.Box("Ground", {0, -0.5f}, {10, 1});
+    ps.Box("Pool", {0, 1}, {6, 1}, true);
+    for (int i = 0; i < 40; ++i) {
+        auto* b = ps.Ball("Ball", {-4.5f + (i % 10), 2 + (i / 10) * 0.6f}, 0.2f);
+        auto* m = b->Owner()->AddComponent<Mischief>();
+        m->rng = &rng;
+        m->ps = &ps;
+        // Some re-enable themselves later on, as characters come back to life.
+        if (i % 3 == 0) ps.Body(ps.Object("Hinged", {-4.5f + i * 0.2f, 4}))->Owner()->AddComponent<HingeJoint2D>();
+    }
+    for (int step = 0; step < 200; ++step) {
+        ps.Steps(1);
+        for (auto* rb : ps.scene().FindObjectsOfType<Rigidbody2D>()) {
+            if (!rb->Simulated() && rng() % 10 == 0) rb->SetSimulated(true);
+            if (auto* c = rb->Owner()->GetComponent<CircleCollider2D>(); c && !c->Enabled() && rng() % 10 == 0)
+                c->SetEnabled(true);
+        }
+    }
+    EXPECT_GT(ps.scene().FindObjectsOfType<Rigidbody2D>().size(), 0u);
 }

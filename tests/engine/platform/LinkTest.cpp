@@ -23,7 +23,6 @@ TEST(Link, OnlyPlainWebAddressesAreOpened) {
         EXPECT_EQ(eng::Link::IsAllowed(c.url), c.allowed) << c.url;
         EXPECT_EQ(eng::Link::Open(c.url), c.allowed) << c.url;
     }
-    eng::Link::SetDryRun(false);
 }
 
 TEST(Network, ReachabilityIsASettingTestsCanTurnOff) {

@@ -87,9 +87,9 @@ TEST(Joystick, ReadsTheTouchOffsetOverTheBaseRadius) {
         glm::vec2 screen;
         glm::vec2 expected;
     } cases[] = {
-        {{270 + 50, 240}, {0.5f, 0}},   // base radius 200 canvas units = 100 pixels
-        {{270, 240 + 300}, {0, 1}},     // beyond the rim: length 1
-        {{270 + 5, 240}, {0, 0}},       // inside the dead zone
+        {{270 + 50, 240}, {0.5f, 0}},  // base radius 200 canvas units = 100 pixels
+        {{270, 240 + 300}, {0, 1}},    // beyond the rim: length 1
+        {{270 + 5, 240}, {0, 0}},      // inside the dead zone
     };
     for (const auto& c : cases) {
         p.position = c.screen;

@@ -114,7 +114,8 @@ TEST(RenderScene, RendersTheSamePictureTwice) {
 
 namespace {
 eng::Color32 Probe(const eng::Bitmap& img, float fx, float fy) {
-    return img.At(static_cast<int>(fx * static_cast<float>(img.Width())), static_cast<int>(fy * static_cast<float>(img.Height())));
+    return img.At(static_cast<int>(fx * static_cast<float>(img.Width())),
+                  static_cast<int>(fy * static_cast<float>(img.Height())));
 }
 }  // namespace
 

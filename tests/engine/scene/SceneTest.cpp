@@ -71,8 +71,7 @@ TEST_F(SceneFixture, AnInactiveParentMakesChildrenInactiveInHierarchy) {
     Add(scene.CreateObject("late", parent), "late");
     EXPECT_TRUE(Probe::Journal().empty());
     parent->SetActive(true);
-    EXPECT_EQ(Probe::Journal(),
-              (std::vector<std::string>{"child:OnEnable", "late:Awake", "late:OnEnable"}));
+    EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"child:OnEnable", "late:Awake", "late:OnEnable"}));
 }
 
 TEST_F(SceneFixture, DestroyWaitsForTheFrameEndAndDestroyImmediateDoesNot) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/terrain/DestructibleFixture.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "engine/terrain/ExplosionStamp.h"
@@ -36,7 +40,9 @@ class Alarm : public Component {
     RH_COMPONENT(Alarm)
 public:
     int rung = 0;
-    void Describe(Fields& f) override { f.Handler("Ring", [this](int n) { rung += n; }); }
+    void Describe(Fields& f) override {
+        f.Handler("Ring", [this](int n) { rung += n; });
+    }
 };
 }  // namespace
 
@@ -201,4 +207,58 @@ TEST(LiquidEmitter, PoursTaggedParticlesThatTriggersNotice) {
     ps.scene().DestroyImmediate(tap->Owner());
     ps.Steps(1);
     EXPECT_EQ(ps.scene().FindWithTag("Metaball_liquid"), nullptr);
+}
+
+TEST(DestructibleSprite, APieceOnADynamicBodyHasMassAndLandsOnOtherGround) {
+    PhysicsScene ps("terrain-dynamic-piece");
+    auto* floor = Ground(ps, {0, -1}, {8, 1});
+    auto* piece = ps.Object("Piece", {0, 2});
+    auto* rb = ps.Body(piece);
+    rb->SetUseAutoMass(true);
+    auto* sprite = piece->AddComponent<DestructibleSprite>();
+    sprite->SetMask(AlphaMask(40, 20, 255), 20);  // 2 × 1 units
+    auto* hinge = piece->AddComponent<HingeJoint2D>();
+    ps.Steps(20);
+    EXPECT_TRUE(sprite->UsesBoxes());
+    EXPECT_FALSE(floor->UsesBoxes());
+    EXPECT_NEAR(rb->Mass(), 2.0f, 0.05f);  // density 1 over its 2 units²
+    EXPECT_NEAR(piece->GetTransform()->Position().y, 2, 0.01f);
+
+    hinge->SetEnabled(false);
+    ps.Steps(100);
+    EXPECT_NEAR(piece->GetTransform()->Position().y, 0, 0.05f);  // resting on the floor's top at -0.5
+
+    // A hole takes its mass away; made static, the piece traces chains instead.
+    sprite->Stamp({0, 0}, Circle(0.5f));
+    ps.Steps(1);
+    EXPECT_LT(rb->Mass(), 1.9f);
+    rb->SetBodyType(RigidbodyType2D::Static);
+    ps.Steps(1);
+    EXPECT_FALSE(sprite->UsesBoxes());
+    EXPECT_EQ(sprite->LoopCount(), 2);  // its outline and the hole
+}
+
+TEST(DestructibleSprite, ManyRandomCutsNeverUpsetBox2D) {
+    // Box2D stops the game on a bad chain or polygon; random craters, slits and nibbles must never make one.
+    PhysicsScene ps("terrain-random");
+    auto* ground = Ground(ps, {0, 0}, {10, 4});
+    auto* piece = ps.Object("Piece", {0, 3});
+    ps.Body(piece);
+    auto* loose = piece->AddComponent<DestructibleSprite>();
+    loose->SetMask(AlphaMask(60, 20, 255), 20);
+    std::vector<CircleCollider2D*> balls;
+    for (int i = 0; i < 8; ++i) balls.push_back(ps.Ball("Ball", {-4.0f + i, 2.5f}, 0.15f));
+    std::minstd_rand rng(12345);
+    std::uniform_real_distribution<float> x(-5.5f, 5.5f), y(-2.5f, 3.5f), size(0.03f, 1.6f), unit(0, 1);
+    for (int i = 0; i < 300; ++i) {
+        StampSettings s;
+        s.shape = unit(rng) < 0.5f ? StampShape::Circle : StampShape::Box;
+        s.size = {size(rng), size(rng) * 0.3f};
+        s.angle = unit(rng) * 180;
+        s.hardness = 0.3f + unit(rng) * 0.7f;
+        DestructibleSprite::StampAll({x(rng), y(rng)}, s);
+        ps.Steps(1);
+    }
+    EXPECT_LT(ground->SolidArea(), 40.0f);
+    for (auto* b : balls) EXPECT_TRUE(std::isfinite(b->GetTransform()->Position().y));
 }

@@ -106,7 +106,8 @@ TEST(GridLayoutGroup, FillsRowsLeftToRight) {
             { "name": "C", "components": [ { "type": "RectTransform" } ] },
             { "name": "D", "components": [ { "type": "RectTransform" } ] } ] } ] })"));
     e->RunFrames(1);
-    const glm::vec2 a = Centre(root->Find("Grid/A")), b = Centre(root->Find("Grid/B")), d = Centre(root->Find("Grid/D"));
+    const glm::vec2 a = Centre(root->Find("Grid/A")), b = Centre(root->Find("Grid/B")),
+                    d = Centre(root->Find("Grid/D"));
     EXPECT_NEAR(b.x - a.x, 125, 0.01f);  // 250 canvas units
     EXPECT_NEAR(d.x, a.x, 0.01f);        // the fourth starts the second row
     EXPECT_NEAR(a.y - d.y, 125, 0.01f);

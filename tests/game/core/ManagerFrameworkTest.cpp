@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/content/Template.h"
 #include "engine/platform/Haptics.h"
 #include "engine/publisher/PublisherKit.h"
@@ -11,8 +13,6 @@
 #include "game/core/Immortal.h"
 #include "game/core/SoundManager.h"
 #include "game/data/UserDataManager.h"
-
-#include <fstream>
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"

@@ -136,8 +136,7 @@ TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
     EXPECT_EQ(log.Count("SetStage _path : Prefab/Stage/Mode_1/Group_2/Stage_17"), 1) << log.Joined();
     EXPECT_EQ(stages->CurrentGroupNo, 2);
-    EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos)
-        << Analytics();
+    EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos) << Analytics();
     EXPECT_EQ(play->missilesShown, 3);
     EXPECT_TRUE(play->skipShown);
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Text;
+}
+
+/// Draws the publisher kit's house advertisement while it runs: a full-screen
+/// panel with a countdown to the reward and a close button.
+class HouseAdPanel : public eng::Component {
+    RH_COMPONENT(HouseAdPanel)
+public:
+    void Describe(eng::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void Close_OnClick();
+
+    eng::Ref<eng::SceneObject> panel;
+    eng::Ref<eng::Text> text_Countdown, text_Close;
+    std::string countdownFormat = "Reward in {}";
+    std::string rewardText = "Reward earned!";
+    std::string closeEarlyText = "Skip";
+    std::string closeText = "Close";
+};

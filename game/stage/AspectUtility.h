@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Camera;
+}
+
+/// Compares the screen's aspect ratio with the content's design ratio: on a
+/// screen wider than the design the stage walls move out (StageWall) instead
+/// of the view being narrowed.
+class AspectUtility : public eng::Component {
+    RH_COMPONENT(AspectUtility)
+public:
+    void Describe(eng::Fields& f) override;
+
+    /// 1 - wanted / current when the screen is wider than the design; else 0.
+    static float Inset() { return inset; }
+    static float CurrentAspectRatio() { return currentAspectRatio; }
+    /// Measures the screen again (also done when the component wakes).
+    void Refresh();
+
+protected:
+    void Awake() override;
+
+private:
+    int x = 9;   ///< design ratio x : y
+    int y = 16;
+    eng::Ref<eng::SceneObject> backgroundCamera;
+    static inline float inset = 0;
+    static inline float currentAspectRatio = 9.0f / 16.0f;
+};
+
+/// A stage side wall, moved outward on screens wider than the design.
+class StageWall : public eng::Component {
+    RH_COMPONENT(StageWall)
+protected:
+    void Start() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/core/Enums.h"
+
+/// Turns the end of a UI clip (an event "EndEvent" with an integer) into an action.
+class AniEndEvent : public eng::Component {
+    RH_COMPONENT(AniEndEvent)
+public:
+    void Describe(eng::Fields& f) override;
+    void EndEvent(int _value);
+
+    AniEndEventType eventType = AniEndEventType::None;
+    std::string aniName;  ///< the clip to chain to (kind Ani)
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Canvas;
+class Image;
+class RectTransform;
+}  // namespace eng
+
+/// A health bar shown over an enemy; placed when shown, it stays put.
+class Item_Hp : public eng::Component {
+    RH_COMPONENT(Item_Hp)
+public:
+    void Describe(eng::Fields& f) override;
+    void Initialize(eng::Canvas* canvas);
+    void Show(eng::SceneObject* target, float ratio);
+    void SetPosition();
+
+    float m_offset = 120;  ///< canvas units above the target
+    eng::Ref<eng::Image> m_slider;
+    int m_targetInstanceID = 0;
+    eng::Ref<eng::SceneObject> m_target;
+    eng::Ref<eng::Canvas> m_canvas;
+    eng::Ref<eng::RectTransform> rectTransform;
+    float hp = 1;
+};

@@ -1,0 +1,59 @@
+#include "game/ui/LaunchJoystick.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/content/Fields.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/UISystem.h"
+#include "game/actors/CommonFunc.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIPlay.h"
+
+void LaunchJoystick::Describe(eng::Fields& f) {
+    Joystick::Describe(f);
+    f("uiPlay", uiPlay);
+}
+
+void LaunchJoystick::PlaceAtRest() {
+    auto* bg = background.get();
+    if (!bg) return;
+    if (!restKnown) {
+        // The canvas must be laid out before a screen point can become an anchored position.
+        if (auto* ui = eng::UISystem::Current()) ui->LayoutAll();
+        const glm::vec2 screen{static_cast<float>(eng::Screen::width() / 2),
+                               static_cast<float>(eng::Screen::height() / 4)};
+        restPosition = ScreenPointToAnchoredPosition(screen);
+        restKnown = true;
+    }
+    bg->anchoredPosition = restPosition;
+}
+
+void LaunchJoystick::OnEnable() {
+    ResetInput();
+    launched = false;
+    PlaceAtRest();
+}
+
+void LaunchJoystick::OnDisable() {
+    ResetInput();
+    launched = false;
+}
+
+// A press alone neither moves the base nor reads the stick.
+void LaunchJoystick::OnPointerDown(const eng::PointerEventData&) {}
+
+void LaunchJoystick::OnDrag(const eng::PointerEventData& e) {
+    ReadInput(e.position);
+    if (auto* play = uiPlay.get()) play->OnJoystickInfo(false);
+    if (launched || glm::length(input_) <= LAUNCH_INPUT) return;
+    launched = true;
+    const float angle = CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0});
+    GameManager::instance()->Launcher(angle);
+}
+
+void LaunchJoystick::OnPointerUp(const eng::PointerEventData&) {
+    ResetInput();
+    PlaceAtRest();
+    if (auto* play = uiPlay.get()) play->OnJoystickInfo(true);
+    launched = false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Joystick.h"
+
+class UIPlay;
+
+/// The launch stick: its base rests low in the middle of the screen; a drag
+/// past LAUNCH_INPUT launches once per touch, and the flight steers by it after.
+class LaunchJoystick : public eng::Joystick {
+    RH_COMPONENT(LaunchJoystick)
+public:
+    static constexpr float LAUNCH_INPUT = 0.3f;
+
+    void Describe(eng::Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPointerDown(const eng::PointerEventData& e) override;
+    void OnDrag(const eng::PointerEventData& e) override;
+    void OnPointerUp(const eng::PointerEventData& e) override;
+
+    bool Launched() const { return launched; }
+    glm::vec2 RestPosition() const { return restPosition; }
+
+    eng::Ref<UIPlay> uiPlay;
+
+private:
+    void PlaceAtRest();
+    bool launched = false;
+    bool restKnown = false;
+    glm::vec2 restPosition{0, 0};
+};

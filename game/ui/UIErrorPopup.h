@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "game/core/Enums.h"
+
+/// Flashes one of the error messages, one object per error kind in value order.
+class UIErrorPopup : public eng::Component {
+    RH_COMPONENT(UIErrorPopup)
+public:
+    void Describe(eng::Fields& f) override;
+    void Init();
+    void SetErropType(ErrorType errorType);
+
+    std::vector<eng::Ref<eng::SceneObject>> errors;
+    static constexpr const char* CLIP = "UI_ErrorPopup_01";
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Text;
+}
+
+/// The UI's counters: the player's gold, the stage number, the clear gold
+/// and the multiplied clear gold, and a debug line.
+class UITextManager : public eng::Component {
+    RH_COMPONENT(UITextManager)
+public:
+    void Describe(eng::Fields& f) override;
+
+    void Initialize();
+    void RefreshGold();
+    void RefreshBaseRoomUnlock();
+    /// Credits getGold to the player and rolls the counter up to the new total.
+    void RefreshGoldRolling(int getGold);
+    void InitClearGoldValue(int goldValue);
+    void SetClearGoldValue(int goldValue);
+    void SetClearAddGoldValue(int goldValue);
+    void SetClearAddGoldDoubleValue();
+    void StageNo();
+    void ShowDebugText(const std::string& text);
+
+    eng::Ref<eng::Text> m_gold, m_stageNo, m_interTime, m_clearGold, m_clearAddGold, m_clearAddGoldDoubleValue,
+        m_baseRoomUnlock;
+
+private:
+    eng::Routine GoldRolling(int getGold);
+    eng::Routine RollFromZero(eng::Ref<eng::Text> text, int goldValue);
+    static void Write(eng::Text* text, const std::string& value);
+};

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/stage/AspectUtility.h"
+#include "tests/support/TestEngine.h"
+
+TEST(StageWall, WallsMoveOutOnlyOnScreensWiderThanTheDesign) {
+    struct Case {
+        int w, h;
+        float x;  ///< where a wall at x 5 ends up
+    } cases[] = {{540, 960, 5}, {720, 960, 5 * (1 + (1 - (9.0f / 16) / (720.0f / 960)))}, {480, 960, 5}};
+    for (const auto& c : cases) {
+        test::TestEngine te("stage-wall");
+        eng::Screen::SetSize(c.w, c.h);
+        auto* cam = te->GetScene().CreateObject("Camera");
+        cam->SetActive(false);
+        cam->AddComponent<AspectUtility>();
+        cam->SetActive(true);
+        auto* wall = te->GetScene().CreateObject("Wall");
+        wall->GetTransform()->SetPosition({5, 1, 0});
+        wall->AddComponent<StageWall>();
+        te->RunFrames(1);
+        EXPECT_NEAR(wall->GetTransform()->Position().x, c.x, 1e-4) << c.w << "x" << c.h;
+        EXPECT_NEAR(wall->GetTransform()->Position().y, 1, 1e-6);
+        eng::Screen::Reset();
+    }
+}

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "game/data/TableManager.h"
+
+#include <algorithm>
+
+#include "engine/publisher/PublisherKit.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/Item_Drop.h"
+#include "game/ui/LaunchJoystick.h"
+#include "tests/game/ui/UITestWorld.h"
+
+using namespace uitest;
+
+namespace {
+
+struct PlayScreen : ::testing::Test {
+    UIWorld w{"ui_play"};
+    Player* PlayStage(int stageNo) {
+        EXPECT_TRUE(w.Play(stageNo));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+        return GameManager::instance()->GetPlayer();
+    }
+    // The stick rests at (width / 2, height / 4): 270, 240 on the 540 x 960 test screen.
+    void Press(glm::vec2 p) {
+        w.Input().PointerDown(p);
+        w.E().RunFrames(1);
+    }
+    void Move(glm::vec2 p) {
+        w.Input().PointerMove(p);
+        w.E().RunFrames(1);
+    }
+    void Release(glm::vec2 p) {
+        w.Input().PointerUp(p);
+        w.E().RunFrames(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
+    Player* player = PlayStage(4);
+    ASSERT_NE(player, nullptr);
+    auto* stick = w.play->GetLaunchJoystick();
+    ASSERT_NE(stick, nullptr);
+    auto launches = [&] { return 3 - w.stages->MissileCount; };
+    // The base radius is 190 canvas units, 95 pixels here: 0.3 of it is 28.5 pixels.
+    Press({270, 240});
+    Move({270, 255});
+    EXPECT_EQ(launches(), 0) << "0.16 of the stick launches nothing";
+    Move({270, 280});
+    EXPECT_EQ(launches(), 1);
+    EXPECT_NE(player->MissileMove(), nullptr);
+    for (glm::vec2 p : {glm::vec2{330, 300}, glm::vec2{270, 240}, glm::vec2{200, 200}}) Move(p);
+    EXPECT_EQ(launches(), 1) << "the same touch launches once";
+    EXPECT_NE(stick->Direction(), glm::vec2(0, 0)) << "the flight steers by the stick after the launch";
+    Release({200, 200});
+    EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
+    EXPECT_EQ(stick->background->anchoredPosition, stick->RestPosition());
+    ASSERT_TRUE(w.E().RunUntil([&] { return !player->MissileMove(); }, 10)) << "the fist comes back";
+    w.E().Advance(0.5f);
+    Press({270, 240});
+    Move({220, 240});
+    EXPECT_EQ(launches(), 2) << "a new touch launches again";
+    Release({220, 240});
+    EXPECT_FALSE(w.Shown(kPlay + "/Missiles/Missile1"));
+    EXPECT_TRUE(w.Shown(kPlay + "/Missiles/Missile0"));
+}
+
+TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
+    for (int stageNo : {1, 2}) {
+        PlayStage(stageNo);
+        const bool first = stageNo == 1;
+        EXPECT_EQ(w.Obj(kPlay + "/StageCaption/Number")->GetComponent<eng::Text>()->text, std::to_string(stageNo));
+        EXPECT_EQ(w.Shown(kPlay + "/FingerTutorial"), first) << "stage " << stageNo;
+        EXPECT_TRUE(w.Shown(kPlay + "/JoystickText"));
+        Press({270, 240});
+        Move({270, 250});
+        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "hidden while dragging";
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
+        Release({270, 250});
+        EXPECT_EQ(w.Shown(kPlay + "/FingerTutorial"), first) << "stage " << stageNo;
+        w.play->Init();
+        EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "a new stage starts with the hints hidden";
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
+    }
+}
+
+TEST_F(PlayScreen, ARatingTwoClearShowsItsStarsAQuarterSecondApartAndFreesTheButtonsBy8_25Seconds) {
+    PlayStage(2);
+    const int goldBefore = UserDataManager::instance()->Gold();
+    w.play->StageResult(true, 2);
+    EXPECT_FALSE(w.play->IsClickClearUI());
+    EXPECT_TRUE(w.Shown(kClear));
+    for (auto* button : {"ButtonNext", "ButtonRetry"})
+        w.Obj(kClear + "/Card/" + button)->GetComponent<eng::Button>()->Click();
+    EXPECT_TRUE(w.Shown(kClear)) << "the buttons wait while the result is being shown";
+    EXPECT_TRUE(w.ui->goldShown);
+    auto starsShown = [&] {
+        int n = 0;
+        for (int i = 0; i < 3; ++i) n += w.Shown(kClear + "/Card/Stars/Star" + std::to_string(i));
+        return n;
+    };
+    // Frame times are 1/60 s: check between the steps, not on them.
+    const std::pair<float, int> steps[] = {{0.45f, 0}, {0.1f, 1}, {0.25f, 2}, {0.25f, 3}};
+    for (auto [advance, expected] : steps) {
+        w.E().Advance(advance);
+        EXPECT_EQ(starsShown(), expected) << "at " << advance;
+    }
+    w.E().Advance(8.3f - 1.05f);
+    EXPECT_TRUE(w.play->IsClickClearUI());
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100);
+    EXPECT_EQ(w.Obj(kClear + "/Card/GoldRow/Value")->GetComponent<eng::Text>()->text, "100");
+    EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold")) << "with no popup to show, the extra-gold offer follows";
+}
+
+TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
+    PlayStage(2);
+    w.play->StageResult(true, 2);
+    w.E().Advance(8.5f);
+    ASSERT_TRUE(w.play->IsClickClearUI());
+    // Debug mode with the advertisement toggle off grants the reward at once.
+    GameManager::instance()->IsDebugMode = true;
+    w.play->AniEndEvent_Result(4);
+    const int goldBefore = UserDataManager::instance()->Gold();
+    EXPECT_EQ(w.play->clearGetGoldValue, 100);
+    w.play->ClearAddGoldReward_OnClick();
+    std::vector<int> values;
+    for (auto* d : eng::Scene::Current()->FindObjectsOfType<Item_Drop>())
+        if (d->start) values.push_back(d->m_addValue);
+    std::sort(values.begin(), values.end());
+    ASSERT_EQ(values.size(), 22u);
+    EXPECT_EQ(values.back(), 22);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 18), 21);
+    EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    w.play->AniEndEvent_Result(5);
+    EXPECT_EQ(w.stages->GoldDoubleValue, 4) << "a taken offer freezes the multiplier";
+    w.play->ClearAddGoldReward_OnClick();
+    w.E().Advance(3.0f);
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once, when the pieces land";
+    EXPECT_EQ(w.ui->FreeDropCount(), 25u);
+}
+
+TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
+    const int last = TableManager::instance()->GetModeStageCount(1);
+    struct Case {
+        int stageNo;
+        bool lobby;
+    } cases[] = {{last - 1, false}, {last, true}};
+    for (auto c : cases) {
+        PlayStage(c.stageNo);
+        w.play->StageResult(true, 1);
+        w.E().Advance(8.5f);
+        w.play->NextStage_OnClick();
+        EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
+        EXPECT_EQ(w.stages->CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
+        EXPECT_FALSE(w.Shown(kClear));
+        if (c.lobby) {
+            EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
+        }
+        w.E().Advance(1.0f);
+    }
+}
+
+TEST_F(PlayScreen, RetryTellsWhichPanelItCameFrom) {
+    struct Case {
+        const char* what;
+        bool result, clear;
+        const char* event;
+    } cases[] = {{"after a clear", true, true, "StageRetry_Clear"},
+                 {"after a fail", true, false, "StageRetry_Fail"},
+                 {"during play", false, false, nullptr}};
+    for (const auto& c : cases) {
+        PlayStage(2);
+        const size_t before = w.Analytics().size();
+        if (c.result) w.play->StageResult(c.clear, 0);
+        w.E().Advance(8.0f);
+        w.play->RetryStage_OnClick();
+        const std::string events = w.Analytics().substr(before);
+        for (const char* name : {"StageRetry_Clear", "StageRetry_Fail"}) {
+            const bool expected = c.event && std::string(c.event) == name;
+            EXPECT_EQ(events.find(std::string("\"") + name + "\"") != std::string::npos, expected) << c.what;
+        }
+        if (c.event) {
+            EXPECT_NE(events.find(R"("StageNo":"1_2")"), std::string::npos) << c.what;
+        }
+        EXPECT_FALSE(w.Shown(kClear) || w.Shown(kFail)) << c.what;
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->StagePlay; }, 6)) << c.what;
+    }
+}
+
+TEST_F(PlayScreen, TheFailPanelOffersTheSkipOnlyWithANetwork) {
+    for (bool online : {true, false}) {
+        PlayStage(2);
+        eng::PublisherKit::Current()->Config().network = online;
+        w.play->StageResult(false, 0);
+        EXPECT_TRUE(w.play->IsClickClearUI());
+        EXPECT_TRUE(w.Shown(kFail));
+        EXPECT_EQ(w.Shown(kFail + "/Card/ButtonSkip"), online);
+        EXPECT_FALSE(w.Shown(kPlay + "/ButtonSkip"));
+        w.play->RetryStage_OnClick();
+    }
+}
+
+TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) {
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    PlayStage(2);
+    w.play->StageResult(true, 2);
+    w.E().Advance(8.5f);
+    const int goldBefore = UserDataManager::instance()->Gold();
+    w.play->ClearAddGoldReward_OnClick();
+    ASSERT_TRUE(eng::PublisherKit::Current()->IsShowingAd());
+    w.AdvanceRealtime(1.0f);
+    w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(0.5f);
+    EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    EXPECT_FALSE(w.play->isClearAddGoldGet);
+    w.play->AniEndEvent_Result(3);
+    EXPECT_EQ(w.stages->GoldDoubleValue, 3) << "the multiplier follows the animation again";
+    w.AdvanceRealtime(1.0f);
+    w.play->ClearAddGoldReward_OnClick();
+    EXPECT_TRUE(eng::PublisherKit::Current()->IsShowingAd()) << "the offer can be tapped again";
+    w.AdvanceRealtime(6.0f);
+    w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(3.0f);
+    EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100 * w.stages->GoldDoubleValue);
+}

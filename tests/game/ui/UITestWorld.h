@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
+#include "tests/game/data/DataTestSupport.h"
+
+namespace uitest {
+
+/// The shipped game scene, started as a new player starts it, without the
+/// automatic first stage.
+struct UIWorld {
+    std::unique_ptr<test::TestEngine> te;
+    StageManager* stages = nullptr;
+    UIManager* ui = nullptr;
+    UIPlay* play = nullptr;
+    eng::SceneObject* root = nullptr;
+
+    explicit UIWorld(const std::string& name) {
+        te = std::make_unique<test::TestEngine>(name);
+        BootGame(E());
+        auto* gm = GameManager::instance();
+        E().RunUntil([&] { return gm->initGameCalled; }, 5);
+        gm->StopAllRoutines();  // no automatic first stage: each test picks its own
+        ui = UIManager::instance();
+        stages = StageManager::instance();
+        stages->IsFirstGameStart = false;
+        play = ui->UiPlay();
+        root = eng::Scene::Current()->Find("Game/UI");
+        E().RunFrames(1);
+    }
+    eng::Engine& E() { return *te->engine; }
+    /// Game time and the real clock together, frame by frame (the kit runs on real time).
+    void AdvanceRealtime(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            te->realNow += 1.0 / 60;
+            E().RunFrames(1);
+        }
+    }
+    eng::InputSystem& Input() { return *E().FindSystem<eng::InputSystem>(); }
+    eng::SceneObject* Obj(const std::string& path) const { return root ? root->Find(path) : nullptr; }
+    bool Shown(const std::string& path) const {
+        auto* o = Obj(path);
+        return o && o->ActiveInHierarchy();
+    }
+    /// Starts a stage and runs until its play has opened.
+    bool Play(int stageNo) {
+        stages->SetStageNo(stageNo);
+        return E().RunUntil([&] { return stages->CurrentStage() && stages->StagePlay; }, 10);
+    }
+    std::string Analytics() const {
+        std::ifstream in(te->dataDir / "analytics.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+inline const std::string kPlay = "Canvas/Safe/Play";
+inline const std::string kClear = kPlay + "/ResultClear";
+inline const std::string kFail = kPlay + "/ResultFail";
+
+}  // namespace uitest
