@@ -35,9 +35,11 @@ void Bomb::OnExplosion() {
 void Bomb::GoOff() {
     isExplosion = true;
     if (explosion) {
-        eng::SceneObject* parent = Owner()->Parent();
-        if (eng::SceneObject* blast = eng::Instantiate(*explosion.get(), parent)) {
-            blast->GetTransform()->SetPosition(GetTransform()->Position());
+        // Made under the bomb so that its collider starts where the bomb is (moved there afterwards,
+        // it would sweep from the origin and strike everything on the way), then left in the stage.
+        if (eng::SceneObject* blast = eng::Instantiate(*explosion.get(), Owner())) {
+            blast->GetTransform()->SetLocalPosition({0, 0, 0});
+            blast->GetTransform()->SetParent(Owner()->Parent() ? Owner()->Parent()->GetTransform() : nullptr, true);
             const float angle = GameRandom::Value() * 360.0f;
             blast->GetTransform()->SetRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
             // The blast also cuts a crater in diggable ground.

@@ -130,3 +130,12 @@ TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
     session.Until([&] { return stage->IsResult(); }, 6);
     EXPECT_EQ(stage->ClearRating(), 3);
 }
+
+TEST(BombBlast, StrikesOnlyAroundTheBombNotAlongTheWayFromTheOrigin) {
+    // Mode 2 stage 2: the bomb switch right above the player sets off the bomb by the far enemy;
+    // the enemy behind the wall, between the stage's origin and the bomb, must live.
+    const StageRun r = StageSandbox(RH_CONTENT_DIR, test::TempDir("blast")).Play(2, 2, {{0}});
+    ASSERT_TRUE(r.placed) << r.problem;
+    EXPECT_EQ(r.enemiesDead, 1);
+    EXPECT_FALSE(r.cleared);
+}
