@@ -518,6 +518,8 @@ void PhysicsWorldImpl::Step(float dt) {
         rb->teleported_ = false;
         rb->prevPos_ = ToGlm(body->GetPosition());
         rb->prevAngle_ = body->GetAngle();
+        const bool fresh = rb->fresh_;
+        rb->fresh_ = false;
         const Transform* t = rb->GetTransform();
         if (t->Version() == rb->syncedVersion_) continue;
         const glm::vec3 p = t->Position();
@@ -528,7 +530,15 @@ void PhysicsWorldImpl::Step(float dt) {
         const float turn = WrapAngle(angle - body->GetAngle());
         if (delta.LengthSquared() < 1e-12f && std::abs(turn) < 1e-6f) continue;
         const bool jump = delta.Length() > kTeleport;
-        if (body->GetType() == b2_kinematicBody && body->IsEnabled() && !jump) {
+        if (fresh) {
+            // Made and moved before its first step (placed after instantiation): it starts
+            // there, without sweeping in from where it was made.
+            body->SetTransform(target, body->GetAngle() + turn);
+            body->SetAwake(true);
+            rb->teleported_ = true;
+            rb->prevPos_ = ToGlm(target);
+            rb->prevAngle_ = body->GetAngle();
+        } else if (body->GetType() == b2_kinematicBody && body->IsEnabled() && !jump) {
             rb->driven_ = true;
             rb->userVelocity_ = ToGlm(body->GetLinearVelocity());
             rb->userAngular_ = body->GetAngularVelocity();

@@ -109,6 +109,7 @@ void Rigidbody2D::CreateBody() {
     prevPos_ = glm::vec2(p.x, p.y);
     prevAngle_ = def.angle;
     writtenAngle_ = def.angle;
+    fresh_ = true;
     world_->AddBody(this);
     ApplyMass();
 }
