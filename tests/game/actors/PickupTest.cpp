@@ -95,8 +95,8 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
         { "type": "CircleCollider2D", "radius": 0.4, "isTrigger": true },
         { "type": "Weapon", "weaponType": "Drill", "loadWeapon": "Prefab/Weapon/Drill" } ] })");
     Place(R"({ "name": "Dirt1", "tag": "Ground", "position": [-0.6, -1.8], "components": [ { "type": "BoxCollider2D", "size": [0.8, 2] } ] })");
-    Place(R"({ "name": "Dirt2", "tag": "Ground", "position": [1.0, -1.8], "components": [ { "type": "BoxCollider2D", "size": [1.6, 2] } ] })");
-    Place(R"({ "name": "Edge", "tag": "GroundOutline", "position": [1.3, -1.8], "components": [
+    Place(R"({ "name": "Dirt2", "tag": "Ground", "position": [1.5, -1.8], "components": [ { "type": "BoxCollider2D", "size": [1.4, 2] } ] })");
+    Place(R"({ "name": "Edge", "tag": "GroundOutline", "position": [1.6, -1.8], "components": [
         { "type": "BoxCollider2D", "size": [0.1, 2], "isTrigger": true }, { "type": "GroundOutline" } ] })");
     ASSERT_TRUE(session->Launch(270));
     Punch* fist = Fist();
@@ -112,7 +112,7 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
         const bool now = drill->IsSpraying();
         if (now && !was) ++bursts, sprayed = 0;
         if (now) sprayed += eng::Engine::kHeadlessFrame, longest = std::max(longest, sprayed);
-        if (fist->GetTransform()->Position().x > 1.35f && fist->GetTransform()->Position().x < 1.5f)
+        if (fist->GetTransform()->Position().x > 1.65f && fist->GetTransform()->Position().x < 1.8f)
             sprayingAtEdge = now;
         was = now;
     }
@@ -136,4 +136,17 @@ TEST_F(Pickups, ADrillTakenOnTheWayCutsATunnelThroughDiggableGround) {
     EXPECT_TRUE(mound->IsSolidAt({1.2f, y + 1.5f}));
     session->Until([&] { return stage->IsResult(); }, 8);
     EXPECT_EQ(stage->ClearRating(), 2);
+}
+
+TEST_F(Pickups, ANewFistStartsAtTheWristAndTakesNothingBetweenTheStageOriginAndIt) {
+    Open(1, 1);
+    session->Wait(1.0f);
+    Place(R"({ "name": "GlovePickup", "position": [-1.5, -0.75], "components": [
+        { "type": "CircleCollider2D", "radius": 0.5, "isTrigger": true },
+        { "type": "Weapon", "weaponType": "Glove", "loadWeapon": "Prefab/Weapon/Glove" } ] })");
+    ASSERT_TRUE(session->Launch(90));  // away from the pickup
+    Punch* fist = Fist();
+    session->Wait(0.1f);
+    EXPECT_EQ(fist->GetWeaponType(), WeaponType::Punch);
+    EXPECT_TRUE(stage->Owner()->Find("GlovePickup"));
 }
