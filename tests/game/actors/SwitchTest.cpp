@@ -110,3 +110,31 @@ TEST_F(Switches, ADestroySwitchSkipsEmptyTargetsAndRemovesTheRest) {
     session->Wait(0.5f);
     EXPECT_FALSE(crate);
 }
+
+TEST_F(Switches, TheFixtureGroupEventCutsHingesBySwitchType) {
+    Open(1, 1);
+    // A split: only targets made of destructible pieces lose their hinge.
+    Place(R"({ "name": "Pieces", "position": [0, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" },
+        { "type": "FixtureGroup" } ] })");
+    Place(R"({ "name": "Solid", "position": [1, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" } ] })");
+    auto* split = Place(R"({ "name": "Split", "components": [ { "type": "Switch", "m_switchType": "JointDisconnectSplit",
+        "m_targets": ["../Pieces", "../Solid"] } ] })")->GetComponent<Switch>();
+    split->OnFixtureGroup();
+    EXPECT_FALSE(stage->Owner()->Find("Pieces")->GetComponent<eng::HingeJoint2D>()->Enabled());
+    EXPECT_TRUE(stage->Owner()->Find("Solid")->GetComponent<eng::HingeJoint2D>()->Enabled());
+
+    // A cut: after the frame, every switched piece of ground lets go (in pieces, only of a second hinge).
+    auto* cut = Place(R"({ "name": "Cut", "components": [ { "type": "Switch", "m_switchType": "HingeDisconnect" } ] })")
+                    ->GetComponent<Switch>();
+    auto* plank = Place(R"({ "name": "Plank", "tag": "Ground", "position": [2, 5], "components": [
+        { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" }, { "type": "Switch" } ] })");
+    auto* bridge = Place(R"({ "name": "Bridge", "tag": "Ground", "position": [3, 5], "components": [
+        { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" }, { "type": "FixtureGroup" }, { "type": "Switch" } ] })");
+    cut->OnFixtureGroup();
+    EXPECT_TRUE(cut->IsCut());
+    session->Frame();
+    EXPECT_FALSE(cut->IsCut());
+    EXPECT_EQ(cut->GetSwitchType(), SwitchType::None);
+    EXPECT_FALSE(plank->GetComponent<eng::HingeJoint2D>()->Enabled());
+    EXPECT_TRUE(bridge->GetComponent<eng::HingeJoint2D>()->Enabled()) << "in pieces with one hinge: it keeps it";
+}
