@@ -1,19 +1,16 @@
 #include "tools/StageCheck.h"
 
-#include <sstream>
-
-#include "tools/StagePlans.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
@@ -26,6 +23,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "tools/StagePlans.h"
 
 namespace {
 glm::vec2 DirectionOf(float degrees) {
@@ -80,7 +78,9 @@ bool StageSession::Until(const std::function<bool()>& cond, float limit) {
     return cond();
 }
 
-Stage* StageSession::GetStage() const { return StageManager::instance() ? StageManager::instance()->CurrentStage() : nullptr; }
+Stage* StageSession::GetStage() const {
+    return StageManager::instance() ? StageManager::instance()->CurrentStage() : nullptr;
+}
 
 bool StageSession::Open(int mode, int stageNo) {
     BootGame(*engine_);

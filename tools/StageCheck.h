@@ -52,7 +52,9 @@ public:
     void Frame();
     /// Runs frames until cond holds or the game seconds run out; whether it held.
     bool Until(const std::function<bool()>& cond, float seconds);
-    void Wait(float seconds) { Until([] { return false; }, seconds); }
+    void Wait(float seconds) {
+        Until([] { return false; }, seconds);
+    }
     /// Holds the joystick in a direction (degrees, 0 up, 90 left) or lets it go.
     void Hold(float degrees);
     void Release();

@@ -11,9 +11,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameRandom.h"
 
-void Bomb::Describe(eng::Fields& f) { f("explosion", explosion); }
+void Bomb::Describe(eng::Fields& f) {
+    f("explosion", explosion);
+}
 
-void Bomb::Start() { StartRoutine(Arm()); }
+void Bomb::Start() {
+    StartRoutine(Arm());
+}
 
 eng::Routine Bomb::Arm() {
     co_await eng::WaitSeconds(ARM_TIME);

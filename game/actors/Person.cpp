@@ -71,12 +71,23 @@ void Person::SetFacial(FacialType facialType) {
     auto* rm = ResourceManager::instance();
     std::shared_ptr<eng::Texture> tex;
     switch (facialType) {
-        case FacialType::None: tex = baseFacial; break;
-        case FacialType::Smile: tex = rm->GetSmile(false); break;
-        case FacialType::Angry: tex = rm->GetAngry(false); break;
-        case FacialType::Die: tex = rm->GetDie(false); break;
-        case FacialType::Launch: tex = rm->GetLaunch(false); break;
-        default: return;
+        case FacialType::None:
+            tex = baseFacial;
+            break;
+        case FacialType::Smile:
+            tex = rm->GetSmile(false);
+            break;
+        case FacialType::Angry:
+            tex = rm->GetAngry(false);
+            break;
+        case FacialType::Die:
+            tex = rm->GetDie(false);
+            break;
+        case FacialType::Launch:
+            tex = rm->GetLaunch(false);
+            break;
+        default:
+            return;
     }
     // The face is the second material when the head has two.
     const int slot = skinnedMesh->MaterialCount() >= 2 ? 1 : 0;
@@ -106,7 +117,9 @@ eng::Routine Person::Fail() {
     if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
 }
 
-void Person::StartFail() { StartRoutine(Fail()); }
+void Person::StartFail() {
+    StartRoutine(Fail());
+}
 
 void Person::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!init || !c.gameObject || isDie || grabbed) return;

@@ -24,7 +24,9 @@ std::string DefaultClipName(eng::Animation* a) {
     if (!a->clips.empty() && a->clips.front()) return a->clips.front()->name;
     return {};
 }
-eng::Animation* AnimOf(eng::SceneObject* o) { return o ? o->GetComponent<eng::Animation>() : nullptr; }
+eng::Animation* AnimOf(eng::SceneObject* o) {
+    return o ? o->GetComponent<eng::Animation>() : nullptr;
+}
 }  // namespace
 
 void PlayClip(eng::Animation* a, bool forward) {
@@ -53,7 +55,9 @@ void Switch::Describe(eng::Fields& f) {
     f.Handler("OnFixtureGroup", [this](int) { OnFixtureGroup(); });
 }
 
-void Switch::PlayOwn(bool forward) { PlayClip(AnimOf(Owner()), forward); }
+void Switch::PlayOwn(bool forward) {
+    PlayClip(AnimOf(Owner()), forward);
+}
 
 void Switch::AnimateTargets(bool forward, bool useTargetAnim) {
     for (auto& t : m_targets) {
@@ -90,7 +94,8 @@ bool Switch::ActCommon() {
                     r->SetBodyType(m_switchType == SwitchType::RigBodyTypeDynamic ? eng::RigidbodyType2D::Dynamic
                                                                                   : eng::RigidbodyType2D::Kinematic);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -137,8 +142,11 @@ void Switch::SwitchOn() {
                 if (auto* j = t ? t->GetComponent<eng::HingeJoint2D>() : nullptr) j->SetUseMotor(true);
             break;
         case SwitchType::RigBodyTypeDynamic:
-        case SwitchType::RigBodyTypeKinematic: break;  // only a contact changes bodies
-        default: ActCommon(); break;
+        case SwitchType::RigBodyTypeKinematic:
+            break;  // only a contact changes bodies
+        default:
+            ActCommon();
+            break;
     }
 }
 
@@ -229,13 +237,15 @@ void SwitchTargetAnim::Update() {
     Apply();
 }
 
-void Struct::Describe(eng::Fields& f) { f("isCollisionPunch", isCollisionPunch); }
+void Struct::Describe(eng::Fields& f) {
+    f("isCollisionPunch", isCollisionPunch);
+}
 
 void Struct::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!c.gameObject) return;
     // Without a contact point, the other body's position tells the side it came from.
-    const glm::vec3 p = c.contacts.empty() ? c.gameObject->GetTransform()->Position()
-                                           : glm::vec3(c.contacts.front().point, 0);
+    const glm::vec3 p =
+        c.contacts.empty() ? c.gameObject->GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
     if (c.gameObject->CompareTag("Explosion") && !isCollisionPunch) {
         float force = Explosion::DEFAULT_FORCE, radius = Explosion::DEFAULT_RADIUS, uplift = Explosion::DEFAULT_UPLIFT;
         if (auto* e = c.gameObject->GetComponent<Explosion>()) {

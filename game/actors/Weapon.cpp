@@ -16,7 +16,9 @@ void Weapon::OnTriggerEnter2D(eng::Collider2D* other) {
     if (auto* p = other->Owner()->GetComponent<Punch>()) p->SetWeapon(this);
 }
 
-void Drill::Describe(eng::Fields& f) { f("effect", effect); }
+void Drill::Describe(eng::Fields& f) {
+    f("effect", effect);
+}
 
 void Drill::OnEnable() {
     if (collected) return;

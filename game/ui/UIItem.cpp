@@ -61,9 +61,13 @@ void UIItemPopup::Describe(eng::Fields& f) {
     f.Handler("Close_OnClick", [this](int) { Close_OnClick(); });
 }
 
-void UIItemPopup::Open() { Owner()->SetActive(true); }
+void UIItemPopup::Open() {
+    Owner()->SetActive(true);
+}
 
-void UIItemPopup::Close_OnClick() { Owner()->SetActive(false); }
+void UIItemPopup::Close_OnClick() {
+    Owner()->SetActive(false);
+}
 
 void UIItemPopup::DrillAds_OnClick() {
     if (!UIItem::CanUseNow()) return;

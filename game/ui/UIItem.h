@@ -17,7 +17,8 @@ public:
     void SetInfo();
     void ItemDrill_OnClick();
 
-    /// Whether a drill may be used or bought now: a stage is loaded, without its result, with a player whose fist is home.
+    /// Whether a drill may be used or bought now: a stage is loaded, without its result, with a player whose fist is
+    /// home.
     static bool CanUseNow();
 
 protected:

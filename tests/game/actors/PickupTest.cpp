@@ -3,8 +3,8 @@
 #include "engine/content/Template.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
@@ -94,8 +94,10 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
     Place(R"({ "name": "DrillPickup", "position": [-2.0, -1.8], "components": [
         { "type": "CircleCollider2D", "radius": 0.4, "isTrigger": true },
         { "type": "Weapon", "weaponType": "Drill", "loadWeapon": "Prefab/Weapon/Drill" } ] })");
-    Place(R"({ "name": "Dirt1", "tag": "Ground", "position": [-0.6, -1.8], "components": [ { "type": "BoxCollider2D", "size": [0.8, 2] } ] })");
-    Place(R"({ "name": "Dirt2", "tag": "Ground", "position": [1.5, -1.8], "components": [ { "type": "BoxCollider2D", "size": [1.4, 2] } ] })");
+    Place(
+        R"({ "name": "Dirt1", "tag": "Ground", "position": [-0.6, -1.8], "components": [ { "type": "BoxCollider2D", "size": [0.8, 2] } ] })");
+    Place(
+        R"({ "name": "Dirt2", "tag": "Ground", "position": [1.5, -1.8], "components": [ { "type": "BoxCollider2D", "size": [1.4, 2] } ] })");
     Place(R"({ "name": "Edge", "tag": "GroundOutline", "position": [1.6, -1.8], "components": [
         { "type": "BoxCollider2D", "size": [0.1, 2], "isTrigger": true }, { "type": "GroundOutline" } ] })");
     ASSERT_TRUE(session->Launch(270));

@@ -42,7 +42,6 @@ TEST(StagePlans, EveryStageOfTheTableClearsWithItsStoredPlan) {
 }
 
 TEST(StagePlans, PlansReadBackAsTheyAreWritten) {
-    for (const char* text : {"270", "330~190@45 318 318", "180~300@25"})
-        EXPECT_EQ(FormatPlan(ParsePlan(text)), text);
+    for (const char* text : {"270", "330~190@45 318 318", "180~300@25"}) EXPECT_EQ(FormatPlan(ParsePlan(text)), text);
     EXPECT_TRUE(ParsePlan("left").empty());
 }

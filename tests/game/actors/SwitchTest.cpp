@@ -114,11 +114,15 @@ TEST_F(Switches, ADestroySwitchSkipsEmptyTargetsAndRemovesTheRest) {
 TEST_F(Switches, TheFixtureGroupEventCutsHingesBySwitchType) {
     Open(1, 1);
     // A split: only targets made of destructible pieces lose their hinge.
-    Place(R"({ "name": "Pieces", "position": [0, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" },
+    Place(
+        R"({ "name": "Pieces", "position": [0, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" },
         { "type": "FixtureGroup" } ] })");
-    Place(R"({ "name": "Solid", "position": [1, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" } ] })");
-    auto* split = Place(R"({ "name": "Split", "components": [ { "type": "Switch", "m_switchType": "JointDisconnectSplit",
-        "m_targets": ["../Pieces", "../Solid"] } ] })")->GetComponent<Switch>();
+    Place(
+        R"({ "name": "Solid", "position": [1, 5], "components": [ { "type": "Rigidbody2D" }, { "type": "HingeJoint2D" } ] })");
+    auto* split =
+        Place(R"({ "name": "Split", "components": [ { "type": "Switch", "m_switchType": "JointDisconnectSplit",
+        "m_targets": ["../Pieces", "../Solid"] } ] })")
+            ->GetComponent<Switch>();
     split->OnFixtureGroup();
     EXPECT_FALSE(stage->Owner()->Find("Pieces")->GetComponent<eng::HingeJoint2D>()->Enabled());
     EXPECT_TRUE(stage->Owner()->Find("Solid")->GetComponent<eng::HingeJoint2D>()->Enabled());
