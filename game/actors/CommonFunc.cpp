@@ -1,7 +1,6 @@
 #include "game/actors/CommonFunc.h"
 
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 float CommonFunc::CalculateAngle(const glm::vec3& from, const glm::vec3& to) {

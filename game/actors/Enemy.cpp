@@ -1,7 +1,6 @@
 #include "game/actors/Enemy.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animation.h"
@@ -32,7 +31,9 @@ namespace {
 void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
-int RandomDance() { return GameRandom::Range(1, 4); }
+int RandomDance() {
+    return GameRandom::Range(1, 4);
+}
 }  // namespace
 
 void Enemy::Describe(eng::Fields& f) {
@@ -88,12 +89,8 @@ void Enemy::OnEnable() {
         Play("Idle");
     }
     CollectRigs();
-    for (auto& r : rigs) {
-        r->Owner()->SetTag("Ragdoll");
-        r->SetSimulated(false);
-        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
-        r->SetKinematic(true);
-    }
+    for (auto& r : ragdoll.Bodies()) r->Owner()->SetTag("Ragdoll");  // mechanisms react to the parts
+    ragdoll.Freeze();
     StartRoutine(StartWindow());
 }
 
@@ -104,11 +101,7 @@ eng::Routine Enemy::StartWindow() {
 }
 
 void Enemy::CollectRigs() {
-    rigs.clear();
-    auto* own = GetComponent<eng::Rigidbody2D>();
-    if (!charObj) return;
-    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
-        if (r != own) rigs.emplace_back(r);
+    ragdoll.Collect(charObj.get(), GetComponent<eng::Rigidbody2D>());
 }
 
 void Enemy::SetDance() {
@@ -132,7 +125,8 @@ void Enemy::SetMotion(MotionType motion) {
             SetFacial(FacialType::Smile);
             Play("Idle");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -145,8 +139,7 @@ void Enemy::SetScareFacialRotate() {
     for (auto& eye : scareFacialEyes) {
         if (!eye) continue;
         const glm::vec3 d = target - eye->GetTransform()->Position();
-        eye->GetTransform()->SetLocalRotation(
-            glm::angleAxis(-std::atan2(d.y, d.x), glm::vec3(0, 0, 1)));
+        eye->GetTransform()->SetLocalRotation(glm::angleAxis(-std::atan2(d.y, d.x), glm::vec3(0, 0, 1)));
     }
 }
 
@@ -156,11 +149,21 @@ void Enemy::SetFacial(FacialType facialType) {
     auto* rm = ResourceManager::instance();
     std::shared_ptr<eng::Texture> tex;
     switch (facialType) {
-        case FacialType::None: tex = baseFacial; break;
-        case FacialType::Smile: tex = rm->GetSmile(false); break;
-        case FacialType::Angry: tex = rm->GetAngry(false); break;
-        case FacialType::Die: tex = rm->GetDie(false); break;
-        case FacialType::Launch: tex = rm->GetLaunch(false); break;
+        case FacialType::None:
+            tex = baseFacial;
+            break;
+        case FacialType::Smile:
+            tex = rm->GetSmile(false);
+            break;
+        case FacialType::Angry:
+            tex = rm->GetAngry(false);
+            break;
+        case FacialType::Die:
+            tex = rm->GetDie(false);
+            break;
+        case FacialType::Launch:
+            tex = rm->GetLaunch(false);
+            break;
         case FacialType::Scare:
             SetActive(scareFacial, true);
             tex = rm->GetScare();
@@ -185,15 +188,8 @@ void Enemy::ReturnHpBar() {
 }
 
 void Enemy::RagdollOn() {
-    if (animator) animator->SetEnabled(false);
-    if (auto* own = GetComponent<eng::Rigidbody2D>()) own->SetSimulated(false);
-    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
     CollectRigs();
-    for (auto& r : rigs) {
-        r->SetSimulated(true);
-        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
-        r->SetKinematic(false);
-    }
+    ragdoll.Release(this, animator.get());
 }
 
 void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
@@ -233,7 +229,7 @@ void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (other->CompareTag("Explosion")) {
         const BlastValues v = BlastValues::Of(other);
         GameManager::instance()->Vibrate();
-        for (auto& r : rigs)
+        for (auto& r : ragdoll.Bodies())
             if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
     }
     if (hpBarShown) ReturnHpBar();

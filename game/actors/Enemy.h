@@ -1,11 +1,11 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/actors/Ragdoll.h"
 #include "game/core/Enums.h"
 
 namespace eng {
@@ -69,7 +69,7 @@ private:
     // Run-time.
     bool init = false;
     float hp = 0;
-    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    Ragdoll ragdoll;
     eng::Ref<eng::Animation> animator;
     eng::Ref<eng::MeshRenderer> skinnedMesh;
     int facialSlot = -1;

@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 
 void ExplosionForce::AddExplosionForce2(eng::Rigidbody2D* body, float explosionForce,
-                                        const glm::vec3& explosionPosition, float explosionRadius,
-                                        float upliftModifier, bool explosion) {
+                                        const glm::vec3& explosionPosition, float explosionRadius, float upliftModifier,
+                                        bool explosion) {
     if (!body) return;
     glm::vec3 d{0};
     if (explosion) {

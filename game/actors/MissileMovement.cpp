@@ -1,7 +1,6 @@
 #include "game/actors/MissileMovement.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/Fields.h"
@@ -46,7 +45,9 @@ int MissileMovement::LinePointCount() const {
     return lineRenderer ? static_cast<int>(lineRenderer->positions.size()) : 0;
 }
 
-glm::vec3 MissileMovement::LinePoint(int i) const { return lineRenderer->positions[static_cast<size_t>(i)]; }
+glm::vec3 MissileMovement::LinePoint(int i) const {
+    return lineRenderer->positions[static_cast<size_t>(i)];
+}
 
 void MissileMovement::SetMaterial() {
     if (!lineRenderer) return;

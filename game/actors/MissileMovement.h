@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"

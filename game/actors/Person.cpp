@@ -45,11 +45,7 @@ void Person::OnEnable() {
     Play("Help");
     ShowHelp(true);
     CollectRigs();
-    for (auto& r : rigs) {
-        r->SetSimulated(false);
-        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
-        r->SetKinematic(true);
-    }
+    ragdoll.Freeze();
     StartRoutine(StartWindow());
 }
 
@@ -59,11 +55,7 @@ eng::Routine Person::StartWindow() {
 }
 
 void Person::CollectRigs() {
-    rigs.clear();
-    auto* own = GetComponent<eng::Rigidbody2D>();
-    if (!charObj) return;
-    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
-        if (r != own) rigs.emplace_back(r);
+    ragdoll.Collect(charObj.get(), GetComponent<eng::Rigidbody2D>());
 }
 
 void Person::SetFacial(FacialType facialType) {
@@ -102,15 +94,8 @@ void Person::AniClear() {
 }
 
 void Person::RagdollOn() {
-    if (animator) animator->SetEnabled(false);
-    if (auto* own = GetComponent<eng::Rigidbody2D>()) own->SetSimulated(false);
-    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
     CollectRigs();
-    for (auto& r : rigs) {
-        r->SetSimulated(true);
-        if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
-        r->SetKinematic(false);
-    }
+    ragdoll.Release(this, animator.get());
 }
 
 eng::Routine Person::Fail() {
@@ -153,7 +138,7 @@ void Person::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (other->CompareTag("Explosion")) {
         const BlastValues v = BlastValues::Of(other);
         GameManager::instance()->Vibrate();
-        for (auto& r : rigs)
+        for (auto& r : ragdoll.Bodies())
             if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
     }
     StartFail();

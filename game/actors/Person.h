@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/actors/Ragdoll.h"
 #include "game/core/Enums.h"
 
 namespace eng {
@@ -57,7 +58,7 @@ private:
     bool isDie = false;
     bool init = false;
     bool grabbed = false;
-    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    Ragdoll ragdoll;
     eng::Ref<eng::Animation> animator;
     eng::Ref<eng::MeshRenderer> skinnedMesh;
     std::shared_ptr<eng::Texture> baseFacial;

@@ -28,7 +28,6 @@ namespace {
 void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
-eng::Collider2D* OwnCollider(eng::Component* c) { return c ? c->GetComponent<eng::Collider2D>() : nullptr; }
 }  // namespace
 
 void Player::Describe(eng::Fields& f) {
@@ -46,9 +45,13 @@ void Player::Describe(eng::Fields& f) {
     f("rotateZ", rotateZ);
 }
 
-MissileMovement* Player::MissileMove() const { return missileMove.get(); }
+MissileMovement* Player::MissileMove() const {
+    return missileMove.get();
+}
 
-int Player::FaceSlot() const { return headMesh && headMesh->MaterialCount() >= 2 ? 1 : 0; }
+int Player::FaceSlot() const {
+    return headMesh && headMesh->MaterialCount() >= 2 ? 1 : 0;
+}
 
 std::shared_ptr<eng::Texture> Player::FacialTexture() const {
     auto* m = headMesh ? headMesh->SharedMaterial(1) : nullptr;
@@ -63,12 +66,8 @@ void Player::OnEnable() {
         if (auto* m = headMesh->SharedMaterial(FaceSlot())) baseFacial = m->mainTexture;
     if (animator) animator->SetEnabled(false);
     if (rotateArm) armRot = rotateArm->GetTransform()->EulerAngles();
-    CollectRigs();
-    for (auto& r : rigs) {
-        r->SetSimulated(false);
-        if (auto* c = OwnCollider(r.get())) c->SetEnabled(false);
-        r->SetKinematic(true);
-    }
+    ragdoll.Collect(charObj.get(), rig.get());
+    ragdoll.Freeze();
     isDrillPunch = false;
     StartRoutine(StartWindow());
 }
@@ -76,13 +75,6 @@ void Player::OnEnable() {
 eng::Routine Player::StartWindow() {
     co_await eng::WaitSeconds(START_WINDOW);
     init = true;
-}
-
-void Player::CollectRigs() {
-    rigs.clear();
-    if (!charObj) return;
-    for (auto* r : charObj->GetComponentsInChildren<eng::Rigidbody2D>(true))
-        if (r != rig.get()) rigs.emplace_back(r);
 }
 
 void Player::MountPunch(const std::string& name) {
@@ -209,12 +201,23 @@ void Player::SetFacial(FacialType facialType) {
     auto* rm = ResourceManager::instance();
     std::shared_ptr<eng::Texture> tex;
     switch (facialType) {
-        case FacialType::None: tex = baseFacial; break;
-        case FacialType::Smile: tex = rm->GetSmile(true); break;
-        case FacialType::Angry: tex = rm->GetAngry(true); break;
-        case FacialType::Die: tex = rm->GetDie(true); break;
-        case FacialType::Launch: tex = rm->GetLaunch(true); break;
-        default: return;
+        case FacialType::None:
+            tex = baseFacial;
+            break;
+        case FacialType::Smile:
+            tex = rm->GetSmile(true);
+            break;
+        case FacialType::Angry:
+            tex = rm->GetAngry(true);
+            break;
+        case FacialType::Die:
+            tex = rm->GetDie(true);
+            break;
+        case FacialType::Launch:
+            tex = rm->GetLaunch(true);
+            break;
+        default:
+            return;
     }
     if (auto* m = headMesh->GetMaterial(FaceSlot())) m->mainTexture = tex;
 }
@@ -239,18 +242,6 @@ void Player::LateUpdate() {
     ResetPunch();
 }
 
-void Player::RagdollOn() {
-    for (auto& r : rigs) {
-        if (!r) continue;
-        r->SetSimulated(true);
-        if (auto* c = OwnCollider(r.get())) c->SetEnabled(true);
-        r->SetKinematic(false);
-    }
-    if (rig) rig->SetSimulated(false);
-    if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
-    if (animator) animator->SetEnabled(false);
-}
-
 eng::Routine Player::StartFail() {
     if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
 }
@@ -260,8 +251,8 @@ void Player::Die(const glm::vec3& pos) {
     isDie = true;
     SoundManager::instance()->Play(SoundType::DieEnemy);
     SetFacial(FacialType::Die);
-    CollectRigs();
-    RagdollOn();
+    ragdoll.Collect(charObj.get(), rig.get());
+    ragdoll.Release(this, animator.get());
     DestroyFlight();
     if (body) {
         auto* effects = EffectManager::instance();
@@ -288,9 +279,8 @@ void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
     isDie = true;
     SoundManager::instance()->Play(SoundType::DieEnemy);
     SetFacial(FacialType::Die);
-    RagdollOn();
-    const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position()
-                                           : glm::vec3(c.contacts.front().point, 0);
+    ragdoll.Release(this, animator.get());
+    const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
     if (body) {
         auto* effects = EffectManager::instance();
         effects->CreateEffect(body->GetTransform(), EffectType::BloodExplosion, p, false, true);
@@ -299,7 +289,7 @@ void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (blast) {
         const BlastValues v = BlastValues::Of(c.gameObject);
         GameManager::instance()->Vibrate();
-        for (auto& r : rigs)
+        for (auto& r : ragdoll.Bodies())
             if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
     }
     DestroyFlight();

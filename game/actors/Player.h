@@ -1,13 +1,13 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/actors/Ragdoll.h"
 #include "game/core/Enums.h"
 
 class MissileMovement;
@@ -54,8 +54,6 @@ protected:
 private:
     eng::Routine StartWindow();
     eng::Routine StartFail();
-    void CollectRigs();
-    void RagdollOn();
     void DestroyFlight();
     glm::quat AimRotation(float z) const;
     void MountPunch(const std::string& name);
@@ -69,7 +67,7 @@ private:
 
     // Run-time.
     eng::Ref<eng::Rigidbody2D> rig;
-    std::vector<eng::Ref<eng::Rigidbody2D>> rigs;
+    Ragdoll ragdoll;
     eng::Ref<eng::MeshRenderer> headMesh;
     std::shared_ptr<eng::Texture> baseFacial;
     eng::Ref<eng::Animation> animator;

@@ -20,11 +20,17 @@
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
 
-void Punch::Describe(eng::Fields& f) { f("punch", punch); }
+void Punch::Describe(eng::Fields& f) {
+    f("punch", punch);
+}
 
-eng::CircleCollider2D* Punch::Circle() const { return GetComponent<eng::CircleCollider2D>(); }
+eng::CircleCollider2D* Punch::Circle() const {
+    return GetComponent<eng::CircleCollider2D>();
+}
 
-bool Punch::IsRocket() const { return GetComponent<Missile>() != nullptr; }
+bool Punch::IsRocket() const {
+    return GetComponent<Missile>() != nullptr;
+}
 
 void Punch::OnEnable() {
     isInit = false;
@@ -72,7 +78,9 @@ eng::SceneObject* Punch::Carry(const eng::Template& model) {
     return o;
 }
 
-bool Punch::Drilling() const { return drill.get() != nullptr || weaponType == WeaponType::Drill; }
+bool Punch::Drilling() const {
+    return drill.get() != nullptr || weaponType == WeaponType::Drill;
+}
 
 void Punch::SetWeapon(Weapon* weapon) {
     if (!weapon) return;
@@ -83,8 +91,10 @@ void Punch::SetWeapon(Weapon* weapon) {
     switch (weapon->weaponType) {
         case WeaponType::Hand:
         case WeaponType::Glove:
-        case WeaponType::Drill: break;
-        default: return;  // nothing to carry; the pickup stays
+        case WeaponType::Drill:
+            break;
+        default:
+            return;  // nothing to carry; the pickup stays
     }
     weaponType = weapon->weaponType;
     eng::SceneObject* o = model ? Carry(*model) : nullptr;
@@ -156,10 +166,11 @@ void Punch::OnExplosionPunch(eng::SceneObject*) {
     loadWeapon = nullptr;
     drill = nullptr;
     if (punch) punch->SetActive(true);
-    const EffectType type = weaponType == WeaponType::Glove ? EffectType::GloveExplosion
+    const EffectType type = weaponType == WeaponType::Glove         ? EffectType::GloveExplosion
                             : GameManager::instance()->LaunchHead() ? EffectType::HeadExplosion
                                                                     : EffectType::PunchExplosion;
-    Effect* effect = EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
+    Effect* effect =
+        EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
     GameManager::instance()->Vibrate();
     // The blast cuts a crater in destructible ground.
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();

@@ -33,8 +33,8 @@ public:
     bool IsCollision() const { return isCollision; }
     bool IsInit() const { return isInit; }
 
-    static constexpr float START_WINDOW = 0.12f;       ///< seconds the fist passes through everything
-    static constexpr float HEAD_START_WINDOW = 0.2f;   ///< the same for a launched head
+    static constexpr float START_WINDOW = 0.12f;      ///< seconds the fist passes through everything
+    static constexpr float HEAD_START_WINDOW = 0.2f;  ///< the same for a launched head
 
 protected:
     void OnEnable() override;

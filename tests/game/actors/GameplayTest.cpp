@@ -4,7 +4,9 @@
 #include "tools/StageCheck.h"
 
 namespace {
-StageSandbox Sandbox() { return StageSandbox(RH_CONTENT_DIR, test::TempDir("sandbox")); }
+StageSandbox Sandbox() {
+    return StageSandbox(RH_CONTENT_DIR, test::TempDir("sandbox"));
+}
 }  // namespace
 
 TEST(Gameplay, AStraightPunchClearsStageOneWithEveryLaunchButOneLeft) {

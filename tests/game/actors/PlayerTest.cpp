@@ -23,7 +23,8 @@ struct PlayerFixture : ::testing::Test {
         BootGame(*te);
         te->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
         GameManager::instance()->StopAllRoutines();
-        auto t = Template::FromText(R"({ "template": "Prefab/Character/Player_01", "name": "P", "position": [0, 20] })");
+        auto t =
+            Template::FromText(R"({ "template": "Prefab/Character/Player_01", "name": "P", "position": [0, 20] })");
         player = Instantiate(*t)->GetComponent<Player>();
         ASSERT_NE(player, nullptr);
         GameManager::instance()->SetPlayer(player);
