@@ -8,7 +8,7 @@ namespace eng {
 
 /// Placement of a scene object: local position, rotation and scale relative to
 /// its parent. World values are derived and cached until something moves.
-/// Euler angles are degrees, applied Z, then X, then Y (as the spec's engine).
+/// Euler angles are degrees, applied Z, then X, then Y.
 class Transform final : public Component {
     RH_COMPONENT(Transform)
 public:

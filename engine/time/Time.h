@@ -4,7 +4,7 @@
 namespace eng {
 
 /// Frame time of the running engine. Static reads go to the current engine's
-/// clock so game code can write Time::DeltaTime() as the spec reads.
+/// clock, so game code can simply write Time::DeltaTime().
 class Time {
 public:
     using Clock = std::function<double()>;  ///< real seconds, monotonic
