@@ -145,30 +145,8 @@ void Enemy::SetScareFacialRotate() {
 
 void Enemy::SetFacial(FacialType facialType) {
     if (!skinnedMesh || facialSlot < 0) return;
-    SetActive(scareFacial, false);
-    auto* rm = ResourceManager::instance();
-    std::shared_ptr<eng::Texture> tex;
-    switch (facialType) {
-        case FacialType::None:
-            tex = baseFacial;
-            break;
-        case FacialType::Smile:
-            tex = rm->GetSmile(false);
-            break;
-        case FacialType::Angry:
-            tex = rm->GetAngry(false);
-            break;
-        case FacialType::Die:
-            tex = rm->GetDie(false);
-            break;
-        case FacialType::Launch:
-            tex = rm->GetLaunch(false);
-            break;
-        case FacialType::Scare:
-            SetActive(scareFacial, true);
-            tex = rm->GetScare();
-            break;
-    }
+    SetActive(scareFacial, facialType == FacialType::Scare);
+    auto tex = ResourceManager::instance()->GetFacial(facialType, false, baseFacial);
     if (auto* m = skinnedMesh->GetMaterial(facialSlot)) m->mainTexture = tex;
 }
 

@@ -60,27 +60,7 @@ void Person::CollectRigs() {
 
 void Person::SetFacial(FacialType facialType) {
     if (!skinnedMesh || static_cast<int>(facialType) >= static_cast<int>(FacialType::Scare)) return;
-    auto* rm = ResourceManager::instance();
-    std::shared_ptr<eng::Texture> tex;
-    switch (facialType) {
-        case FacialType::None:
-            tex = baseFacial;
-            break;
-        case FacialType::Smile:
-            tex = rm->GetSmile(false);
-            break;
-        case FacialType::Angry:
-            tex = rm->GetAngry(false);
-            break;
-        case FacialType::Die:
-            tex = rm->GetDie(false);
-            break;
-        case FacialType::Launch:
-            tex = rm->GetLaunch(false);
-            break;
-        default:
-            return;
-    }
+    auto tex = ResourceManager::instance()->GetFacial(facialType, false, baseFacial);
     // The face is the second material when the head has two.
     const int slot = skinnedMesh->MaterialCount() >= 2 ? 1 : 0;
     if (auto* m = skinnedMesh->GetMaterial(slot)) m->mainTexture = tex;

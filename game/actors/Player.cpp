@@ -198,27 +198,7 @@ void Player::ResetPunch() {
 
 void Player::SetFacial(FacialType facialType) {
     if (!headMesh || static_cast<int>(facialType) >= static_cast<int>(FacialType::Scare)) return;
-    auto* rm = ResourceManager::instance();
-    std::shared_ptr<eng::Texture> tex;
-    switch (facialType) {
-        case FacialType::None:
-            tex = baseFacial;
-            break;
-        case FacialType::Smile:
-            tex = rm->GetSmile(true);
-            break;
-        case FacialType::Angry:
-            tex = rm->GetAngry(true);
-            break;
-        case FacialType::Die:
-            tex = rm->GetDie(true);
-            break;
-        case FacialType::Launch:
-            tex = rm->GetLaunch(true);
-            break;
-        default:
-            return;
-    }
+    auto tex = ResourceManager::instance()->GetFacial(facialType, true, baseFacial);
     if (auto* m = headMesh->GetMaterial(FaceSlot())) m->mainTexture = tex;
 }
 

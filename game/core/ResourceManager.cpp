@@ -48,6 +48,25 @@ std::shared_ptr<eng::Texture> ResourceManager::GetScare() const {
     return Pick(facial_Scare, {}, false);
 }
 
+std::shared_ptr<eng::Texture> ResourceManager::GetFacial(FacialType type, bool player,
+                                                         std::shared_ptr<eng::Texture> base) const {
+    switch (type) {
+        case FacialType::None:
+            return base;
+        case FacialType::Smile:
+            return GetSmile(player);
+        case FacialType::Angry:
+            return GetAngry(player);
+        case FacialType::Die:
+            return GetDie(player);
+        case FacialType::Launch:
+            return GetLaunch(player);
+        case FacialType::Scare:
+            return GetScare();
+    }
+    return base;
+}
+
 std::shared_ptr<eng::Material> ResourceManager::GetMaterial() const {
     if (punchLineRendererM.empty()) return nullptr;
     const int id = UserDataManager::instance()->EquipChId();

@@ -5,6 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "game/core/Enums.h"
 #include "game/core/SceneSingleton.h"
 
 /// Face textures of the characters and the arm-line material of each character.
@@ -18,6 +19,9 @@ public:
     std::shared_ptr<eng::Texture> GetDie(bool player) const;
     std::shared_ptr<eng::Texture> GetLaunch(bool player) const;
     std::shared_ptr<eng::Texture> GetScare() const;
+    /// The face for an expression: base for None, the matching set otherwise
+    /// (player: the equipped character's own set when it has one).
+    std::shared_ptr<eng::Texture> GetFacial(FacialType type, bool player, std::shared_ptr<eng::Texture> base) const;
     std::shared_ptr<eng::Material> GetMaterial() const;
 
 private:
