@@ -199,17 +199,8 @@ void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
     HideExtras();
     RagdollOn();
     const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
-    if (tr_effectBlood) {
-        auto* effects = EffectManager::instance();
-        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, p, false, true);
-        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
-    }
-    if (other->CompareTag("Explosion")) {
-        const BlastValues v = BlastValues::Of(other);
-        GameManager::instance()->Vibrate();
-        for (auto& r : ragdoll.Bodies())
-            if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
-    }
+    Ragdoll::Bleed(tr_effectBlood.get(), p, false, false);
+    if (other->CompareTag("Explosion")) ragdoll.ThrowByBlast(other, p);
     if (hpBarShown) ReturnHpBar();
     if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
 }
@@ -224,12 +215,7 @@ void Enemy::Die(const glm::vec3& pos) {
     SoundManager::instance()->Play(SoundType::DieEnemy);
     SetFacial(FacialType::Die);
     RagdollOn();
-    if (tr_effectBlood) {
-        auto* effects = EffectManager::instance();
-        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodExplosion, pos, true, true);
-        effects->CreateEffect(tr_effectBlood.get(), EffectType::BloodDrip, {0, 0, 0}, true, true);
-        effects->CreateEffect(tr_effectBlood.get(), EffectType::DieWater, pos, true, false);
-    }
+    Ragdoll::Bleed(tr_effectBlood.get(), pos, true, true);
     if (hpBarShown) ReturnHpBar();
     if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
 }

@@ -234,13 +234,7 @@ void Player::Die(const glm::vec3& pos) {
     ragdoll.Collect(charObj.get(), rig.get());
     ragdoll.Release(this, animator.get());
     DestroyFlight();
-    if (body) {
-        auto* effects = EffectManager::instance();
-        auto* bt = body->GetTransform();
-        effects->CreateEffect(bt, EffectType::BloodExplosion, pos, true, true);
-        effects->CreateEffect(bt, EffectType::BloodDrip, {0, 0, 0}, true, true);
-        effects->CreateEffect(bt, EffectType::DieWater, pos, true, false);
-    }
+    if (body) Ragdoll::Bleed(body->GetTransform(), pos, true, true);
     StartRoutine(StartFail());
 }
 
@@ -261,17 +255,8 @@ void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
     SetFacial(FacialType::Die);
     ragdoll.Release(this, animator.get());
     const glm::vec3 p = c.contacts.empty() ? GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
-    if (body) {
-        auto* effects = EffectManager::instance();
-        effects->CreateEffect(body->GetTransform(), EffectType::BloodExplosion, p, false, true);
-        effects->CreateEffect(body->GetTransform(), EffectType::BloodDrip, {0, 0, 0}, true, true);
-    }
-    if (blast) {
-        const BlastValues v = BlastValues::Of(c.gameObject);
-        GameManager::instance()->Vibrate();
-        for (auto& r : ragdoll.Bodies())
-            if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, p, v.radius, v.uplift, !v.punchExplosion);
-    }
+    if (body) Ragdoll::Bleed(body->GetTransform(), p, false, false);
+    if (blast) ragdoll.ThrowByBlast(c.gameObject, p);
     DestroyFlight();
     StartRoutine(StartFail());
 }

@@ -4,6 +4,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Explosion.h"
+#include "game/actors/ExplosionForce.h"
+#include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
 
 void Ragdoll::Collect(eng::SceneObject* model, const eng::Rigidbody2D* own) {
     bodies.clear();
@@ -31,4 +35,19 @@ void Ragdoll::Release(eng::Component* character, eng::Animation* animator) {
         if (auto* c = r->GetComponent<eng::Collider2D>()) c->SetEnabled(true);
         r->SetKinematic(false);
     }
+}
+
+void Ragdoll::ThrowByBlast(const eng::SceneObject* blast, const glm::vec3& point) const {
+    const BlastValues v = BlastValues::Of(blast);
+    GameManager::instance()->Vibrate();
+    for (auto& r : bodies)
+        if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, point, v.radius, v.uplift, !v.punchExplosion);
+}
+
+void Ragdoll::Bleed(eng::Transform* part, const glm::vec3& point, bool pointIsLocal, bool drowned) {
+    if (!part) return;
+    auto* effects = EffectManager::instance();
+    effects->CreateEffect(part, EffectType::BloodExplosion, point, pointIsLocal, true);
+    effects->CreateEffect(part, EffectType::BloodDrip, {0, 0, 0}, true, true);
+    if (drowned) effects->CreateEffect(part, EffectType::DieWater, point, true, false);
 }
