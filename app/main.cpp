@@ -8,8 +8,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/render/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameRandom.h"
+#include "game/top/GameBoot.h"
+#include "game/base/GameRandom.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/top/GameComponents.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "tools/StageCheck.h"
 

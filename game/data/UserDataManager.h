@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
 #include "game/data/InsertionOrderedMap.h"
 #include "game/data/UserRecords.h"
 

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Canvas;
