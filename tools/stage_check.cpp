@@ -8,11 +8,11 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "game/top/GameComponents.h"
+#include "engine/runtime/Engine.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
+#include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "game/base/Enums.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Window.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/top/GameComponents.h"
 

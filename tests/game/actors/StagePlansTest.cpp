@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/top/GameComponents.h"
