@@ -10,9 +10,9 @@
 #include "engine/content/Template.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
+#include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
 
 int main(int argc, char** argv) {
