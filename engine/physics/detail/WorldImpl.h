@@ -122,6 +122,9 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     bool NeedsOwnTest(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g) const;
     int FirstHit(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g, const b2AABB& box);
     void RecordOverlap(const BodySweep& sweep, b2Fixture* f, b2Fixture* g, int hitAt);
+    static bool ShapeCentre(const Collider2D* c, b2Vec2& out);
+    static bool InsideLoops(const Collider2D* c, b2Vec2 point);
+    static bool StillInside(const PairState& st);
     void EndStaleOverlaps();
     std::vector<b2Fixture*> found;  ///< FixturesIn's answer, each fixture once, in the order met
     std::vector<int> nearChildren;  ///< FirstHit's children of the other shape inside the swept box
