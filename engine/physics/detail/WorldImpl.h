@@ -109,6 +109,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     PairState& Pair(Collider2D* a, Collider2D* b);
     void Queue(std::uint64_t key, PairState& st);
     void ForgetPairs(Collider2D* c);
+    void KindChanged(Collider2D* c);
     bool LayersCollide(const Collider2D* a, const Collider2D* b) const;
     void RefilterAll();
     void SyncLayers();
