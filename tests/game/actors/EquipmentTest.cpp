@@ -8,7 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
-#include "game/core/GameManager.h"
+#include "game/top/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/Stage.h"
