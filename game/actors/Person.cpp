@@ -79,7 +79,8 @@ void Person::RagdollOn() {
 }
 
 eng::Routine Person::Fail() {
-    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+    if (auto* stage = StageManager::instance()->CurrentStage())
+        co_await stage->StageFail(true, StageFailCause::BystanderHurt);
 }
 
 void Person::StartFail() {

@@ -223,7 +223,8 @@ void Player::LateUpdate() {
 }
 
 eng::Routine Player::StartFail() {
-    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+    if (auto* stage = StageManager::instance()->CurrentStage())
+        co_await stage->StageFail(true, StageFailCause::PlayerKnockedOut);
 }
 
 void Player::Die(const glm::vec3& pos) {

@@ -4,9 +4,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -171,9 +171,10 @@ bool Stage::IsSceneAtRest() const {
     return true;
 }
 
-eng::Routine Stage::StageFail(bool isDie) {
+eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     if (isResult) co_return;
     isResult = true;
+    failCause = cause;
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }

@@ -10,6 +10,9 @@ class Player;
 class Enemy;
 class CameraZoomInOut;
 
+/// Why a stage failed, named on the fail panel.
+enum class StageFailCause { OutOfPunches, BystanderHurt, PlayerKnockedOut };
+
 /// The placed stage: swaps in the equipped character, registers the enemies,
 /// opens play and takes exactly one result, clear or fail.
 class Stage : public eng::Component {
@@ -22,7 +25,7 @@ public:
     void SetHp();
     void CheckClear();
     void CheckMissile();
-    eng::Routine StageFail(bool isDie);
+    eng::Routine StageFail(bool isDie, StageFailCause cause = StageFailCause::OutOfPunches);
 
     const std::vector<eng::Ref<Enemy>>& Enemies() const { return enemys; }
     bool IsResult() const { return isResult; }
@@ -30,6 +33,8 @@ public:
     bool IsClear() const { return isClear && isResult; }
     /// The rating recorded by the clear (launches left), or -1 before a clear.
     int ClearRating() const { return clearRating; }
+    /// The cause of the fail taken, meaningful once a fail is taken.
+    StageFailCause FailCause() const { return failCause; }
     Player* GetPlayer() const { return player.get(); }
 
     /// Whether every simulated body of the stage moves slower than the rest speed.
@@ -59,5 +64,6 @@ private:
     bool isCheckVelocity = true;
     bool isMaxFailTime = false;
     int clearRating = -1;
+    StageFailCause failCause = StageFailCause::OutOfPunches;
     eng::Ref<CameraZoomInOut> effectCameraZoomInOut;
 };
