@@ -8,7 +8,7 @@
 #include "engine/content/Template.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class MissileMovement;
 namespace eng {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 #include "game/data/UserRecords.h"
 
 class Inventory;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 

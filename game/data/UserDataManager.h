@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
 #include "game/data/Inventory.h"
 #include "game/data/ModeProgress.h"
 #include "game/data/RewardTrack.h"

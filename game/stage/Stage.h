@@ -4,7 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 
 class Player;
 class Enemy;
