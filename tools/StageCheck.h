@@ -72,6 +72,8 @@ public:
     /// When set, a picture of the game every shotEvery game seconds goes there (to look at a run).
     std::filesystem::path shotDir;
     float shotEvery = 0.25f;
+    /// Runs once start-up has finished, before the stage opens (to equip a character or a punch, say).
+    std::function<void()> beforeStage;
 
 private:
     void MaybeShoot();
@@ -89,6 +91,8 @@ public:
     /// The game's chance (faces, blast throws, shakes) is seeded with this, so a plan
     /// can be tried under several and shown not to hang on one lucky roll.
     std::uint32_t seed = StageSession::kDefaultSeed;
+    /// Passed on to each session (see StageSession::beforeStage).
+    std::function<void()> beforeStage;
 
 private:
     std::filesystem::path content_, data_;
