@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/baseroom/BaseRoomManager.h"
@@ -16,7 +17,6 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextManager.h"
@@ -297,7 +297,7 @@ void UIPlay::RePlayStage_OnClick() {
 void UIPlay::SkipStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    Player* player = GameManager::instance()->GetPlayer();
+    Player* player = GameHost::Get()->GetPlayer();
     if (!stages->CurrentStage() || !player || player->MissileMove()) return;
     stages->SkipStage([this](int) { HideResultPanels(); });
 }
