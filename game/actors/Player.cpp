@@ -83,6 +83,10 @@ void Player::MountPunch(const std::string& name) {
     if (!trPunch) return;
     auto* res = eng::Resources::Current();
     auto t = res ? res->Load<eng::Template>("Prefab/Punch/" + name) : nullptr;
+    if (!t && res && name != DEFAULT_PUNCH && name != DRILL_PUNCH) {
+        Log::Error("Player: Prefab/Punch/{} is missing; holding {} instead", name, DEFAULT_PUNCH);
+        t = res->Load<eng::Template>(std::string("Prefab/Punch/") + DEFAULT_PUNCH);
+    }
     eng::SceneObject* o = t ? eng::Instantiate(*t, trPunch.get()) : nullptr;
     if (!o) return;
     auto* tr = o->GetTransform();
@@ -93,14 +97,14 @@ void Player::MountPunch(const std::string& name) {
 }
 
 void Player::SetPunch() {
-    std::string name = "Punch_01";
+    std::string name = DEFAULT_PUNCH;
     if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
         name = info->punchName;
     MountPunch(name);
 }
 
 void Player::SetDrill() {
-    MountPunch("Drill_01");
+    MountPunch(DRILL_PUNCH);
     isDrillPunch = true;
 }
 
@@ -143,10 +147,16 @@ bool Player::LaunchJoystick(float z) {
         else
             rotateArm->GetTransform()->SetLocalRotation(q);
     }
-    std::string name = "Punch_01";
+    std::string name = DEFAULT_PUNCH;
     if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
         name = info->name;
     auto t = res ? res->Load<eng::Template>("Prefab/Weapon/" + name) : nullptr;
+    if (!t && res && name != DEFAULT_PUNCH) {
+        // A row without its weapon still lets the player play, with the first fist.
+        Log::Error("Player: Prefab/Weapon/{} is missing; launching {} instead", name, DEFAULT_PUNCH);
+        name = DEFAULT_PUNCH;
+        t = res->Load<eng::Template>(std::string("Prefab/Weapon/") + DEFAULT_PUNCH);
+    }
     eng::SceneObject* o = t ? eng::Instantiate(*t, parent) : nullptr;
     if (!o) {
         SetActive(launchPos, true);
@@ -158,6 +168,8 @@ bool Player::LaunchJoystick(float z) {
     missileMove = o->GetComponent<MissileMovement>();
     if (!missileMove) {
         Log::Error("Player: Prefab/Weapon/{} has no MissileMovement", name);
+        o->GetScene()->DestroyImmediate(o);
+        SetActive(launchPos, true);
         return false;
     }
     missileMove->SetMaterial();
