@@ -8,8 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
+#include "game/top/GameBoot.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 
 #include "engine/content/Template.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
+#include "game/top/GameComponents.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
