@@ -4,14 +4,12 @@
 
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
+#include "game/actors/StageHost.h"
 #include "game/base/SceneSingleton.h"
 
 class Player;
 class Enemy;
 class CameraZoomInOut;
-
-/// Why a stage failed, named on the fail panel.
-enum class StageFailCause { OutOfPunches, BystanderHurt, PlayerKnockedOut };
 
 /// The placed stage: swaps in the equipped character, registers the enemies,
 /// opens play and takes exactly one result, clear or fail.

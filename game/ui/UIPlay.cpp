@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/baseroom/BaseRoomManager.h"
@@ -18,7 +19,6 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextManager.h"
@@ -333,7 +333,7 @@ void UIPlay::RePlayStage_OnClick() {
 void UIPlay::SkipStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    Player* player = GameManager::instance()->GetPlayer();
+    Player* player = GameHost::Get()->GetPlayer();
     if (!stages->CurrentStage() || !player || player->MissileMove()) return;
     stages->SkipStage([this](int) { HideResultPanels(); });
 }

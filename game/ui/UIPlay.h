@@ -4,6 +4,8 @@
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "game/actors/SteerInput.h"
+#include "game/stage/PlayView.h"
 
 namespace eng {
 class Joystick;
@@ -15,20 +17,20 @@ class LaunchJoystick;
 /// The play screen: the launch stick, launch icons, hints, skip and replay
 /// during play; the clear panel (stars, clear gold, extra-gold offer) or
 /// the fail panel at the end, and the buttons that lead on.
-class UIPlay : public eng::Component {
+class UIPlay : public eng::Component, public PlayView, public SteerInput {
     RH_COMPONENT(UIPlay)
 public:
     void Describe(eng::Fields& f) override;
 
     void Init();
-    void SetDrawJoystick(bool enable);
+    void SetDrawJoystick(bool enable) override;
     void OnJoystickInfo(bool enable);
-    void SetMissiles(int count);
-    void ShowButtonSkipStage(bool show);
-    void StageResult(bool _clear, int rating);
+    void SetMissiles(int count) override;
+    void ShowButtonSkipStage(bool show) override;
+    void StageResult(bool _clear, int rating) override;
     void SetClickClearUI(bool isUnLodk);
     void AniEndEvent_Result(int _value);
-    void OnPlayExit();
+    void OnPlayExit() override;
 
     void PlayExit_OnClick();
     void NextStage_OnClick();
@@ -37,7 +39,7 @@ public:
     void SkipStage_OnClick();
     void ClearAddGoldReward_OnClick();
 
-    eng::Joystick* Joystick() const;
+    eng::Joystick* Joystick() const override;
     LaunchJoystick* GetLaunchJoystick() const;
     bool IsClickClearUI() const { return isClickClearUI; }
 
