@@ -1,5 +1,6 @@
 #include "engine/render/RenderModule.h"
 
+#include "engine/anim/PropertyBinding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -16,6 +17,8 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<SpriteRenderer>();
     ComponentRegistry::Register<LineRenderer>();
     ComponentRegistry::Register<ParticleSystem>();
+    PropertyBinding::RegisterColorChannels<SpriteRenderer>();
+    PropertyBinding::RegisterColorChannels<ShapeRenderer>();
 }
 
 }  // namespace eng

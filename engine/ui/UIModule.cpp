@@ -1,5 +1,6 @@
 #include "engine/ui/UIModule.h"
 
+#include "engine/anim/PropertyBinding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,23 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<GridLayoutGroup>();
     ComponentRegistry::Register<ContentSizeFitter>();
     ComponentRegistry::Register<Joystick>();
+    PropertyBinding::RegisterColorChannels<Graphic>();
+    PropertyBinding::RegisterChannel("anchoredPosition", 2, [](Component& c, int axis) -> float* {
+        auto* rt = dynamic_cast<RectTransform*>(&c);
+        return rt ? &rt->anchoredPosition[axis] : nullptr;
+    });
+    PropertyBinding::RegisterChannel("sizeDelta", 2, [](Component& c, int axis) -> float* {
+        auto* rt = dynamic_cast<RectTransform*>(&c);
+        return rt ? &rt->sizeDelta[axis] : nullptr;
+    });
+    PropertyBinding::RegisterChannel("fillAmount", 1, [](Component& c, int) -> float* {
+        auto* image = dynamic_cast<Image*>(&c);
+        return image ? &image->fillAmount : nullptr;
+    });
+    PropertyBinding::RegisterChannel("canvasGroup.alpha", 1, [](Component& c, int) -> float* {
+        auto* group = dynamic_cast<CanvasGroup*>(&c);
+        return group ? &group->alpha : nullptr;
+    });
 }
 
 }  // namespace eng
