@@ -77,7 +77,7 @@ void Person::RagdollOn() {
 }
 
 eng::Routine Person::Fail() {
-    co_await StageHost::Get()->StageFail(true);
+    co_await StageHost::Get()->StageFail(true, StageFailCause::BystanderHurt);
 }
 
 void Person::StartFail() {

@@ -233,7 +233,7 @@ void Player::LateUpdate() {
 }
 
 eng::Routine Player::StartFail() {
-    co_await StageHost::Get()->StageFail(true);
+    co_await StageHost::Get()->StageFail(true, StageFailCause::PlayerKnockedOut);
 }
 
 void Player::Die(const glm::vec3& pos) {

@@ -10,6 +10,9 @@ namespace eng {
 class SceneObject;
 }
 
+/// Why a stage failed, named on the fail panel.
+enum class StageFailCause { OutOfPunches, BystanderHurt, PlayerKnockedOut };
+
 /// What the actors ask of the stage they play in; the stage manager answers.
 class StageHost : public Provided<StageHost> {
 public:
@@ -25,7 +28,7 @@ public:
     /// A fist is spent: the stage fails when none is left and enemies stand.
     virtual void CheckMissile() = 0;
     /// A bystander is hurt or the player is down (isDie): the stage fails.
-    virtual eng::Routine StageFail(bool isDie) = 0;
+    virtual eng::Routine StageFail(bool isDie, StageFailCause cause) = 0;
 
 protected:
     virtual ~StageHost() = default;

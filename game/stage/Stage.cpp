@@ -177,9 +177,10 @@ bool Stage::IsSceneAtRest() const {
     return true;
 }
 
-eng::Routine Stage::StageFail(bool isDie) {
+eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     if (isResult) co_return;
     isResult = true;
+    failCause = cause;
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }

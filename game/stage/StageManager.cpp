@@ -217,8 +217,8 @@ void StageManager::CheckMissile() {
     if (auto* stage = CurrentStage()) stage->CheckMissile();
 }
 
-eng::Routine StageManager::StageFail(bool isDie) {
-    if (auto* stage = CurrentStage()) co_await stage->StageFail(isDie);
+eng::Routine StageManager::StageFail(bool isDie, StageFailCause cause) {
+    if (auto* stage = CurrentStage()) co_await stage->StageFail(isDie, cause);
 }
 
 void StageManager::UseMissile() {

@@ -38,7 +38,7 @@ public:
     std::vector<eng::Ref<Enemy>> StageEnemies() const override;
     void CheckClear() override;
     void CheckMissile() override;
-    eng::Routine StageFail(bool isDie) override;
+    eng::Routine StageFail(bool isDie, StageFailCause cause) override;
     float CheckClearWaitTime(int mode) const;
     const std::vector<float>& CheckClearWaitTimes() const { return checkClearWaitTime; }
     const std::vector<int>& GetGoldAmount() const { return getGoldAmount; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -8,7 +9,9 @@
 
 namespace eng {
 class Joystick;
-}
+class Text;
+class Animation;
+}  // namespace eng
 class LaunchJoystick;
 
 /// The play screen: the launch stick, launch icons, hints, skip and replay
@@ -51,6 +54,16 @@ public:
     eng::Ref<eng::SceneObject> uiRatePopup, m_uiClearRewardInfo, uiGroupClearPopup, uiModeUnLockPopup,
         uiModeFreeUnLockPopup, uiBaseUnlockPopup, uiItem, uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
+    eng::Ref<eng::Text> m_failMessage;
+    /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
+    std::vector<std::string> failMessages;
+    /// Seconds the fail panel waits after a death, so the player sees what happened first.
+    float failPanelDelay = 0;
+    /// Last stage of mode 1 whose "drag to punch" line is shown, until that stage's first launch.
+    int joystickTextLastStage = 0;
+    /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.
+    eng::Ref<eng::SceneObject> m_clearAddGoldOffer;
+    eng::Ref<eng::Animation> m_clearAddGoldMultiplier;
 
     // State.
     bool isClickClearUI = true;
@@ -68,6 +81,8 @@ public:
 
 private:
     eng::Routine ShowResultRating(int rating);
+    eng::Routine ShowFail(float delay);
+    void SetClearAddGoldOffer(bool open);
     eng::Routine ShowClearRewardInfo();
     eng::Routine ShowUnLockPopup();
     eng::Routine ShowClearGroupPopup();
