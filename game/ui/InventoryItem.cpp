@@ -10,13 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UIManager.h"
 
@@ -159,7 +159,7 @@ void InventoryItem::Grant(ItemType kind, int id) {
 void InventoryItem::ApplyEquipped(ItemType kind) {
     if (kind == ItemType::Ch) {
         if (auto* stage = StageManager::instance()->CurrentStage()) stage->SetStagePlayer();
-    } else if (auto* player = GameManager::instance()->GetPlayer()) {
+    } else if (auto* player = GameHost::Get()->GetPlayer()) {
         player->SetPunch();
     }
 }
@@ -174,7 +174,7 @@ void InventoryItem::SetDebugMode() {
 }
 
 void InventoryItem::Select_OnClick() {
-    if (GameManager::instance()->IsDebugMode) {
+    if (GameHost::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -187,7 +187,7 @@ void InventoryItem::Select_OnClick() {
 }
 
 void InventoryItem::BuyGold_OnClick() {
-    if (GameManager::instance()->IsDebugMode) {
+    if (GameHost::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -208,7 +208,7 @@ void InventoryItem::BuyGold_OnClick() {
 }
 
 void InventoryItem::BuyAds_OnClick() {
-    if (GameManager::instance()->IsDebugMode) {
+    if (GameHost::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
