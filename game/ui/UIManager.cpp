@@ -233,7 +233,9 @@ Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
 void UIManager::ReturnHP(int instanceID, Item_Hp* item_Hp) {
     if (item_Hp) {
         item_Hp->Owner()->SetActive(false);
-        m_hpList.push_back(item_Hp);
+        const bool pooled = std::any_of(m_hpList.begin(), m_hpList.end(),
+                                        [item_Hp](const eng::Ref<Item_Hp>& r) { return r.get() == item_Hp; });
+        if (!pooled) m_hpList.push_back(item_Hp);
     }
     m_showHpDictionary.erase(instanceID);
 }
@@ -244,6 +246,13 @@ eng::Component* UIManager::ShowHealthBar(eng::SceneObject* target, float ratio) 
 
 void UIManager::ReturnHealthBar(int instanceID, eng::Component* bar) {
     ReturnHP(instanceID, static_cast<Item_Hp*>(bar));
+}
+
+void UIManager::ReturnStagePieces() {
+    for (auto& [id, bar] : std::map<int, eng::Ref<Item_Hp>>(m_showHpDictionary)) ReturnHP(id, bar.get());
+    m_showHpDictionary.clear();
+    // A gold piece still flying lands at once: its gold is the player's either way.
+    for (auto* drop : Owner()->GetComponentsInChildren<Item_Drop>(false)) drop->Land();
 }
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
