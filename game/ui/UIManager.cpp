@@ -182,8 +182,6 @@ void UIManager::CheckInventoryNoti() {
     if (auto* o = m_getHammerNoti.get()) o->SetActive(!user->PunchNotiList().empty());
 }
 
-// --- Pools --------------------------------------------------------------
-
 void UIManager::CreateDropItem() {
     const eng::Template* t = m_dropItem.get();
     if (!t) return;
@@ -276,8 +274,6 @@ void UIManager::ReturnDropItem(Item_Drop* item_Drop) {
     m_dropItemList.push_back(item_Drop);
 }
 
-// --- Loading overlay ----------------------------------------------------
-
 bool UIManager::StageLoadingShown() const {
     if (auto* overlay = m_stageLoading.get()) return overlay->ActiveSelf();
     return fallbackShown;
@@ -320,8 +316,6 @@ void UIManager::ShowStartupError(const std::string& text) {
     if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
     if (auto* s = m_startupError.get()) s->SetActive(true);
 }
-
-// --- Debug buttons ------------------------------------------------------
 
 void UIManager::DebugPrevStage_OnClick() {
     if (current == Screen::Lobby || isClickDebubStage) return;
