@@ -90,6 +90,11 @@ void GameManager::Launcher(float _z) {
     if (p && p->LaunchJoystick(_z)) stages->UseMissile();
 }
 
+void GameManager::SwitchDebugMode(int tapsNeeded) {
+    IsDebugMode = DebugClickCount == tapsNeeded;
+    DebugClickCount = 0;
+}
+
 void GameManager::Vibrate() {
     if (UserDataManager::instance()->Vibration() == 0) return;
     const float now = static_cast<float>(eng::Time::RealtimeSinceStartup());

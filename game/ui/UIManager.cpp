@@ -10,11 +10,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
@@ -159,14 +159,12 @@ void UIManager::ShowGold(bool enable) {
 }
 
 void UIManager::SetDebug() {
-    auto* gm = GameManager::instance();
-    gm->IsDebugMode = gm->DebugClickCount == BuildSettings::DebugTapCount();
-    gm->DebugClickCount = 0;
+    GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
 }
 
 void UIManager::SetDebugBtns() {
-    const bool debug = GameManager::instance()->IsDebugMode;
+    const bool debug = GameHost::Get()->DebugMode();
     for (auto& b : m_debugBtns)
         if (auto* o = b.get()) o->SetActive(debug);
     if (debug)
@@ -219,6 +217,14 @@ Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
 void UIManager::ReturnHP(int instanceID, Item_Hp* item_Hp) {
     m_hpList.Return(item_Hp);
     m_showHpDictionary.erase(instanceID);
+}
+
+eng::Component* UIManager::ShowHealthBar(eng::SceneObject* target, float ratio) {
+    return ShowHP(target, ratio);
+}
+
+void UIManager::ReturnHealthBar(int instanceID, eng::Component* bar) {
+    ReturnHP(instanceID, static_cast<Item_Hp*>(bar));
 }
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
