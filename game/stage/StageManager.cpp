@@ -137,6 +137,7 @@ void StageManager::StageLoadingStart() {
 }
 
 void StageManager::DestroyCurrentStage() {
+    if (auto* screens = StageScreens::Get()) screens->ReturnStagePieces();
     if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
     currentStage = nullptr;
 }

@@ -10,6 +10,9 @@ public:
     virtual void PlayStageLoadingOpen() = 0;
     /// Covers the screen; the end of its clip starts loading the stage.
     virtual void CloseStageLoading() = 0;
+    /// The stage is going away: every pooled piece shown for it (health bars,
+    /// gold pieces in flight) goes back to its pool.
+    virtual void ReturnStagePieces() = 0;
 
 protected:
     virtual ~StageScreens() = default;

@@ -30,11 +30,12 @@ public:
         return item;
     }
 
-    /// Hides the item and makes it free again.
+    /// Hides the item and makes it free again (once, however often it is returned).
     void Return(T* item) {
         if (!item) return;
         item->Owner()->SetActive(false);
-        free_.push_back(item);
+        if (std::none_of(free_.begin(), free_.end(), [item](const eng::Ref<T>& r) { return r.get() == item; }))
+            free_.push_back(item);
     }
 
     size_t FreeCount() const { return free_.size(); }

@@ -227,6 +227,13 @@ void UIManager::ReturnHealthBar(int instanceID, eng::Component* bar) {
     ReturnHP(instanceID, static_cast<Item_Hp*>(bar));
 }
 
+void UIManager::ReturnStagePieces() {
+    for (auto& [id, bar] : std::map<int, eng::Ref<Item_Hp>>(m_showHpDictionary)) ReturnHP(id, bar.get());
+    m_showHpDictionary.clear();
+    // A gold piece still flying lands at once: its gold is the player's either way.
+    for (auto* drop : Owner()->GetComponentsInChildren<Item_Drop>(false)) drop->Land();
+}
+
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
                          int index, bool isUI) {
     Item_Drop* item = m_dropItemList.Take();

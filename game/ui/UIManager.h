@@ -41,6 +41,7 @@ public:
     void SetPlay() override;
     void SetBaseRoom();
     void ShowGold(bool enable) override;
+    void ReturnStagePieces() override;
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();
     void SetDebugBtns();
