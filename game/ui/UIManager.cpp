@@ -184,8 +184,6 @@ void UIManager::CheckInventoryNoti() {
     if (auto* o = m_getHammerNoti.get()) o->SetActive(!user->PunchNotiList().empty());
 }
 
-// --- Pools --------------------------------------------------------------
-
 template <class T>
 T* UIManager::MakePoolItem(const eng::Template* t, const char* what) {
     if (!t) return nullptr;
@@ -250,8 +248,6 @@ void UIManager::ReturnDropItem(Item_Drop* item_Drop) {
     m_dropItemList.Return(item_Drop);
 }
 
-// --- Loading overlay ----------------------------------------------------
-
 bool UIManager::StageLoadingShown() const {
     if (auto* overlay = m_stageLoading.get()) return overlay->ActiveSelf();
     return fallbackShown;
@@ -294,8 +290,6 @@ void UIManager::ShowStartupError(const std::string& text) {
     if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
     if (auto* s = m_startupError.get()) s->SetActive(true);
 }
-
-// --- Debug buttons ------------------------------------------------------
 
 void UIManager::DebugPrevStage_OnClick() {
     if (current == Screen::Lobby || isClickDebubStage) return;
