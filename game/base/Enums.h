@@ -3,21 +3,10 @@
 #include <span>
 #include <string_view>
 
+#include "engine/base/EnumNames.h"
+
 // The game's vocabulary of kinds. The numbers are stored in the tables and
 // saves, so they never change; the names are what content and analytics use.
-
-#define RH_ENUM_NAMES(Enum, ...)                                         \
-    inline constexpr const char* const k##Enum##Names[] = {__VA_ARGS__}; \
-    inline std::span<const char* const> EnumNameList(Enum) {             \
-        return k##Enum##Names;                                           \
-    }                                                                    \
-    inline const char* ToString(Enum e) {                                \
-        const auto i = static_cast<std::size_t>(e);                      \
-        return i < std::size(k##Enum##Names) ? k##Enum##Names[i] : "";   \
-    }                                                                    \
-    inline constexpr int EnumCount(Enum) {                               \
-        return static_cast<int>(std::size(k##Enum##Names));              \
-    }
 
 enum class ItemType : std::int32_t { None = 0, Gold = 1, Ch = 2, Punch = 3, BaseSub = 4 };
 RH_ENUM_NAMES(ItemType, "None", "Gold", "Ch", "Punch", "BaseSub")
@@ -117,5 +106,3 @@ RH_ENUM_NAMES(AniEndEventType, "None", "Remove", "Off", "Ani", "StageLoading", "
 
 enum class BaseCharacterState : std::int32_t { None = 0, Idle = 1, Walk = 2 };
 RH_ENUM_NAMES(BaseCharacterState, "None", "Idle", "Walk")
-
-#undef RH_ENUM_NAMES
