@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
-#include "engine/render/Window.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameRandom.h"
 

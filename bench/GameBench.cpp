@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/actors/Player.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"

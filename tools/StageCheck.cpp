@@ -6,11 +6,11 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"

@@ -8,8 +8,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/TableManager.h"

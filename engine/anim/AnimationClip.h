@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/base/AnimationCurve.h"
 #include "engine/content/Resources.h"
 
 namespace eng {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Handlers.h"
 #include "engine/anim/PropertyBinding.h"
+#include "engine/base/AnimationCurve.h"
 #include "engine/scene/Component.h"
 
 namespace eng {

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/content/Fields.h"
-#include "engine/core/Color.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Color.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Color.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

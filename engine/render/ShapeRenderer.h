@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Renderer.h"
 

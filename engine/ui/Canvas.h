@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {

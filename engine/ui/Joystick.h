@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 #include <span>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,6 @@
 #include "engine/ui/UIModule.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,11 +10,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UISystem.h"
 
 namespace eng {
 
-void InstallUIModule(Engine& engine) {
+void RegisterUIComponents() {
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<CanvasGroup>();
@@ -31,7 +29,6 @@ void InstallUIModule(Engine& engine) {
     ComponentRegistry::Register<GridLayoutGroup>();
     ComponentRegistry::Register<ContentSizeFitter>();
     ComponentRegistry::Register<Joystick>();
-    engine.AddOwnedSystem(std::make_unique<UISystem>());
 }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
 #include "game/core/Enums.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
 #include "game/core/Enums.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Object.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "game/core/GameBoot.h"
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/ui/UIManager.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -24,7 +24,7 @@ protected:
     void Awake() override;
 
 private:
-    int x = 9;   ///< design ratio x : y
+    int x = 9;  ///< design ratio x : y
     int y = 16;
     eng::Ref<eng::SceneObject> backgroundCamera;
     static inline float inset = 0;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
-#include "engine/core/Object.h"
 #include "game/core/SceneSingleton.h"
 
 class Player;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
 #include "game/core/Enums.h"
 #include "game/core/SceneSingleton.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Window.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
 #include "game/core/GameBoot.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/TableManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/SingletonRegistry.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/TableManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/core/SingletonRegistry.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/actors/MissileMovement.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/GameBoot.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 namespace eng {
 namespace {

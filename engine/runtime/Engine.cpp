@@ -1,13 +1,13 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/EngineSystem.h"
 #include "engine/content/Resources.h"
-#include "engine/core/EngineModules.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/EngineModules.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationCurve.h"
+#include "engine/base/AnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +39,8 @@ AnimationCurve AnimationCurve::FromPoints(const std::vector<std::pair<float, flo
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
     keys_.insert(it, k);
 }
 

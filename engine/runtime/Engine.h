@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/time/Time.h"
 
 namespace eng {
