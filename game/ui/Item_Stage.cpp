@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include "engine/content/Fields.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/UILobby.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIShow.h"
 #include "game/ui/UIStageGroupPopup.h"
 

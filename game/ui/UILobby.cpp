@@ -52,7 +52,8 @@ void UILobby::AllOff() {
 void UILobby::SetModeSelected(ModeType type) {
     for (auto& o : modeTypeSelected) UIShow::Set(o, false);
     const int k = static_cast<int>(type) - 1;
-    if (k >= 0 && k < static_cast<int>(modeTypeSelected.size())) UIShow::Set(modeTypeSelected[static_cast<size_t>(k)], true);
+    if (k >= 0 && k < static_cast<int>(modeTypeSelected.size()))
+        UIShow::Set(modeTypeSelected[static_cast<size_t>(k)], true);
 }
 
 void UILobby::OpenSetting_OnClick() {
@@ -101,6 +102,7 @@ void UILobby::ModePlay_OnClick(int mode) {
 void UILobby::ModeStage_OnClick(int mode) {
     if (mode > 2) return;
     StageManager::instance()->CurrentModeNo = mode;
+    eng::Log::Info("UILobby: stage list of mode {}", mode);
     UIShow::Set(uiStageMode.get(), false);
     UIShow::Set(uiStageGroupPopup.get(), true);
     if (auto* list = uiStageGroupPopup.get()) list->Open(mode);

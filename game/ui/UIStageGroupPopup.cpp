@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"

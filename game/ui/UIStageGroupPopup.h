@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {

@@ -41,7 +41,8 @@ void UIStageMode::Init() {
     auto* user = UserDataManager::instance();
     const bool debug = GameManager::instance()->IsDebugMode;
     for (size_t k = 0; k < modeLocks.size(); ++k)
-        if (auto* lock = modeLocks[k].get()) lock->SetActive(user->GetUnLockMode(static_cast<int>(k) + 1) == 0 && !debug);
+        if (auto* lock = modeLocks[k].get())
+            lock->SetActive(user->GetUnLockMode(static_cast<int>(k) + 1) == 0 && !debug);
     SetModeInfo();
 }
 
@@ -57,7 +58,8 @@ void UIStageMode::SetModeInfo() {
         *base[i] = tables->GetModeRateAllCount(i + 1);
         UIShow::Text(counters[i], fmt::format("{}/{}", *got[i], *base[i]));
         // A mode without stages shows an empty gauge rather than a division by zero.
-        if (gauges[i]) gauges[i]->fillAmount = *base[i] > 0 ? static_cast<float>(*got[i]) / static_cast<float>(*base[i]) : 0.0f;
+        if (gauges[i])
+            gauges[i]->fillAmount = *base[i] > 0 ? static_cast<float>(*got[i]) / static_cast<float>(*base[i]) : 0.0f;
     }
     UILobby* lobby = Lobby();
     if (!lobby) return;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
