@@ -6,12 +6,12 @@
 #include <random>
 
 #include "engine/store/SettingsStore.h"
-#include "game/data/AES256Cipher.h"
 #include "game/core/GameRandom.h"
-#include "game/services/Analytics.h"
-#include "game/stage/StageManager.h"
+#include "game/data/AES256Cipher.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
+#include "game/services/Analytics.h"
+#include "game/stage/StageManager.h"
 
 // The build always defines it (empty: the default key). CMake drops a
 // definition holding '#', so a missing one must stop the build rather than
@@ -527,6 +527,11 @@ int UserDataManager::GetRewardIndex() const {
 
 void UserDataManager::RemoveRewardStep() {
     userRewardStepData.currentStep = 0;
+    SaveReward();
+}
+
+void UserDataManager::SaveRewardStep(int step) {
+    userRewardStepData.currentStep = step;
     SaveReward();
 }
 
