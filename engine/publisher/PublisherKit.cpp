@@ -44,6 +44,7 @@ void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
     take("rewardAfterCloseSeconds", c.rewardAfterCloseSeconds);
     take("adUnitId", c.adUnitId);
     take("consentStatus", c.consentStatus);
+    take("gdprApplies", c.gdprApplies);
 }
 }  // namespace
 
@@ -64,6 +65,25 @@ PublisherKit::~PublisherKit() {
 void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     if (!contentDir.empty()) ReadConfig(contentDir / "Config/ads.json", config_);
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
+    if (!dataDir.empty()) {
+        consentFile_ = dataDir / "consent.json";
+        ReadConfig(consentFile_, config_);
+    }
+}
+
+void PublisherKit::ShowConsentScreen() {
+    consentShowing_ = true;
+    Log::Info("PublisherKit: consent screen (now {})", config_.consentStatus);
+}
+
+void PublisherKit::AnswerConsent(bool granted) {
+    consentShowing_ = false;
+    config_.consentStatus = granted ? "Granted" : "Denied";
+    Log::Info("GDPR Status : {}", config_.consentStatus);
+    if (consentFile_.empty()) return;
+    std::ofstream out(consentFile_);
+    out << nlohmann::json{{"consentStatus", config_.consentStatus}}.dump() << "\n";
+    if (!out) Log::Error("PublisherKit: the consent answer could not be kept in {}", consentFile_.string());
 }
 
 PublisherKit* PublisherKit::Current() {
@@ -144,7 +164,9 @@ void PublisherKit::ShowRewardedAd(const RewardedShowRequest& request, int) {
     });
 }
 
-bool PublisherKit::IsNetworkReachable() const { return config_.network && Network::IsReachable(); }
+bool PublisherKit::IsNetworkReachable() const {
+    return config_.network && Network::IsReachable();
+}
 
 float PublisherKit::AdSecondsLeft() const {
     return showing_ ? static_cast<float>(std::max(0.0, showEndsAt_ - Now())) : 0.0f;

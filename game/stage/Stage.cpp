@@ -4,9 +4,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
@@ -20,6 +20,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UIRatePopup.h"
 
 using eng::Log;
 
@@ -209,10 +210,14 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
+    auto* play = UIManager::instance()->UiPlay();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // The rating popup comes with the settings screens; its closing shows the result.
-        Log::Info("Stage: rating popup");
+        // The popup stands in for the result: its closing shows it.
+        if (UIRatePopup* rate = play ? play->UiRatePopup() : nullptr) {
+            rate->Owner()->SetActive(true);
+            co_return;
+        }
     }
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, stages->MissileCount);
+    if (play) play->StageResult(true, stages->MissileCount);
 }
