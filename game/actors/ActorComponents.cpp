@@ -13,7 +13,6 @@
 #include "game/actors/Water.h"
 #include "game/actors/Weapon.h"
 #include "game/core/CoreComponents.h"
-#include "game/ui/UIItem.h"
 
 void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Player>();
@@ -34,7 +33,4 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Struct>();
     eng::ComponentRegistry::Register<DiggableGround>();
     eng::ComponentRegistry::Register<LiquidRenderer>();
-    // The drill item bar is registered here until the play screen's own registration takes it over.
-    eng::ComponentRegistry::Register<UIItem>();
-    eng::ComponentRegistry::Register<UIItemPopup>();
 }

@@ -52,6 +52,13 @@ void GameManager::InitGame() {
     eng::AudioListener::SetVolume(user->Sound() == 1 ? 1.0f : 0.0f);
     EffectManager::instance()->LoadeEffects();
 
+    if (startRequest) {
+        UIManager::instance()->LoadUI();
+        auto request = std::move(startRequest);
+        startRequest = nullptr;
+        request();
+        return;
+    }
     if (user->GetModeLastClearStageNo(1) == 0 && user->PlayStage() == 0) {
         eng::Log::Info("GameManager: InitGame: first launch, stage 1 of mode 1");
         auto* stages = StageManager::instance();

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/base/Object.h"
 #include "game/core/SceneSingleton.h"
 
@@ -31,6 +33,9 @@ public:
     bool IsDebugMode = false;
     int DebugClickCount = 0;
     bool initGameCalled = false;
+    /// Set before start-up ends (command line): run once the lobby is up, instead
+    /// of the first stage of a new player or the visitor's base room.
+    std::function<void()> startRequest;
 
 protected:
     void Init() override;
