@@ -8,9 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
+#include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
 
 namespace fs = std::filesystem;
@@ -45,11 +44,6 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
     app.add_option("--content-dir", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
-    // --- Start-up shortcuts for content authors and tests ---
-    std::string startScreen, startStage;
-    app.add_option("--screen", startScreen, "Open a screen straight after start-up:" + StartScreens::HelpText());
-    app.add_option("--stage", startStage,
-                   "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
     // --- Presentation options: window, screenshots, scripted input ---
     eng::WindowOptions window;
     std::string size;
@@ -63,23 +57,33 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
+    // Start-up shortcuts for content authors and tests.
+    std::string screen, stage;
+    app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
+    app.add_option("--stage", stage,
+                   "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
     }
+    if (!screen.empty()) {
+        if (std::string error; !StartScreens::Check(screen, &error)) {
+            eng::Log::Error("{}", error);
+            return 2;
+        }
+        StartScreens::Request(screen);
+    }
+    if (!stage.empty()) {
+        int mode = 0, stageNo = 0;
+        if (std::string error; !StartScreens::ParseStage(stage, mode, stageNo, &error)) {
+            eng::Log::Error("{}", error);
+            return 2;
+        }
+        StartScreens::RequestStage(mode, stageNo);
+    }
     window.seconds = seconds;
-    int startMode = 0, startStageNo = 0;
-    if (std::string error; !startScreen.empty() && !StartScreens::Check(startScreen, &error)) {
-        eng::Log::Error("{}", error);
-        return 2;
-    }
-    if (std::string error;
-        !startStage.empty() && !StartScreens::ParseStage(startStage, startMode, startStageNo, &error)) {
-        eng::Log::Error("{}", error);
-        return 2;
-    }
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
     if (std::string error; !window.script.empty() && !eng::InputScript::Load(window.script, &error)) {
@@ -97,11 +101,6 @@ int main(int argc, char** argv) {
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;
-    if (!startScreen.empty() || startMode != 0)
-        GameManager::instance()->startRequest = [startScreen, startMode, startStageNo] {
-            if (!startScreen.empty()) StartScreens::Open(startScreen);
-            if (startMode != 0) StartScreens::OpenStage(startMode, startStageNo);
-        };
 
     const int rc = headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
     engine.ApplicationQuit();

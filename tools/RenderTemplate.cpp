@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/CoreComponents.h"
+#include "game/top/GameComponents.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Render a content template to a PNG"};

@@ -20,6 +20,8 @@ struct Color {
     static Color Lerp(const Color& a, const Color& b, float t) {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
+    /// 0 red, 1 green, 2 blue, anything else alpha.
+    float& Channel(int i) { return i == 0 ? r : i == 1 ? g : i == 2 ? b : a; }
     Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     bool operator==(const Color&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "engine/render/RenderModule.h"
 
+#include "engine/anim/PropertyBinding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +18,8 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<SpriteRenderer>();
     ComponentRegistry::Register<LineRenderer>();
     ComponentRegistry::Register<ParticleSystem>();
+    PropertyBinding::RegisterColorChannels<SpriteRenderer>();
+    PropertyBinding::RegisterColorChannels<ShapeRenderer>();
 }
 
 }  // namespace eng

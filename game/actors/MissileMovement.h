@@ -5,7 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class Enemy;
 namespace eng {

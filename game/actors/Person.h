@@ -6,7 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Animation;

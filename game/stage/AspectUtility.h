@@ -30,10 +30,3 @@ private:
     static inline float inset = 0;
     static inline float currentAspectRatio = 9.0f / 16.0f;
 };
-
-/// A stage side wall, moved outward on screens wider than the design.
-class StageWall : public eng::Component {
-    RH_COMPONENT(StageWall)
-protected:
-    void Start() override;
-};

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "game/data/TableManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStageMode.h"
@@ -37,16 +39,29 @@ bool OpenStageList(const std::string& argument) {
     return true;
 }
 
+bool OpenSettings() {
+    if (auto* lobby = Lobby()) lobby->OpenSetting_OnClick();
+    return true;
+}
+
 std::vector<Screen> Table() {
+    // One line per screen.
     return {
         {"lobby", "", "the lobby's mode view", [](const std::string&) { return true; }},
         {"stages", "M", "the stage list of mode M", OpenStageList},
-        {"settings", "", "the settings popup over the lobby",
-         [](const std::string&) {
-             if (auto* lobby = Lobby()) lobby->OpenSetting_OnClick();
-             return true;
-         }},
+        {"settings", "", "the settings popup over the lobby", [](const std::string&) { return OpenSettings(); }},
+        {"inventory", "", "the inventory on its characters page",
+         [](const std::string&) { return UIInventoryPopup::OpenFromLobby(ItemType::Ch); }},
     };
+}
+
+struct Pending {
+    std::string screen;
+    int mode = 0, stage = 0;
+};
+Pending& Requests() {
+    static Pending pending;
+    return pending;
 }
 
 const Screen* Find(std::string_view name) {
@@ -88,12 +103,42 @@ bool Check(std::string_view value, std::string* error) {
     return true;
 }
 
-void Open(const std::string& value) {
-    const auto colon = value.find(':');
-    const Screen* s = Find(std::string_view(value).substr(0, colon));
-    if (!s) return;
-    eng::Log::Info("Start-up screen: {}", value);
-    s->open(colon == std::string::npos ? std::string() : value.substr(colon + 1));
+bool IsKnown(const std::string& value) {
+    return Check(value, nullptr);
+}
+
+std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const auto& s : All()) out.push_back(s.argument.empty() ? s.name : s.name + ":" + s.argument);
+    return out;
+}
+
+void Request(std::string value) {
+    Requests().screen = std::move(value);
+}
+
+void RequestStage(int mode, int stage) {
+    Requests().mode = mode;
+    Requests().stage = stage;
+    if (Requests().screen.empty()) Requests().screen = "lobby";
+}
+
+const std::string& Requested() {
+    return Requests().screen;
+}
+
+bool OpenRequested() {
+    const Pending pending = std::exchange(Requests(), Pending{});
+    const auto colon = pending.screen.find(':');
+    const Screen* s = Find(std::string_view(pending.screen).substr(0, colon));
+    if (!s) {
+        if (!pending.screen.empty()) eng::Log::Error("No start screen named {}", pending.screen);
+        return false;
+    }
+    eng::Log::Info("Start-up screen: {}", pending.screen);
+    UIManager::instance()->LoadUI();
+    if (!s->open(colon == std::string::npos ? std::string() : pending.screen.substr(colon + 1))) return false;
+    return pending.mode == 0 || OpenStage(pending.mode, pending.stage);
 }
 
 bool ParseStage(std::string_view value, int& mode, int& stage, std::string* error) {
@@ -106,17 +151,18 @@ bool ParseStage(std::string_view value, int& mode, int& stage, std::string* erro
     return true;
 }
 
-void OpenStage(int mode, int stage) {
+bool OpenStage(int mode, int stage) {
     const int count = TableManager::instance()->GetModeStageCount(mode);
     if (stage > count) {
         eng::Log::Error("--stage {}-{}: mode {} has {} stages; staying in the lobby", mode, stage, mode, count);
-        return;
+        return true;  // the lobby is up: that is where the player is left
     }
     eng::Log::Info("Start-up stage: {}-{}", mode, stage);
     auto* stages = StageManager::instance();
     stages->CurrentModeNo = mode;
     stages->CurrentStageNo = stage - 1;  // the next-stage path logs its start like the play button
     stages->NextStage(true);
+    return true;
 }
 
 std::string HelpText() {

@@ -21,12 +21,21 @@ struct Screen {
 const std::vector<Screen>& All();
 /// Checks a --screen value before start-up: a known name, with an argument exactly when it takes one.
 bool Check(std::string_view value, std::string* error);
-/// Opens a checked --screen value (after start-up).
-void Open(const std::string& value);
+bool IsKnown(const std::string& value);
+std::vector<std::string> Names();
 /// Parses a --stage value "M-S" (mode and stage numbers from 1).
 bool ParseStage(std::string_view value, int& mode, int& stage, std::string* error);
+
+/// Chosen before start-up: a checked --screen value, and a stage to start after it.
+void Request(std::string value);
+void RequestStage(int mode, int stage);
+/// What was requested ("lobby" for a stage alone); empty means the usual first screen.
+const std::string& Requested();
+/// Brings up the lobby, opens the requested screen, then starts the requested stage;
+/// false (with a log line) when nothing was requested or the screen cannot open.
+bool OpenRequested();
 /// Starts stage S of mode M as the lobby's play button would, whatever is unlocked.
-void OpenStage(int mode, int stage);
+bool OpenStage(int mode, int stage);
 /// One line per screen, for --help.
 std::string HelpText();
 

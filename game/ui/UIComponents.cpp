@@ -1,10 +1,12 @@
+#include "game/ui/UIComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
-#include "game/services/HouseAdPanel.h"
 #include "game/ui/AniEndEvent.h"
+#include "game/ui/Item_Character.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Group.h"
 #include "game/ui/Item_Hp.h"
+#include "game/ui/Item_Punch.h"
 #include "game/ui/Item_Stage.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/RollingNumber.h"
@@ -12,7 +14,9 @@
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIErrorPopup.h"
 #include "game/ui/UIGroupClearPopup.h"
+#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModeFreeUnLockPopup.h"
@@ -38,7 +42,6 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<Item_Hp>();
     eng::ComponentRegistry::Register<Item_Drop>();
     eng::ComponentRegistry::Register<LaunchJoystick>();
-    eng::ComponentRegistry::Register<HouseAdPanel>();
     eng::ComponentRegistry::Register<UIStageMode>();
     eng::ComponentRegistry::Register<UIStageGroupPopup>();
     eng::ComponentRegistry::Register<Item_Group>();
@@ -53,4 +56,7 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<slider>();
     eng::ComponentRegistry::Register<UIItem>();
     eng::ComponentRegistry::Register<UIItemPopup>();
+    eng::ComponentRegistry::Register<UIInventoryPopup>();
+    eng::ComponentRegistry::Register<Item_Character>();
+    eng::ComponentRegistry::Register<Item_Punch>();
 }

@@ -5,6 +5,7 @@
 #include "game/baseroom/BaseRoomManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UISettingPopup.h"
 #include "game/ui/UIShow.h"
 #include "game/ui/UIStageGroupPopup.h"
@@ -24,11 +25,6 @@ void UILobby::Describe(eng::Fields& f) {
     f.Handler("BaseRoom_OnClick", [this](int) { BaseRoom_OnClick(); });
     f.Handler("ModePlay_OnClick", [this](int mode) { ModePlay_OnClick(mode); });
     f.Handler("ModeStage_OnClick", [this](int mode) { ModeStage_OnClick(mode); });
-}
-
-std::function<void(UILobby&, ItemType)>& UILobby::InventoryOpener() {
-    static std::function<void(UILobby&, ItemType)> opener;
-    return opener;
 }
 
 void UILobby::Init() {
@@ -74,12 +70,8 @@ void UILobby::InventoryPunch_OnClick() {
 
 void UILobby::OpenInventory(ModeType tab, ItemType page) {
     AllOff();
-    UIShow::Set(uiInventoryPopup, true);
     SetModeSelected(tab);
-    if (auto& open = InventoryOpener())
-        open(*this, page);
-    else
-        eng::Log::Info("UILobby: no inventory to open on the {} page", ToString(page));
+    if (!UIInventoryPopup::OpenFromLobby(page)) UIShow::Set(uiInventoryPopup, false);
 }
 
 void UILobby::BaseRoom_OnClick() {

@@ -1,10 +1,9 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class UIStageMode;
 class UISettingPopup;
@@ -43,11 +42,6 @@ public:
     void SetGotoMode(int mode) { gotoMod = mode; }
     int GotoPlayMode() const { return gotoPlayMode; }
     void SetGotoPlayMode(int mode) { gotoPlayMode = mode; }
-
-    /// Opens the inventory popup on a page (characters or punches); set by the
-    /// inventory when it is part of the game. Without it the tab shows the
-    /// popup's object alone.
-    static std::function<void(UILobby& lobby, ItemType page)>& InventoryOpener();
 
     int gotoMod = 0;
     int gotoPlayMode = 0;

@@ -3,7 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Link.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/BuildSettings.h"
+#include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"

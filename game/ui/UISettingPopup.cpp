@@ -4,7 +4,7 @@
 #include "engine/content/Fields.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/GameManager.h"
+#include "game/actors/GameHost.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShow.h"
@@ -22,7 +22,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
 }
 
 void UISettingPopup::OnEnable() {
-    GameManager::instance()->DebugClickCount = 0;
+    GameHost::Get()->ResetDebugTaps();
     auto* user = UserDataManager::instance();
     sound = user->Sound() == 1;
     vibrate = user->Vibration() == 1;
@@ -50,7 +50,7 @@ void UISettingPopup::Privacy_OnClick() {
 }
 
 void UISettingPopup::Title_OnClick() {
-    ++GameManager::instance()->DebugClickCount;
+    GameHost::Get()->CountDebugTap();
 }
 
 void UISettingPopup::Close_OnClick() {

@@ -3,7 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Slider.h"
-#include "game/core/CameraShake.h"
+#include "game/effects/BackgroundScroll.h"
 
 void slider::Describe(eng::Fields& f) {
     f("mySlider", mySlider);

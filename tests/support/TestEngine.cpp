@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Object.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/top/GameComponents.h"
 
 namespace test {
 

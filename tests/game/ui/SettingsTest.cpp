@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
-#include "game/core/BuildSettings.h"
+#include "game/base/BuildSettings.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UISettingPopup.h"
 #include "tests/game/ui/UITestWorld.h"

@@ -8,11 +8,12 @@
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
-#include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 
