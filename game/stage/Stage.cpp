@@ -218,7 +218,7 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // The rating popup comes with the settings screens; its closing shows the result.
+        // A new player's first clear leaves time for the rating popup before the result.
         Log::Info("Stage: rating popup");
     }
     if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);

@@ -30,7 +30,7 @@ void UITextManager::RefreshGold() {
     Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
 }
 
-// The base room's level comes with the base room; until then the caption shows the first room.
+// The caption names the room the base room opens with.
 void UITextManager::RefreshBaseRoomUnlock() {
     Write(m_baseRoomUnlock.get(), "场景1");
 }
