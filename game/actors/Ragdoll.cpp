@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/BlastValues.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/GameHost.h"
