@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "engine/log/LogCapture.h"
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
