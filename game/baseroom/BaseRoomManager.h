@@ -7,4 +7,6 @@ class BaseRoomManager : public SceneSingleton<BaseRoomManager> {
 public:
     bool Unlock() const { return false; }
     void Enter(int prevMode);
+    /// A sub object just won as a clear reward, presented on the next entry; 0: none.
+    int getSubItem = 0;
 };
