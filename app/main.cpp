@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Window.h"
 #include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRandom.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
+    std::string screen;
+    app.add_option("--screen", screen, "Open this screen right after start-up: baseroom");
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;
+    if (auto* gm = GameManager::instance()) gm->startScreen = screen;
 
     const int rc = headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
     engine.ApplicationQuit();

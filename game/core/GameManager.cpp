@@ -60,12 +60,32 @@ void GameManager::InitGame() {
         stages->CurrentStageNo = user->PlayStage();
         StartRoutine(LoadGame());
         UIManager::instance()->SetPlay();
+        OpenStartScreen();
         return;
     }
     eng::Log::Info("GameManager: InitGame: lobby");
     UIManager::instance()->LoadUI();
     auto* room = BaseRoomManager::instance();
     if (room->Unlock() && user->IsRemainVisitor()) room->Enter(1);
+    OpenStartScreen();
+}
+
+void GameManager::OpenStartScreen() {
+    if (startScreen.empty()) return;
+    if (startScreen == "baseroom") {
+        auto* room = BaseRoomManager::instance();
+        if (!room->Unlock()) {
+            eng::Log::Error(
+                "--screen baseroom: the base room is still locked for this save: it opens once stage {} "
+                "of mode 1 is cleared (cleared so far: {})",
+                room->UnlockLv(), UserDataManager::instance()->GetModeLastClearStageNo(1));
+            return;
+        }
+        // A waiting visitor has already brought the player in.
+        if (UIManager::instance()->current != UIManager::Screen::BaseRoom) room->Enter(0);
+        return;
+    }
+    eng::Log::Error("--screen {}: no such screen (known: baseroom)", startScreen);
 }
 
 eng::Routine GameManager::OnInitialized_OrvexKit() {

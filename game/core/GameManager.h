@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Object.h"
 #include "game/core/SceneSingleton.h"
 
@@ -31,6 +33,9 @@ public:
     bool IsDebugMode = false;
     int DebugClickCount = 0;
     bool initGameCalled = false;
+    /// A screen to open once start-up is done (the command line's --screen).
+    std::string startScreen;
+    void OpenStartScreen();
 
 protected:
     void Init() override;

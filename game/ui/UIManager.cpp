@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/baseroom/UIBaseRoom.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
@@ -149,6 +150,12 @@ void UIManager::SetBaseRoom() {
     if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
     ShowGold(true);
     current = Screen::BaseRoom;
+    if (auto* room = UiBaseRoom()) room->Init();
+}
+
+UIBaseRoom* UIManager::UiBaseRoom() const {
+    auto* o = m_uiBaseRoom.get();
+    return o ? o->GetComponent<UIBaseRoom>() : nullptr;
 }
 
 void UIManager::ShowGold(bool enable) {

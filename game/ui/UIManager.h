@@ -18,6 +18,7 @@ class Text;
 }  // namespace eng
 class UIPlay;
 class UILobby;
+class UIBaseRoom;
 class UIErrorPopup;
 class UITextManager;
 class Item_Hp;
@@ -75,6 +76,7 @@ public:
 
     UIPlay* UiPlay() const;
     UILobby* UiLobby() const;
+    UIBaseRoom* UiBaseRoom() const;
     UITextManager* UiTextManager() const { return uiTextManager.get(); }
     eng::Canvas* Canvas() const { return m_uiCanvas.get(); }
     bool IsUIOn() const { return isUIOn; }

@@ -266,9 +266,20 @@ void UIPlay::AddRewardGold() {
 
 void UIPlay::NextStage_OnClick() {
     if (!isClickClearUI) return;
-    // The base room stays locked until it is built, so its visits never interrupt here.
     auto* stages = StageManager::instance();
+    auto* room = BaseRoomManager::instance();
+    if (room->IsNewOpen()) {
+        // The clear that opened the room offers it once, instead of going on.
+        HideResultPanels();
+        Show(uiBaseUnlockPopup, true);
+        return;
+    }
     HideResultPanels();
+    if (room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+        UserDataManager::instance()->IsRemainVisitor()) {
+        room->Enter(2);
+        return;
+    }
     if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
         stages->NextStage(false);
     else
