@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
-#include "engine/render/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
+#include "game/base/GameRandom.h"
+#include "game/top/GameBoot.h"
+#include "game/ui/StartScreens.h"
 
 namespace fs = std::filesystem;
 
@@ -56,14 +56,23 @@ int main(int argc, char** argv) {
     app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
-    std::string screen;
-    app.add_option("--screen", screen, "Open this screen right after start-up: baseroom");
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
+    std::string screen;
+    app.add_option("--screen", screen, "Open this screen straight after start-up (inventory)");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
+    }
+    if (!screen.empty()) {
+        if (!StartScreens::IsKnown(screen)) {
+            std::string names;
+            for (const auto& n : StartScreens::Names()) names += (names.empty() ? "" : ", ") + n;
+            eng::Log::Error("--screen {} is not a screen; try one of: {}", screen, names);
+            return 2;
+        }
+        StartScreens::Request(screen);
     }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
@@ -83,7 +92,6 @@ int main(int argc, char** argv) {
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;
-    if (auto* gm = GameManager::instance()) gm->startScreen = screen;
 
     const int rc = headless ? eng::RunOffscreen(engine, window) : eng::RunWindow(engine, window);
     engine.ApplicationQuit();

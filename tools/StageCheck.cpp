@@ -6,21 +6,21 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/GameRandom.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "tools/StagePlans.h"
@@ -32,12 +32,13 @@ glm::vec2 DirectionOf(float degrees) {
 }
 }  // namespace
 
-StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
+StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                           std::uint32_t seed) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
     SingletonRegistry::ResetAll();
-    GameRandom::Seed(12345);
+    GameRandom::Seed(seed);
     eng::EngineConfig cfg;
     cfg.contentDir = contentDir;
     cfg.dataDir = dataDir;
@@ -90,6 +91,7 @@ bool StageSession::Open(int mode, int stageNo) {
         return false;
     }
     gm->StopAllRoutines();  // no automatic first stage: this run picks its own
+    if (beforeStage) beforeStage();
     // The play screen's stick steers the flight; a scene without one gets a stick of its own.
     auto* play = UIManager::instance()->UiPlay();
     stick_ = play ? play->Joystick() : nullptr;
@@ -145,8 +147,10 @@ StageSandbox::StageSandbox(std::filesystem::path contentDir, std::filesystem::pa
 StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
     StageRun run;
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
-    StageSession session(content_, data_);
+    StageSession session(content_, data_, seed);
+    session.beforeStage = beforeStage;
     if (const char* shots = std::getenv("RH_STAGE_SHOTS")) session.shotDir = shots;  // pictures of the run
+    if (const char* every = std::getenv("RH_STAGE_SHOT_EVERY")) session.shotEvery = std::strtof(every, nullptr);
     if (!session.Open(mode, stageNo)) {
         run.problem = session.problem;
         run.seconds = eng::Time::TimeSinceStart();

@@ -4,14 +4,15 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
+#include "engine/base/EnumNames.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 
 enum class ShapeType { Polygon, Circle, Rect, RoundedRect, Capsule };
-std::span<const char* const> EnumNameList(ShapeType);
+RH_ENUM_NAMES(ShapeType, "Polygon", "Circle", "Rect", "RoundedRect", "Capsule")
 
 /// A flat vector shape in its object's XY plane, filled and outlined: the
 /// look of bodies, walls, props and simple UI-free decoration.
@@ -47,12 +48,6 @@ private:
     std::optional<Key> built_;
     std::vector<glm::vec2> builtPoints_;
     geom::Points outline_, fillTris_, strokeTris_;
-};
-
-/// A model's surface: here a shape whose material slots carry textures,
-/// as a head with its face in slot 1.
-class MeshRenderer : public ShapeRenderer {
-    RH_COMPONENT(MeshRenderer)
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,7 +20,6 @@ std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> all;
     return all;
 }
-constexpr std::array<const char*, 2> kModes{"ScreenSpaceOverlay", "ScreenSpaceCamera"};
 
 void LayoutChildren(SceneObject* obj, const Rect& rect) {
     // A layout group places its children before they are laid out.
@@ -37,10 +37,6 @@ void LayoutChildren(SceneObject* obj, const Rect& rect) {
     }
 }
 }  // namespace
-
-std::span<const char* const> EnumNameList(CanvasRenderMode) {
-    return kModes;
-}
 
 void Canvas::Describe(Fields& f) {
     f("renderMode", renderMode);

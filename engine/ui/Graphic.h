@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -29,21 +29,6 @@ public:
 
 private:
     Color tint_ = Color::White();
-};
-
-/// Fades and blocks a whole subtree.
-class CanvasGroup : public Component {
-    RH_COMPONENT(CanvasGroup)
-public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    void Describe(Fields& f) override;
-};
-
-/// Clips the subtree to this element's rectangle (scrolled lists).
-class RectMask2D : public Component {
-    RH_COMPONENT(RectMask2D)
 };
 
 }  // namespace eng

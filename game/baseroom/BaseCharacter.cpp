@@ -16,7 +16,7 @@
 #include "game/actors/Player.h"
 #include "game/baseroom/BaseRoom.h"
 #include "game/baseroom/BaseRoomManager.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
 
 namespace {
 const char* StateName(BaseCharacterState s) {

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Animator;

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 /// One place in the room where a bought object (or a punch on its stand)
 /// appears: the model is made under itemTransform, which stays hidden until then.

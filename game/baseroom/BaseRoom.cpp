@@ -18,7 +18,7 @@
 #include "game/baseroom/BaseItem.h"
 #include "game/baseroom/BaseObject.h"
 #include "game/baseroom/WalkDestination.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 

@@ -1,3 +1,5 @@
+#include "game/baseroom/BaseRoomComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
 #include "game/baseroom/BaseCharacter.h"
 #include "game/baseroom/BaseDoor.h"
@@ -10,7 +12,6 @@
 #include "game/baseroom/UIBaseUnlockPopup.h"
 #include "game/baseroom/UIInviteCharacterPopup.h"
 #include "game/baseroom/WalkDestination.h"
-#include "game/core/CoreComponents.h"
 
 void RegisterBaseRoomComponents() {
     eng::ComponentRegistry::Register<BaseRoomManager>();

@@ -97,7 +97,7 @@ void BaseRoomManager::Enter(int mode) {
             const int id = UserDataManager::instance()->GetCurrentVisitorId();
             if (id > 0) {
                 room->GenerateVisitor(id, true);
-                if (auto* screen = ui->UiBaseRoom()) screen->OpenInvitePopup(prevMode, id);
+                if (auto* screen = Screen()) screen->OpenInvitePopup(prevMode, id);
             } else {
                 // Callers check for a remaining visitor first; with none the room just opens.
                 eng::Log::Warning("BaseRoomManager: Enter({}) with no visitor left to bring", prevMode);
@@ -137,6 +137,27 @@ std::vector<int> BaseRoomManager::GetBuyableMainObjectList() const {
 
 std::vector<int> BaseRoomManager::GetBuyableSubObjectList() const {
     return NotOwned(BaseItemType::Sub, UserDataManager::instance()->SubBaseItemList(), MAX_SUB_OFFERS);
+}
+
+UIBaseRoom* BaseRoomManager::Screen() const {
+    eng::SceneObject* o = UIManager::instance()->BaseRoomScreen();
+    return o ? o->GetComponent<UIBaseRoom>() : nullptr;
+}
+
+void BaseRoomManager::InitScreen() {
+    if (auto* screen = Screen()) screen->Init();
+}
+
+bool BaseRoomManager::OpenFromStart() {
+    if (!Unlock()) {
+        eng::Log::Error("--screen baseroom: the base room is still locked for this save: it opens once stage {} of "
+                        "mode 1 is cleared (cleared so far: {})",
+                        unlockLv, UserDataManager::instance()->GetModeLastClearStageNo(1));
+        return false;
+    }
+    UIManager::instance()->LoadUI();
+    Enter(0);
+    return true;
 }
 
 void BaseRoomManager::ReleaseUnused() {

@@ -2,7 +2,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
 
 void WalkDestination::Describe(eng::Fields& f) {
     f("edge01", edge01);

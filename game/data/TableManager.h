@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 #include "game/data/CSVReader.h"
 #include "game/data/TableRecords.h"
 
@@ -65,6 +65,11 @@ public:
 
 private:
     class RowReader;
+
+    /// Reads every row of a table through its description and hands each to
+    /// add, stopping at the first bad cell or when add refuses the row.
+    template <class Row, class Add>
+    void LoadRows(const char* file, const CSVTable* table, Add add);
 
     void LoadStage(const CSVTable* table);
     void LoadReward(const CSVTable* table);

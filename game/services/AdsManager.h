@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/publisher/PublisherKit.h"
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
 
 /// The game's one door to advertisements. Rewarded requests answer 1 (reward
 /// earned), 0 (closed early) or -1 (no network, none ready, failed to show);
@@ -28,6 +28,11 @@ public:
     void RewardAd_OnHidden(const std::string& adUnitId);
     void RewardAd_OnFailedToDisplay(const std::string& adUnitId, int error);
     void OnReceivedReward(const std::string& adUnitId, const eng::AdReward& reward);
+
+    /// Shows the player an error (no network, no advertisement ready); the boot points it at the UI.
+    static inline std::function<void(ErrorType)> onError;
+    /// True where a rewarded request is granted at once (debug mode with advertisements off); set by the boot.
+    static inline std::function<bool()> grantWithoutAd;
 
     bool initialized = false;
     int rewardResult = 0;

@@ -4,22 +4,22 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
-#include "game/core/CameraZoomInOut.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/services/Analytics.h"
+#include "game/stage/CameraZoomInOut.h"
+#include "game/stage/PlayView.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPlay.h"
+#include "game/stage/StageScreens.h"
 
 using eng::Log;
 
@@ -51,7 +51,7 @@ void Stage::Init() {
 }
 
 eng::Routine Stage::StageInit() {
-    UIManager::instance()->ShowGold(false);
+    StageScreens::Get()->ShowGold(false);
     co_await eng::WaitSeconds(0.01f);
     SetStagePlayer();
     co_await eng::WaitSeconds(0.02f);
@@ -65,13 +65,14 @@ eng::Routine Stage::StageInit() {
         co_await eng::WaitSeconds(0.1f);
         stages->StagePlay = true;
         SetHp();
-        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
         co_return;
     }
     // An early stage opens close on the player and pulls back; the end of the
     // main camera's pull-back opens play.
     const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
-    auto* mainZoom = GameManager::instance()->GetCameraZoomInOut();
+    CameraZoomInOut* mainZoom = nullptr;
+    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
     if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
     if (mainZoom) mainZoom->Init(at, nullptr);
     co_await eng::WaitSeconds(0.5f);
@@ -82,17 +83,26 @@ eng::Routine Stage::StageInit() {
         // No main camera zoom in this scene: open play as its end would.
         stages->StagePlay = true;
         SetHp();
-        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
     }
 }
 
 void Stage::SetStagePlayer() {
-    std::string name = "Player_01";
+    std::string name = DEFAULT_CHARACTER;
     if (const auto* info = TableManager::instance()->GetChInfo(UserDataManager::instance()->EquipChId()))
         name = info->name;
-    const std::string path = "Prefab/Character/" + name;
     auto* res = eng::Resources::Current();
-    auto character = res ? res->Load<eng::Template>(path) : nullptr;
+    auto character = res ? res->Load<eng::Template>("Prefab/Character/" + name) : nullptr;
+    if (!character && res && name != DEFAULT_CHARACTER) {
+        Log::Error("Stage: character template Prefab/Character/{} is missing; placing {} instead", name,
+                   DEFAULT_CHARACTER);
+        character = res->Load<eng::Template>(std::string("Prefab/Character/") + DEFAULT_CHARACTER);
+    }
+    // The standing character goes only once its replacement has loaded: a stage is never left without a player.
+    if (!character) {
+        Log::Error("Stage: no character template to place; the stage keeps its player");
+        return;
+    }
     glm::vec3 pos{0}, angles{0};
     if (auto* old = player.get()) {
         pos = old->GetTransform()->Position();
@@ -100,22 +110,18 @@ void Stage::SetStagePlayer() {
         Owner()->GetScene()->DestroyImmediate(old->Owner());
     }
     player = nullptr;
-    if (!character) {
-        Log::Error("Stage: character template {} is missing", path);
-        return;
-    }
     eng::SceneObject* placed = eng::Instantiate(*character, Owner());
     if (!placed) return;
     placed->GetTransform()->SetPosition(pos);
     placed->GetTransform()->SetEulerAngles(angles);
     player = placed->GetComponent<Player>();
-    GameManager::instance()->SetPlayer(player.get());
+    GameHost::Get()->SetPlayer(player.get());
     StartRoutine(SetPunchLater());
 }
 
 eng::Routine Stage::SetPunchLater() {
     co_await eng::WaitSeconds(0.01f);
-    if (auto* p = GameManager::instance()->GetPlayer()) p->SetPunch();
+    if (auto* p = GameHost::Get()->GetPlayer()) p->SetPunch();
 }
 
 void Stage::SetHp() {
@@ -171,9 +177,10 @@ bool Stage::IsSceneAtRest() const {
     return true;
 }
 
-eng::Routine Stage::StageFail(bool isDie) {
+eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     if (isResult) co_return;
     isResult = true;
+    failCause = cause;
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
@@ -183,7 +190,7 @@ eng::Routine Stage::StageFail(bool isDie) {
     Analytics::LogEvent("StageFail", {{"StageNo", stages->StageTag()}});
     if (player) player->SetFacial(FacialType::Angry);
     stages->OnStageResult();
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(false, 0);
+    if (auto* play = PlayView::Get()) play->StageResult(false, 0);
     if (!isDie && player) player->AniFail();
 }
 
@@ -211,8 +218,8 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // The rating popup comes with the settings screens; its closing shows the result.
+        // A new player's first clear leaves time for the rating popup before the result.
         Log::Info("Stage: rating popup");
     }
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, stages->MissileCount);
+    if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);
 }

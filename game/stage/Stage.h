@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
-#include "engine/core/Object.h"
-#include "game/core/SceneSingleton.h"
+#include "game/actors/StageHost.h"
+#include "game/base/SceneSingleton.h"
 
 class Player;
 class Enemy;
@@ -22,7 +23,7 @@ public:
     void SetHp();
     void CheckClear();
     void CheckMissile();
-    eng::Routine StageFail(bool isDie);
+    eng::Routine StageFail(bool isDie, StageFailCause cause = StageFailCause::OutOfPunches);
 
     const std::vector<eng::Ref<Enemy>>& Enemies() const { return enemys; }
     bool IsResult() const { return isResult; }
@@ -30,14 +31,17 @@ public:
     bool IsClear() const { return isClear && isResult; }
     /// The rating recorded by the clear (launches left), or -1 before a clear.
     int ClearRating() const { return clearRating; }
+    /// The cause of the fail taken, meaningful once a fail is taken.
+    StageFailCause FailCause() const { return failCause; }
     Player* GetPlayer() const { return player.get(); }
 
     /// Whether every simulated body of the stage moves slower than the rest speed.
     bool IsSceneAtRest() const;
 
-    static constexpr float REST_SPEED = 0.5f;       ///< units per second
-    static constexpr float LAUNCH_SETTLE_TIME = 3;  ///< seconds after a flight ends
-    static constexpr float MAX_REST_WAIT = 3;       ///< seconds the scene may keep moving
+    static constexpr const char* DEFAULT_CHARACTER = "Player_01";  ///< placed when the table names none
+    static constexpr float REST_SPEED = 0.5f;                      ///< units per second
+    static constexpr float LAUNCH_SETTLE_TIME = 3;                 ///< seconds after a flight ends
+    static constexpr float MAX_REST_WAIT = 3;                      ///< seconds the scene may keep moving
 
 protected:
     void OnEnable() override;
@@ -59,5 +63,6 @@ private:
     bool isCheckVelocity = true;
     bool isMaxFailTime = false;
     int clearRating = -1;
+    StageFailCause failCause = StageFailCause::OutOfPunches;
     eng::Ref<CameraZoomInOut> effectCameraZoomInOut;
 };

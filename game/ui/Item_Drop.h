@@ -2,10 +2,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Object.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Canvas;
@@ -23,6 +23,8 @@ public:
     void Show(ItemType itemType, glm::vec3 startPosition01, glm::vec3 startPosition02, glm::vec3 endPosition,
               int addValue, int index, bool isUI);
     void Update() override;
+    /// Ends the flight where it would end: the gold is credited and the piece goes back to the pool.
+    void Land();
 
     eng::Ref<eng::RectTransform> rectTransform;
     eng::Ref<eng::SceneObject> m_gold;

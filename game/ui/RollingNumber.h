@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -18,6 +18,8 @@ public:
     /// Starts a roll from current to next; an inactive object keeps its text.
     void PlayToTime(int current, int next);
     bool IsRolling() const { return rolling; }
+    /// Ends any roll and shows the value.
+    void StopAt(int value);
 
     /// "1234567" as "1,234,567".
     static std::string Grouped(long long value);

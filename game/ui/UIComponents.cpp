@@ -1,13 +1,18 @@
+#include "game/ui/UIComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
-#include "game/services/HouseAdPanel.h"
 #include "game/ui/AniEndEvent.h"
+#include "game/ui/Item_Character.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
+#include "game/ui/Item_Punch.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/RollingNumber.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/UIErrorPopup.h"
+#include "game/ui/UIInventoryPopup.h"
+#include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -25,5 +30,9 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<Item_Hp>();
     eng::ComponentRegistry::Register<Item_Drop>();
     eng::ComponentRegistry::Register<LaunchJoystick>();
-    eng::ComponentRegistry::Register<HouseAdPanel>();
+    eng::ComponentRegistry::Register<UIItem>();
+    eng::ComponentRegistry::Register<UIItemPopup>();
+    eng::ComponentRegistry::Register<UIInventoryPopup>();
+    eng::ComponentRegistry::Register<Item_Character>();
+    eng::ComponentRegistry::Register<Item_Punch>();
 }

@@ -5,12 +5,13 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
-#include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIItemPopup.h"
 
 void UIItem::Describe(eng::Fields& f) {
     f("text_DrillCount", text_DrillCount);
@@ -38,7 +39,7 @@ void UIItem::SetInfo() {
 bool UIItem::CanUseNow() {
     const Stage* stage = StageManager::instance()->CurrentStage();
     if (!stage || stage->IsResult()) return false;
-    const Player* player = GameManager::instance()->GetPlayer();
+    const Player* player = GameHost::Get()->GetPlayer();
     return player && !player->MissileMove();
 }
 
@@ -51,35 +52,6 @@ void UIItem::ItemDrill_OnClick() {
         return;
     }
     user->UseDrillCount(n);
-    GameManager::instance()->GetPlayer()->SetDrill();
+    GameHost::Get()->GetPlayer()->SetDrill();
     SetInfo();
-}
-
-void UIItemPopup::Describe(eng::Fields& f) {
-    f("uiItem", uiItem);
-    f.Handler("DrillAds_OnClick", [this](int) { DrillAds_OnClick(); });
-    f.Handler("Close_OnClick", [this](int) { Close_OnClick(); });
-}
-
-void UIItemPopup::Open() {
-    Owner()->SetActive(true);
-}
-
-void UIItemPopup::Close_OnClick() {
-    Owner()->SetActive(false);
-}
-
-void UIItemPopup::DrillAds_OnClick() {
-    if (!UIItem::CanUseNow()) return;
-    eng::Ref<UIItemPopup> self(this);
-    AdsManager::instance()->ShowRewardAd(AdsType::RvDrillGet, [self](int result) {
-        if (auto* popup = self.get()) popup->OnReward(result);
-    });
-}
-
-void UIItemPopup::OnReward(int result) {
-    if (result != 1) return;
-    Owner()->SetActive(false);
-    UserDataManager::instance()->SaveDrillCount(ADS_DRILL_COUNT);
-    if (uiItem) uiItem->SetInfo();
 }

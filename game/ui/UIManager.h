@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/actors/HealthBars.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
+#include "game/stage/StageScreens.h"
+#include "game/ui/Pool.h"
 
 namespace eng {
 class Camera;
@@ -18,7 +21,6 @@ class Text;
 }  // namespace eng
 class UIPlay;
 class UILobby;
-class UIBaseRoom;
 class UIErrorPopup;
 class UITextManager;
 class Item_Hp;
@@ -27,7 +29,7 @@ class Item_Drop;
 /// The UI root: one screen at a time (lobby, play screen, base room), the
 /// loading overlay, the gold counter, the pools of health bars and flying
 /// gold pieces, the error popup and the hidden debug buttons.
-class UIManager : public SceneSingleton<UIManager> {
+class UIManager : public SceneSingleton<UIManager>, public StageScreens, public HealthBars {
     RH_COMPONENT(UIManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -36,9 +38,10 @@ public:
     void Load(std::function<void()> action) override;
     void LoadUI();
     void SetLobby();
-    void SetPlay();
+    void SetPlay() override;
     void SetBaseRoom();
-    void ShowGold(bool enable);
+    void ShowGold(bool enable) override;
+    void ReturnStagePieces() override;
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();
     void SetDebugBtns();
@@ -52,18 +55,20 @@ public:
     // Pools.
     Item_Hp* ShowHP(eng::SceneObject* target, float ratio);
     void ReturnHP(int instanceID, Item_Hp* item_Hp);
+    eng::Component* ShowHealthBar(eng::SceneObject* target, float ratio) override;
+    void ReturnHealthBar(int instanceID, eng::Component* bar) override;
     void DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold, int index,
                   bool isUI);
     void ReturnDropItem(Item_Drop* item_Drop);
-    size_t FreeHpCount() const { return m_hpList.size(); }
+    size_t FreeHpCount() const { return m_hpList.FreeCount(); }
     size_t HpInUseCount() const { return m_showHpDictionary.size(); }
-    size_t FreeDropCount() const { return m_dropItemList.size(); }
+    size_t FreeDropCount() const { return m_dropItemList.FreeCount(); }
 
     /// The loading overlay: shows it (if hidden) and plays "UI_Loading_01",
     /// whose end asks the stage manager to load the stage.
-    void CloseStageLoading();
+    void CloseStageLoading() override;
     /// Plays "UI_Loading_02" (showing the overlay if hidden); it hides itself when it ends.
-    void PlayStageLoadingOpen();
+    void PlayStageLoadingOpen() override;
     bool StageLoadingShown() const;
     eng::SceneObject* StageLoading() const { return m_stageLoading.get(); }
 
@@ -76,7 +81,8 @@ public:
 
     UIPlay* UiPlay() const;
     UILobby* UiLobby() const;
-    UIBaseRoom* UiBaseRoom() const;
+    /// The base room's screen object (its component lives with the room).
+    eng::SceneObject* BaseRoomScreen() const { return m_uiBaseRoom.get(); }
     UITextManager* UiTextManager() const { return uiTextManager.get(); }
     eng::Canvas* Canvas() const { return m_uiCanvas.get(); }
     bool IsUIOn() const { return isUIOn; }
@@ -101,8 +107,9 @@ private:
     eng::Routine LoadingFallback(int endValue);
     eng::Routine DebugStep(bool next);
     void PlayLoadingClip(const char* clip, int endValue);
-    void CreateDropItem();
-    void CreateHpItem();
+    /// One hidden pool item from its template; null (logged) when it has no T.
+    template <class T>
+    T* MakePoolItem(const eng::Template* t, const char* what);
     void ShowScreen(eng::SceneObject* o, bool show);
 
     eng::Ref<eng::Camera> m_uiCamera;
@@ -126,9 +133,9 @@ private:
     int hpItemCount = 5;              ///< health bars made at load
     float loadingClipSeconds = 0.4f;  ///< the overlay's wait when it has no clips
 
-    std::vector<eng::Ref<Item_Hp>> m_hpList;
+    Pool<Item_Hp> m_hpList;
     std::map<int, eng::Ref<Item_Hp>> m_showHpDictionary;
-    std::vector<eng::Ref<Item_Drop>> m_dropItemList;
+    Pool<Item_Drop> m_dropItemList;
     eng::Ref<eng::SceneObject> joystickHome;
     bool isUIOn = true;
     bool isClickDebubStage = false;
