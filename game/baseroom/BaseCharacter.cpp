@@ -14,9 +14,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/actors/Player.h"
+#include "game/base/GameRandom.h"
 #include "game/baseroom/BaseRoom.h"
 #include "game/baseroom/BaseRoomManager.h"
-#include "game/base/GameRandom.h"
 
 namespace {
 const char* StateName(BaseCharacterState s) {

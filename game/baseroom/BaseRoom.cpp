@@ -14,11 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/base/GameRandom.h"
 #include "game/baseroom/BaseCharacter.h"
 #include "game/baseroom/BaseItem.h"
 #include "game/baseroom/BaseObject.h"
 #include "game/baseroom/WalkDestination.h"
-#include "game/base/GameRandom.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 

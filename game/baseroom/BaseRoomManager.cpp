@@ -150,9 +150,10 @@ void BaseRoomManager::InitScreen() {
 
 bool BaseRoomManager::OpenFromStart() {
     if (!Unlock()) {
-        eng::Log::Error("--screen baseroom: the base room is still locked for this save: it opens once stage {} of "
-                        "mode 1 is cleared (cleared so far: {})",
-                        unlockLv, UserDataManager::instance()->GetModeLastClearStageNo(1));
+        eng::Log::Error(
+            "--screen baseroom: the base room is still locked for this save: it opens once stage {} of "
+            "mode 1 is cleared (cleared so far: {})",
+            unlockLv, UserDataManager::instance()->GetModeLastClearStageNo(1));
         return false;
     }
     UIManager::instance()->LoadUI();

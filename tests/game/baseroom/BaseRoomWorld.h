@@ -24,7 +24,7 @@ struct RoomWorld : uitest::UIWorld {
         for (int s = firstStage; s <= upTo; ++s) user->SaveModeInfo(1, s, 2);
     }
     BaseRoom* Room() const { return manager->BaseRoomObject(); }
-    UIBaseRoom* Screen() const { return ui->UiBaseRoom(); }
+    UIBaseRoom* Screen() const { return ui->BaseRoomScreen()->GetComponent<UIBaseRoom>(); }
     eng::Camera* RoomCamera() const { return Room() ? Room()->BaseRoomCamera() : nullptr; }
     /// Runs until the room camera has settled on its target.
     void Settle(float seconds = 2) { E().Advance(seconds); }
