@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/content/Template.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Enemy.h"

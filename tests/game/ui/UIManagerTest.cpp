@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/Camera.h"
