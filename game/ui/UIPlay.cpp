@@ -18,8 +18,8 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/LaunchJoystick.h"
 #include "game/ui/BaseRoomDoor.h"
+#include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextManager.h"
 
