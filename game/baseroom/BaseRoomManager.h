@@ -45,7 +45,7 @@ public:
     BaseRoom* BaseRoomObject() const;
     void SetBaseRoomObject(BaseRoom* room);
     int GetSubItem() const { return getSubItem; }
-    void SetGetSubItem(int index) { getSubItem = index; }
+    void SetGetSubItem(int index) override { getSubItem = index; }
     int PrevMode() const { return prevMode; }
     /// A visitor is due after clearing this stage (it must be a multiple of the interval).
     bool IsVisitorStage(int stageNo) const override;

@@ -336,6 +336,11 @@ void UserDataManager::RemoveRewardStep() {
     SaveReward();
 }
 
+void UserDataManager::SaveRewardStep(int step) {
+    userRewardStepData.currentStep = step;
+    SaveReward();
+}
+
 void UserDataManager::AddMaxStep(ItemType itemType, int id) {
     rewards.AddMaxStep(itemType, id);
     SaveReward();

@@ -123,6 +123,8 @@ public:
     /// Index of the next reward row to offer; 0 when every row is done this pass.
     int GetRewardIndex() const;
     void RemoveRewardStep();
+    /// Moves the reward meter to a step and saves it.
+    void SaveRewardStep(int step);
     void AddMaxStep(ItemType itemType, int id);
     void RemoveMaxStep(ItemType itemType, int id);
     bool IsMaxStepCh(int id) const;

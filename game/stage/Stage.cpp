@@ -218,8 +218,8 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // A new player's first clear leaves time for the rating popup before the result.
-        Log::Info("Stage: rating popup");
+        // The popup stands in for the result: its closing shows it.
+        if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;
     }
     if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);
 }

@@ -11,6 +11,8 @@ public:
     /// A visitor is due after clearing this stage.
     virtual bool IsVisitorStage(int stageNo) const = 0;
     virtual void Enter(int prevMode) = 0;
+    /// A sub object just won as a clear reward, to be shown on the next entry.
+    virtual void SetGetSubItem(int index) = 0;
     /// The room screen is being shown: fill its offers.
     virtual void InitScreen() = 0;
     /// Opens the room right after start-up; false (with a log line) when it is locked.

@@ -22,6 +22,7 @@
 #include "game/ui/UIErrorPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UIStageMode.h"
 #include "game/ui/UITextManager.h"
 
 void UIManager::Describe(eng::Fields& f) {
@@ -53,6 +54,7 @@ void UIManager::Describe(eng::Fields& f) {
     f.Handler("UIOnOff", [this](int) { UIOnOff(); });
     f.Handler("ShowMediationDebugger_OnClick", [this](int) { ShowMediationDebugger_OnClick(); });
     f.Handler("AdsOnOff_OnClick", [this](int) { AdsOnOff_OnClick(); });
+    f.Handler("SetDebug", [this](int) { SetDebug(); });
 }
 
 void UIManager::Init() {
@@ -163,6 +165,9 @@ void UIManager::ShowGold(bool enable) {
 void UIManager::SetDebug() {
     GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
+    // The lobby's locks and stage items follow the mode at once.
+    if (auto* lobby = m_uiLobby.get(); lobby && current == Screen::Lobby)
+        if (auto* view = lobby->UiStageMode()) view->Init();
 }
 
 void UIManager::SetDebugBtns() {

@@ -146,7 +146,7 @@ TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
     w.ui->SetLobby();
     EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
     EXPECT_FALSE(w.Shown("Canvas/Safe/Play"));
-    w.Obj("Canvas/Safe/Lobby/ModeCard/ButtonPlay")->GetComponent<eng::Button>()->Click();
+    w.Obj("Canvas/Safe/Lobby/ModeView/Card1/Play")->GetComponent<eng::Button>()->Click();
     ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 6));
     EXPECT_EQ(w.stages->CurrentStageNo, 2);
     EXPECT_EQ(UserDataManager::instance()->GetLastPlayMode(), 1);

@@ -81,15 +81,19 @@ TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
     EXPECT_TRUE(Near(Probe(img, 0.3f, 0.58f), {0x43, 0x61, 0xEE, 255})) << "retry " << Str(Probe(img, 0.3f, 0.58f));
 }
 
-TEST_F(Pictures, TheLobbyShowsTheFirstModeCard) {
+TEST_F(Pictures, TheLobbyShowsTheModeCardsWithTheSecondLocked) {
     // As after leaving a stage: the lobby behind the opening overlay.
     w.ui->SetLobby();
     w.ui->PlayStageLoadingOpen();
     w.E().Advance(0.6f);
     const eng::Bitmap img = Shot("ui_lobby");
     ASSERT_FALSE(img.Empty());
-    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255}))
-        << "play button " << Str(Probe(img, 0.3f, 0.67f));
+    EXPECT_TRUE(Near(Probe(img, 0.55f, 0.329f), {0x2E, 0xC4, 0xB6, 255}))
+        << "mode 1 play button " << Str(Probe(img, 0.55f, 0.329f));
+    EXPECT_TRUE(Near(Probe(img, 0.1f, 0.52f), {0x2B, 0x2D, 0x42, 255}, 30))
+        << "mode 2 lock " << Str(Probe(img, 0.1f, 0.52f));
+    EXPECT_TRUE(Near(Probe(img, 0.72f, 0.539f), {0xFF, 0x9F, 0x1C, 255}))
+        << "mode 2 unlock button " << Str(Probe(img, 0.72f, 0.539f));
 }
 
 TEST_F(Pictures, TheHouseAdvertisementCoversTheScreen) {
