@@ -7,8 +7,8 @@
 
 #include "engine/log/Log.h"
 #include "game/data/TableManager.h"
-#include "game/ui/BaseRoomDoor.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"

@@ -1,4 +1,3 @@
-#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIClearRewardInfo.h"
 
 #include <fmt/format.h>
@@ -15,6 +14,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIShow.h"

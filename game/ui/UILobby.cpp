@@ -1,10 +1,10 @@
-#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UILobby.h"
 
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UISettingPopup.h"
 #include "game/ui/UIShow.h"
