@@ -97,6 +97,14 @@ void UIInventoryPopup::ClearContent() {
     tr_content->SetLocalPosition({0, 0, 0});
 }
 
+void UIInventoryPopup::PlaceCell(eng::SceneObject* cell) {
+    auto* t = cell->GetTransform();
+    t->SetLocalScale({1, 1, 1});
+    glm::vec3 p = t->LocalPosition();
+    p.z = 0;
+    t->SetLocalPosition(p);
+}
+
 void UIInventoryPopup::SetItem_Ch() {
     ClearContent();
     const eng::Template* t = item_Ch.get();
@@ -108,7 +116,7 @@ void UIInventoryPopup::SetItem_Ch() {
         eng::SceneObject* o = eng::Instantiate(*t, tr_content->Owner());
         auto* cell = o ? o->GetComponent<Item_Character>() : nullptr;
         if (!cell) continue;
-        o->GetTransform()->SetLocalScale({1, 1, 1});
+        PlaceCell(o);
         cell->SetInfo(row);
         item_Characters.emplace_back(cell);
     }
@@ -125,7 +133,7 @@ void UIInventoryPopup::SetItem_Hammer() {
         eng::SceneObject* o = eng::Instantiate(*t, tr_content->Owner());
         auto* cell = o ? o->GetComponent<Item_Punch>() : nullptr;
         if (!cell) continue;
-        o->GetTransform()->SetLocalScale({1, 1, 1});
+        PlaceCell(o);
         cell->SetInfo(row);
         item_Hammers.emplace_back(cell);
     }

@@ -47,6 +47,7 @@ public:
 
 private:
     void ClearContent();
+    static void PlaceCell(eng::SceneObject* cell);
     void ColourTabs(bool chSelected);
 
     eng::Ref<eng::Transform> tr_content;

@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/RollingNumber.h"
@@ -78,8 +79,12 @@ void UITextManager::SetClearAddGoldDoubleValue() {
     Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
 }
 
+// With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
-    Write(m_stageNo.get(), std::to_string(StageManager::instance()->CurrentStageNo));
+    auto* stages = StageManager::instance();
+    std::string number = std::to_string(stages->CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    Write(m_stageNo.get(), number);
 }
 
 void UITextManager::ShowDebugText(const std::string& text) {

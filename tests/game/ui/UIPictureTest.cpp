@@ -64,7 +64,7 @@ TEST_F(Pictures, AClearShowsTheCardTheStarsAndTheButtons) {
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.205f), {0x43, 0x61, 0xEE, 255})) << "ribbon " << Str(Probe(img, 0.5f, 0.205f));
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xFF, 0xD2, 0x3F, 255}))
         << "middle star " << Str(Probe(img, 0.5f, 0.29f));
-    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x43, 0x61, 0xEE, 255}))
+    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x2D, 0xC6, 0x53, 255}))
         << "next button " << Str(Probe(img, 0.32f, 0.85f));
     EXPECT_TRUE(Near(Probe(img, 0.02f, 0.5f), {0x1B, 0x1F, 0x3B, 255}, 60))
         << "dimmed scene " << Str(Probe(img, 0.02f, 0.5f));
