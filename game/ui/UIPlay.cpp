@@ -218,7 +218,7 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     }
     if (text) {
         text->SetClearGoldValue(clearGetGoldValue);
-        text->RefreshGoldRolling(clearGetGoldValue);
+        text->RefreshGoldRolling(clearGetGoldValue, user->ClaimClearGold(clearGetGoldValue));
     }
 
     const int stars = rating >= 0 && rating <= 2 ? rating + 1 : 0;
