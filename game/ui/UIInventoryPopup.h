@@ -47,7 +47,6 @@ public:
 
 private:
     void ClearContent();
-    static void PlaceCell(eng::SceneObject* cell);
     void ColourTabs(bool chSelected);
 
     eng::Ref<eng::Transform> tr_content;

@@ -36,15 +36,15 @@ void UITextManager::RefreshBaseRoomUnlock() {
     Write(m_baseRoomUnlock.get(), "场景1");
 }
 
-void UITextManager::RefreshGoldRolling(int getGold) {
-    StartRoutine(GoldRolling(getGold));
+void UITextManager::RefreshGoldRolling(int getGold, bool credited) {
+    StartRoutine(GoldRolling(getGold, credited));
 }
 
-eng::Routine UITextManager::GoldRolling(int getGold) {
+eng::Routine UITextManager::GoldRolling(int getGold, bool credited) {
     auto* user = UserDataManager::instance();
-    const int current = user->Gold();
+    const int current = credited ? user->Gold() - getGold : user->Gold();
     const int next = current + getGold;
-    user->AddGoldDrop(getGold);
+    if (!credited) user->AddGoldDrop(getGold);
     co_await eng::NextFrame{};
     if (auto* text = m_gold.get(); text && text->Owner()->ActiveInHierarchy())
         if (auto* rolling = text->Owner()->GetComponent<RollingNumber>()) rolling->PlayToTime(current, next);
