@@ -8,18 +8,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/content/Resource.h"
+
 namespace eng {
-
-/// Something loaded from content by resource path.
-class Resource {
-public:
-    virtual ~Resource() = default;
-    const std::string& ResourcePath() const { return resourcePath_; }
-
-private:
-    friend class Resources;
-    std::string resourcePath_;
-};
 
 /// Loads content by path relative to the content root, without extension
 /// ("Prefab/Stage/Mode_1/Group_1/Stage_1"). A resource type T provides

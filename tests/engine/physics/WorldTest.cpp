@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/log/LogCapture.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
 #include "game/actors/GameHost.h"
