@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "game/data/TableManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
@@ -50,6 +51,11 @@ std::vector<Screen> Table() {
         {"lobby", "", "the lobby's mode view", [](const std::string&) { return true; }},
         {"stages", "M", "the stage list of mode M", OpenStageList},
         {"settings", "", "the settings popup over the lobby", [](const std::string&) { return OpenSettings(); }},
+        {"baseroom", "", "the base room, as the lobby's tab opens it (the save must have it open)",
+         [](const std::string&) {
+             auto* door = BaseRoomDoor::Get();
+             return door && door->OpenFromStart();
+         }},
         {"inventory", "", "the inventory on its characters page",
          [](const std::string&) { return UIInventoryPopup::OpenFromLobby(ItemType::Ch); }},
     };

@@ -10,11 +10,11 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/baseroom/BaseRoomManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIShow.h"
@@ -200,9 +200,9 @@ void UIClearRewardInfo::OnAdResult(int result) {
             case ItemType::BaseSub: {
                 user->AddSubBaseItem(id);
                 user->SaveReward();
-                auto* room = BaseRoomManager::instance();
-                if (room->Unlock()) {
-                    room->getSubItem = id;
+                BaseRoomDoor* room = BaseRoomDoor::Get();
+                if (room && room->Unlock()) {
+                    room->SetGetSubItem(id);
                     room->Enter(2);
                     Owner()->SetActive(false);
                     return;

@@ -2,9 +2,9 @@
 
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
-#include "game/baseroom/BaseRoomManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UISettingPopup.h"
 #include "game/ui/UIShow.h"
@@ -28,7 +28,8 @@ void UILobby::Describe(eng::Fields& f) {
 }
 
 void UILobby::Init() {
-    UIShow::Set(baseRoomUnlock, !BaseRoomManager::instance()->Unlock());
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    UIShow::Set(baseRoomUnlock, !(room && room->Unlock()));
     UIShow::Set(uiPopupSetting.get(), false);
     UIShow::Set(uiStageGroupPopup.get(), false);
     UIShow::Set(uiInventoryPopup, false);
@@ -75,8 +76,8 @@ void UILobby::OpenInventory(ModeType tab, ItemType page) {
 }
 
 void UILobby::BaseRoom_OnClick() {
-    auto* room = BaseRoomManager::instance();
-    if (!room->Unlock()) return;
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    if (!room || !room->Unlock()) return;
     SetModeSelected(ModeType::BaseRoom);
     room->Enter(0);
 }

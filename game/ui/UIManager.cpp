@@ -15,6 +15,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
@@ -153,6 +154,7 @@ void UIManager::SetBaseRoom() {
     if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
     ShowGold(true);
     current = Screen::BaseRoom;
+    if (auto* door = BaseRoomDoor::Get()) door->InitScreen();
 }
 
 void UIManager::ShowGold(bool enable) {

@@ -11,7 +11,6 @@
 #include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
-#include "game/baseroom/BaseRoomManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -19,6 +18,7 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIGroupClearPopup.h"
@@ -345,9 +345,20 @@ void UIPlay::AddRewardGold() {
 
 void UIPlay::NextStage_OnClick() {
     if (!isClickClearUI) return;
-    // The base room stays locked until it is built, so its visits never interrupt here.
     auto* stages = StageManager::instance();
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    if (room && room->IsNewOpen()) {
+        // The clear that opened the room offers it once, instead of going on.
+        HideResultPanels();
+        Show(uiBaseUnlockPopup, true);
+        return;
+    }
     HideResultPanels();
+    if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+        UserDataManager::instance()->IsRemainVisitor()) {
+        room->Enter(2);
+        return;
+    }
     if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
         stages->NextStage(false);
     else
@@ -389,8 +400,8 @@ void UIPlay::PlayExit_OnClick() {
     stages->ExitStage();
     ui->SetLobby();
     Init();
-    auto* room = BaseRoomManager::instance();
-    if (room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    if (room && room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
         room->Enter(1);
     else
         AdsManager::instance()->ShowInterAd(AdsType::InterExitStage, [](int) {});

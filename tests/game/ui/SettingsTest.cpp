@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/audio/AudioListener.h"
+#include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
 #include "game/base/BuildSettings.h"
 #include "game/ui/UILobby.h"
@@ -83,4 +87,26 @@ TEST_F(Settings, TheDebugSwitchNeedsExactlyTheBuildsTitleTapsSinceTheLastOpening
     for (int i = 0; i < taps; ++i) Click("Card/Header/T");
     Click("Card/Version");
     EXPECT_FALSE(w.Shown("Canvas/Safe/Lobby/ModeView/Card2/Lock"));
+}
+
+TEST_F(Settings, ThePrivacyButtonOpensTheConsentScreenWhoseAnswerIsKept) {
+    auto* kit = eng::PublisherKit::Current();
+    kit->Config().gdprApplies = false;
+    Open();
+    EXPECT_FALSE(w.Shown(kSetting + "/Card/Privacy")) << "no consent rules, no button";
+    Click("Card/Close");
+    kit->Config().gdprApplies = true;
+    Open();
+    ASSERT_TRUE(w.Shown(kSetting + "/Card/Privacy"));
+    Click("Card/Privacy");
+    w.E().RunFrames(1);
+    EXPECT_TRUE(w.Shown("AdCanvas/Consent/Panel"));
+    w.Obj("AdCanvas/Consent/Panel/Card/Deny")->GetComponent<eng::Button>()->Click();
+    w.E().RunFrames(1);
+    EXPECT_FALSE(w.Shown("AdCanvas/Consent/Panel"));
+    EXPECT_EQ(kit->ConsentStatus(), "Denied");
+    // Kept in the data folder, where the next start-up reads it.
+    std::ifstream in(w.te->dataDir / "consent.json");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find(R"("consentStatus":"Denied")"), std::string::npos) << kept;
 }
