@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "game/base/GameRandom.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
@@ -32,17 +33,56 @@ void UserDataManager::Event(const std::string& name, std::vector<std::pair<std::
 
 // ---- Loading and saving ----
 
+bool UserDataManager::Stored(bool ok) {
+    if (!ok && records.Store() && !unsaved) {
+        unsaved = true;
+        retryIn = RETRY_SECONDS;
+        eng::Log::Error("UserDataManager: progress could not be saved; it is kept for this run and saving is retried");
+        if (links.saveTrouble) links.saveTrouble(true);
+    }
+    return ok;
+}
+
 void UserDataManager::Save() {
-    records.Save(GAME_DATA, userData);
+    Stored(records.Save(GAME_DATA, userData));
 }
 void UserDataManager::SaveItem() {
-    records.Save(GAME_ITEM_DATA, userItemData);
+    Stored(records.Save(GAME_ITEM_DATA, userItemData));
 }
 void UserDataManager::SaveBaseItem() {
-    records.Save(GAME_BASE_ITEM_DATA, userBaseItemData);
+    Stored(records.Save(GAME_BASE_ITEM_DATA, userBaseItemData));
 }
 void UserDataManager::SaveReward() {
-    records.Save(GAME_REWARD_DATA, userRewardStepData);
+    Stored(records.Save(GAME_REWARD_DATA, userRewardStepData));
+}
+
+bool UserDataManager::RetrySave() {
+    if (!records.Store()) return false;
+    const bool ok = records.Transaction([this] {
+        bool all = records.Save(GAME_DATA, userData) && records.Save(GAME_ITEM_DATA, userItemData) &&
+                   records.Save(GAME_BASE_ITEM_DATA, userBaseItemData) &&
+                   records.Save(GAME_REWARD_DATA, userRewardStepData);
+        for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
+        return all;
+    });
+    if (!ok) return false;
+    records.Flush();
+    if (unsaved) eng::Log::Info("UserDataManager: progress is saved again");
+    unsaved = false;
+    if (links.saveTrouble) links.saveTrouble(false);
+    auto reports = std::move(pendingReports);
+    pendingReports.clear();
+    for (auto& report : reports)
+        if (report) report();
+    return true;
+}
+
+void UserDataManager::Update() {
+    if (!unsaved) return;
+    retryIn -= eng::Time::UnscaledDeltaTime();
+    if (retryIn > 0) return;
+    retryIn = RETRY_SECONDS;
+    RetrySave();
 }
 
 template <class R>
@@ -213,13 +253,42 @@ void UserDataManager::ResetGoldData() {
 
 void UserDataManager::SaveModeInfo(int mode, int stageNo, int rate) {
     progress.Record(mode, stageNo, rate);
-    SaveModeInfoKey(mode);
+    Stored(SaveModeInfoKey(mode));
     records.Flush();
 }
 
-void UserDataManager::SaveModeInfoKey(int mode) {
+bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported) {
+    progress.Record(mode, stageNo, rate);
+    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+    bankedClearGold = std::max(gold, 0);
+    if (!records.Store()) {
+        if (reported) reported();
+        return true;
+    }
+    // Stars before gold inside the one transaction: a store that stops half-way keeps neither. With
+    // earlier progress unsaved, everything goes in again together.
+    const bool ok =
+        unsaved ? RetrySave()
+                : records.Transaction([&] { return SaveModeInfoKey(mode) && records.Save(GAME_DATA, userData); });
+    if (!ok) {
+        Stored(false);
+        if (reported) pendingReports.push_back(std::move(reported));
+        return false;
+    }
+    records.Flush();
+    if (reported) reported();
+    return true;
+}
+
+bool UserDataManager::ClaimClearGold(int gold) {
+    if (bankedClearGold < 0 || bankedClearGold != std::max(gold, 0)) return false;
+    bankedClearGold = -1;
+    return true;
+}
+
+bool UserDataManager::SaveModeInfoKey(int mode) {
     const std::string text = progress.Encode(mode);
-    if (!text.empty()) records.SetString(ModeInfoKey(mode), text);
+    return text.empty() || records.SetString(ModeInfoKey(mode), text);
 }
 
 int UserDataManager::GetStageRate(int mode, int stageNo) const {
@@ -333,6 +402,11 @@ int UserDataManager::GetRewardIndex() const {
 
 void UserDataManager::RemoveRewardStep() {
     userRewardStepData.currentStep = 0;
+    SaveReward();
+}
+
+void UserDataManager::SaveRewardStep(int step) {
+    userRewardStepData.currentStep = step;
     SaveReward();
 }
 

@@ -49,8 +49,9 @@ int UserRecordStore::GetInt(std::string_view storeKey, int fallback) const {
     return s ? ClampToInt(s->GetInt(storeKey, fallback)) : fallback;
 }
 
-void UserRecordStore::SetInt(std::string_view storeKey, int value) {
-    if (auto* s = Store()) s->SetInt(storeKey, value);
+bool UserRecordStore::SetInt(std::string_view storeKey, int value) {
+    auto* s = Store();
+    return s && s->SetInt(storeKey, value);
 }
 
 std::string UserRecordStore::GetString(std::string_view storeKey) const {
@@ -58,8 +59,9 @@ std::string UserRecordStore::GetString(std::string_view storeKey) const {
     return s ? s->GetString(storeKey) : std::string();
 }
 
-void UserRecordStore::SetString(std::string_view storeKey, std::string_view value) {
-    if (auto* s = Store()) s->SetString(storeKey, value);
+bool UserRecordStore::SetString(std::string_view storeKey, std::string_view value) {
+    auto* s = Store();
+    return s && s->SetString(storeKey, value);
 }
 
 bool UserRecordStore::HasKey(std::string_view storeKey) const {
@@ -71,9 +73,15 @@ void UserRecordStore::DeleteAll() {
     if (auto* s = Store()) s->DeleteAll();
 }
 
+bool UserRecordStore::Transaction(const std::function<bool()>& writes) {
+    auto* s = Store();
+    return s && s->Transaction(writes);
+}
+
 template <class R>
-void UserRecordStore::Save(const char* storeKey, const R& record) {
-    if (auto* s = Store()) s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
+bool UserRecordStore::Save(const char* storeKey, const R& record) {
+    auto* s = Store();
+    return s && s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
 }
 
 std::string UserRecordStore::KeepDamaged(const std::string& storeKey, const std::string& text) {
@@ -114,7 +122,7 @@ UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
 }
 
 #define RH_USER_RECORD(R)                                          \
-    template void UserRecordStore::Save<R>(const char*, const R&); \
+    template bool UserRecordStore::Save<R>(const char*, const R&); \
     template UserRecordStore::Loaded UserRecordStore::Load<R>(const char*, R&);
 RH_USER_RECORD(UserData)
 RH_USER_RECORD(UserItemData)

@@ -81,6 +81,8 @@ public:
 
     UIPlay* UiPlay() const;
     UILobby* UiLobby() const;
+    /// The base room's screen object (its component lives with the room).
+    eng::SceneObject* BaseRoomScreen() const { return m_uiBaseRoom.get(); }
     UITextManager* UiTextManager() const { return uiTextManager.get(); }
     eng::Canvas* Canvas() const { return m_uiCanvas.get(); }
     bool IsUIOn() const { return isUIOn; }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/SingletonRegistry.h"
@@ -56,4 +57,40 @@ TEST(ScriptedRun, ADragTowardTheEnemyClearsStageOneAndIsRemembered) {
         EXPECT_EQ(user->GetStageRate(1, 1), 3);
     }
     SingletonRegistry::ResetAll();
+}
+
+// The kept fixture: lobby, mode 2's stage list, stage 1 chosen there, cleared.
+TEST(ScriptedRun, FromTheLobbyThroughModeTwosStageListToAClearOfItsFirstStage) {
+    const auto data = test::TempDir("scripted_mode2");
+    SingletonRegistry::ResetAll();
+    {
+        // A returning player who has unlocked mode 2.
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        eng::Engine engine(cfg);
+        TableManager::instance()->LoadGameTable([] {});
+        auto* user = UserDataManager::instance();
+        user->Load([] {});
+        user->SaveModeInfo(1, 1, 2);
+        user->SaveUnLockMode(2);
+    }
+    SingletonRegistry::ResetAll();
+    eng::WindowOptions options;
+    options.script = std::filesystem::path(RH_TEST_FIXTURES) / "lobby_to_mode2_stage1.script";
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        eng::Engine engine(cfg);
+        eng::LogCapture log;
+        BootGame(engine);
+        EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
+        EXPECT_EQ(log.Count("UILobby: stage list of mode 2"), 1) << log.Joined();
+        EXPECT_EQ(UserDataManager::instance()->GetStageRate(2, 1), 3);
+    }
+    SingletonRegistry::ResetAll();
+    const std::string events = ReadAll(data / "analytics.jsonl");
+    EXPECT_NE(events.find(R"("event":"StageStart","params":{"StageNo":"2_1"})"), std::string::npos) << events;
+    EXPECT_NE(events.find(R"("event":"StageClear","params":{"StageNo":"2_1"})"), std::string::npos) << events;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/log/LogCapture.h"
 #include "game/data/AES256Cipher.h"
@@ -326,4 +327,53 @@ TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
     EXPECT_EQ(user->StageType(), 1);
     EXPECT_EQ(user->ab_experiment_group, "tester");
     EXPECT_EQ(debugText.rfind("InterstitialStartLevel : 4\n", 0), 0u);
+}
+
+namespace {
+/// Makes the store refuse every write of one key, as a kill or a full disk at that write would leave it.
+void RefuseWritesOf(const std::filesystem::path& file, const std::string& key, bool refuse) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        refuse ? fmt::format(
+                     "CREATE TRIGGER refuse_ins BEFORE INSERT ON prefs WHEN NEW.key = '{0}' BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END; CREATE TRIGGER refuse_upd BEFORE UPDATE ON prefs WHEN "
+                     "NEW.key = '{0}' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                     key)
+               : std::string("DROP TRIGGER refuse_ins; DROP TRIGGER refuse_upd;");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+}  // namespace
+
+TEST(UserDataManager, AStageResultIsStoredWholeBeforeItIsReportedOrNotAtAll) {
+    for (const char* refused : {"ModeInfo_1", "GameData"}) {
+        SCOPED_TRACE(refused);
+        DataWorld world(std::string("UserStageResult") + refused, {{"Table_Stage", kTwoModes}});
+        auto* user = world.LoadUser();
+        const auto file = world.Store().File();
+        RefuseWritesOf(file, refused, true);
+        int reported = 0;
+        eng::LogCapture log;
+        EXPECT_FALSE(user->SaveStageResult(1, 1, 2, 100, [&] { ++reported; }));
+        EXPECT_EQ(reported, 0) << "a clear is reported only once its stars are stored";
+        EXPECT_TRUE(user->Unsaved());
+        EXPECT_EQ(user->GetStageRate(1, 1), 3) << "play goes on from memory";
+        EXPECT_EQ(user->Gold(), 100);
+        {
+            eng::SettingsStore other(file);
+            EXPECT_FALSE(other.HasKey("ModeInfo_1")) << "neither the stars nor the gold, not one of them";
+            EXPECT_EQ(Decrypt(other.GetString("GameData")).find("\"gold\":100"), std::string::npos);
+        }
+
+        RefuseWritesOf(file, refused, false);
+        EXPECT_TRUE(user->RetrySave());
+        EXPECT_EQ(reported, 1);
+        EXPECT_FALSE(user->Unsaved());
+        eng::SettingsStore other(file);
+        EXPECT_EQ(other.GetString("ModeInfo_1"), "1:3&");
+        EXPECT_NE(Decrypt(other.GetString("GameData")).find("\"gold\":100"), std::string::npos);
+        EXPECT_TRUE(user->ClaimClearGold(100)) << "the result screen does not add it a second time";
+        EXPECT_FALSE(user->ClaimClearGold(100));
+    }
 }
