@@ -72,6 +72,8 @@ void ExpectLooks(const InventoryItem* cell, const Look& l, const char* page) {
         EXPECT_EQ(cell->PriceText(), l.price) << page << " " << l.id;
     }
     EXPECT_FALSE(cell->NotiShown()) << page << " " << l.id;
+    // Only a reward item still out of reach says where it comes from.
+    EXPECT_EQ(cell->RewardHintShown(), !l.picture) << page << " " << l.id;
 }
 }  // namespace
 
