@@ -91,8 +91,10 @@ void BaseRoomManager::Enter(int mode) {
     ui->PlayStageLoadingOpen();
     ui->SetBaseRoom();
     room->Enter();
+    auto* stages = StageManager::instance();
+    // The unlock popup enters from a cleared stage too: nothing of it may stay behind the room or the lobby.
+    if (prevMode == 2 || stages->CurrentStage()) stages->ExitStage();
     if (prevMode > 0) {
-        if (prevMode == 2) StageManager::instance()->ExitStage();
         if (getSubItem == 0) {
             const int id = UserDataManager::instance()->GetCurrentVisitorId();
             if (id > 0) {

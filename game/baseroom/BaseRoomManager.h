@@ -39,7 +39,7 @@ public:
     /// The first three sub objects not owned yet, in table order.
     std::vector<int> GetBuyableSubObjectList() const;
 
-    int UnlockLv() const { return unlockLv; }
+    int UnlockLv() const override { return unlockLv; }
     int UnlockRvRewardGold() const { return unlockRvRewardGold; }
     int VisitorPopupInterval() const { return visitorPopupInterval; }
     BaseRoom* BaseRoomObject() const;

@@ -6,6 +6,8 @@ class BaseRoomDoor : public Provided<BaseRoomDoor> {
 public:
     virtual ~BaseRoomDoor() = default;
     virtual bool Unlock() const = 0;
+    /// The last cleared stage of mode 1 that opens the room.
+    virtual int UnlockLv() const = 0;
     /// True once per run: the first time the room is found open.
     virtual bool IsNewOpen() = 0;
     /// A visitor is due after clearing this stage.

@@ -57,6 +57,8 @@ void UIInventoryPopup::ColourTabs(bool chSelected) {
 void UIInventoryPopup::Open(ItemType type) {
     itemType = type;
     auto* user = UserDataManager::instance();
+    if (auto* lobby = UIManager::instance() ? UIManager::instance()->UiLobby() : nullptr)
+        lobby->SetModeSelected(type == ItemType::Punch ? ModeType::InvenPunch : ModeType::InvenCh);
     if (type == ItemType::Punch) {
         ColourTabs(false);
         SetItem_Hammer();

@@ -1,11 +1,14 @@
 #include "game/ui/UITextManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/RollingNumber.h"
 
 void UITextManager::Describe(eng::Fields& f) {
@@ -33,7 +36,8 @@ void UITextManager::RefreshGold() {
 
 // The caption names the room the base room opens with.
 void UITextManager::RefreshBaseRoomUnlock() {
-    Write(m_baseRoomUnlock.get(), "场景1");
+    const auto* room = BaseRoomDoor::Get();
+    Write(m_baseRoomUnlock.get(), fmt::format("场景{}", room ? room->UnlockLv() : 0));
 }
 
 void UITextManager::RefreshGoldRolling(int getGold, bool credited) {

@@ -58,6 +58,18 @@ TEST(PhysicsWorld, TheContentsLayerMatrixDecidesWhatCollides) {
     EXPECT_EQ(log.Count("unknown layer"), 1);
 }
 
+TEST(PhysicsWorld, ASettingOfTheWrongKindIsLoggedAndTheRestApplies) {
+    LogCapture log;
+    PhysicsScene ps("world-bad-settings", ContentWith("world-bad-settings", R"({
+        "gravity": "down", "queriesHitTriggers": false, "ignoreLayerCollisions": [[8], [8, 9]], "gravty": 1 })"));
+    EXPECT_FLOAT_EQ(Physics2D::Gravity().y, -9.81f);
+    EXPECT_FALSE(Physics2D::QueriesHitTriggers());
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9));
+    EXPECT_EQ(log.Count("physics.gravity"), 1);
+    EXPECT_EQ(log.Count("each entry is a pair of layers"), 1);
+    EXPECT_EQ(log.Count("unknown field \"gravty\""), 1);
+}
+
 TEST(PhysicsWorld, TheSameScriptedRunGivesTheSameState) {
     const auto first = PileUp();
     const auto second = PileUp();

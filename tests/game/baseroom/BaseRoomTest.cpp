@@ -81,6 +81,7 @@ TEST_F(BaseRoomFlow, TheClearThatOpensTheRoomOffersTheUnlockPopupAndTheRoomLeads
     EXPECT_EQ(w.manager->PrevMode(), 0);
     EXPECT_FALSE(w.Shown(kInvite)) << "no visitor comes with this entry";
     w.E().Advance(1);
+    EXPECT_EQ(w.stages->CurrentStage(), nullptr) << "the cleared stage does not stay behind the room";
     w.Screen()->BaseRoomExit_OnClick();
     w.E().Advance(1);
     EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);

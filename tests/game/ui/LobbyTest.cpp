@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/baseroom/BaseRoomManager.h"
 #include "game/ui/Item_Group.h"
 #include "game/ui/Item_Stage.h"
 #include "game/ui/UILobby.h"
@@ -205,4 +206,17 @@ TEST_F(Lobby, ClosingAnUnlockPopupGoesOnWithTheClear) {
     w.E().Advance(0.6f);
     EXPECT_TRUE(w.Shown(kPlay + "/GroupClear"));
     EXPECT_EQ(user->GetModeGroupClear(1, 1), 1);
+}
+
+TEST_F(Lobby, TheBaseRoomTabNamesTheStageThatOpensItAndOpensThen) {
+    auto* room = BaseRoomManager::instance();
+    w.ui->SetLobby();
+    ASSERT_TRUE(w.Shown(kLobby + "/Tabs/TabBaseRoom/Lock"));
+    EXPECT_EQ(w.Obj(kLobby + "/Tabs/TabBaseRoom/Lock/Label")->GetComponent<eng::Text>()->text,
+              "场景" + std::to_string(room->UnlockLv()));
+    lobby->BaseRoom_OnClick();
+    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby) << "a locked room does nothing";
+    ClearMode1Through(room->UnlockLv());
+    w.ui->SetLobby();
+    EXPECT_FALSE(w.Shown(kLobby + "/Tabs/TabBaseRoom/Lock"));
 }
