@@ -127,15 +127,58 @@ void UserDataManager::Load(std::function<void()> action) {
     if (records.HasKey(MODE_INFO_DATA)) {
         LoadMode();
     } else {
-        // The first load of a store from before per-mode stars: the old single track becomes mode 1.
+        // The first load of a store from before per-mode stars: the old single track becomes mode 1,
+        // written as one with the mark that it was done.
         if (userData.playStage > 0) SetInitModeData();
-        records.SetInt(MODE_INFO_DATA, 1);
+        Stored(records.Transaction([this] { return SaveModeInfoKey(1) && records.SetInt(MODE_INFO_DATA, 1); }));
+        records.Flush();
     }
+    KeepInRange();
     sound = records.GetInt(SOUND, 1);
     vibration = records.GetInt(VIBRATION, 1);
     rate = records.GetInt(RATE, 0);
     if (records.damagedFound) records.Flush();
     if (action) action();
+}
+
+namespace {
+void ClampLogged(int& v, int lo, int hi, const char* what) {
+    if (v >= lo && v <= hi) return;
+    const int was = v;
+    v = std::clamp(v, lo, hi);
+    eng::Log::Error("UserDataManager: the saved {} {} is out of range; {} is used", what, was, v);
+}
+
+template <class Info>
+void KnownIdOr1(int& id, const std::vector<Info>& rows, const char* what) {
+    if (rows.empty() || std::any_of(rows.begin(), rows.end(), [id](const Info& r) { return r.id == id; })) return;
+    eng::Log::Error("UserDataManager: the saved {} {} is in no table; {} 1 is equipped", what, id, what);
+    id = 1;
+}
+}  // namespace
+
+void UserDataManager::KeepInRange() {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ClampLogged(userData.gold, 0, kMax, "gold");
+    ClampLogged(userData.playStage, 0, kMax, "play stage");
+    ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
+    const auto* tables = TableManager::instance();
+    if (!tables) return;
+    KnownIdOr1(userItemData.equipChId, tables->ChInfoList(), "character");
+    KnownIdOr1(userItemData.equipPunchId, tables->PunchInfoList(), "punch");
+    for (auto& [mode, stages] : progress.rates) {
+        const int count = tables->GetModeStageCount(mode);
+        ModeProgress::StageRates kept;
+        for (auto [stage, stars] : stages) {
+            if (stage < 1 || (count > 0 && stage > count)) {
+                eng::Log::Error("UserDataManager: mode {} has no stage {}; its saved stars are left out", mode, stage);
+                continue;
+            }
+            ClampLogged(stars, 0, 3, "star count");
+            kept.Add(stage, stars);
+        }
+        stages = std::move(kept);
+    }
 }
 
 void UserDataManager::LoadMode() {
@@ -151,7 +194,14 @@ void UserDataManager::LoadMode() {
 }
 
 void UserDataManager::SetInitModeData() {
-    for (int stage = 1; stage <= userData.playStage; ++stage) SaveModeInfo(1, stage, 3);
+    // The old track may claim more stages than mode 1 has: only stages that exist are given stars.
+    const auto* tables = TableManager::instance();
+    const int count = tables ? tables->GetModeStageCount(1) : 0;
+    const int last = std::min(userData.playStage, count);
+    if (userData.playStage > count)
+        eng::Log::Error("UserDataManager: the saved track reaches stage {}, but mode 1 has {}; stars go to its {}",
+                        userData.playStage, count, last);
+    for (int stage = 1; stage <= last; ++stage) progress.Record(1, stage, 3);
 }
 
 void UserDataManager::SaveSound(bool on) {

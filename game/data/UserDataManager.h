@@ -201,6 +201,8 @@ public:
 
 private:
     void Update() override;
+    /// Clamps (or leaves out) loaded values that no table or counter allows, with a log line each.
+    void KeepInRange();
     /// Notes a write the store refused, so that a retry writes it again.
     bool Stored(bool ok);
     /// Applies firstRun and saves when the record was absent or damaged.

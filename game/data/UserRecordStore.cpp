@@ -98,9 +98,15 @@ std::string UserRecordStore::KeepDamaged(const std::string& storeKey, const std:
 template <class R>
 UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
     const std::string text = GetString(storeKey);
-    if (text.empty()) return Loaded::Absent;
     const char* why = nullptr;
-    if (!AES256Cipher::Base64Decode(text)) {
+    std::string kept = text;
+    if (text.empty()) {
+        // A number under a record's key is no record either, and is kept like any damaged one.
+        auto* s = Store();
+        if (!s || !s->HasKey(storeKey) || s->GetString(storeKey, "\x01") != "\x01") return Loaded::Absent;
+        why = "is a number, not a record";
+        kept = std::to_string(s->GetInt(storeKey));
+    } else if (!AES256Cipher::Base64Decode(text)) {
         why = "is not valid Base64";
     } else if (auto plain = AES256Cipher::AES_decrypt(text, key); !plain) {
         why = "does not decrypt with this build's key";
@@ -112,7 +118,7 @@ UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
         }
         why = "does not parse";
     }
-    const std::string backup = KeepDamaged(storeKey, text);
+    const std::string backup = KeepDamaged(storeKey, kept);
     eng::Log::Error(
         "UserDataManager: the saved record \"{}\" {}; it was reset to its first-run values and the stored text "
         "kept under \"{}\"",

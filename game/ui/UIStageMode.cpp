@@ -65,11 +65,11 @@ void UIStageMode::SetModeInfo() {
     if (!lobby) return;
     if (lobby->GotoMode() != 0) {
         lobby->SetGotoMode(0);
-        lobby->ModeStage_OnClick(StageManager::instance()->CurrentModeNo);
+        ModeStage_OnClick(StageManager::instance()->CurrentModeNo);  // through the card: the list gets its title
     }
     if (const int mode = lobby->GotoPlayMode(); mode != 0) {
         lobby->SetGotoPlayMode(0);
-        lobby->ModePlay_OnClick(mode);
+        ModePlay_OnClick(mode);
     }
 }
 

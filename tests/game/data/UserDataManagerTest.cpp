@@ -70,8 +70,14 @@ TEST(UserDataManager, SavingTheSameRecordTwiceStoresTheSameText) {
     EXPECT_EQ(Decrypt(first), R"({"playStage":0,"lastClearStage":0,"gold":345,"allClear":0})");
 }
 
+std::string ModeOneStages(int count) {
+    std::string table = "Mode,Group,Index,TypeA,TypeB,Bg\n";
+    for (int i = 1; i <= count; ++i) table += fmt::format("1,1,{0},{0},{0},A\n", i);
+    return table;
+}
+
 TEST(UserDataManager, AnOldSingleTrackSaveBecomesThreeStarsPerStageOfModeOne) {
-    DataWorld world("UserMigration", {{"Table_Stage", kTwoModes}});
+    DataWorld world("UserMigration", {{"Table_Stage", ModeOneStages(14)}});
     world.Store().SetString("GameData", Encrypt(R"({"playStage":12,"lastClearStage":12,"gold":50,"allClear":0})"));
     auto* user = world.LoadUser();
 
@@ -105,17 +111,17 @@ TEST(UserDataManager, ABrokenStarPieceIsSkippedAndTheRestLoads) {
     DataWorld world("UserBrokenPiece", {{"Table_Stage", kTwoModes}});
     auto& store = world.Store();
     store.SetInt("ModeInfoData", 1);
-    store.SetString("ModeInfo_1", "1:3&junk&2:x&4:2&&");
+    store.SetString("ModeInfo_1", "1:3&junk&2:x&2:2&&");
     eng::LogCapture log;
     auto* user = world.LoadUser();
 
     EXPECT_TRUE(world.userLoaded);
     EXPECT_EQ(user->GetStageRate(1, 1), 3);
-    EXPECT_EQ(user->GetStageRate(1, 4), 2);
+    EXPECT_EQ(user->GetStageRate(1, 2), 2);
     EXPECT_EQ(user->ModeDataInfos.Find(1)->size(), 2u);
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"junk\""), 1);
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"2:x\""), 1);
-    EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&4:2&&");
+    EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&2:2&&");
 }
 
 TEST(UserDataManager, StoredRecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownOnes) {
@@ -376,4 +382,49 @@ TEST(UserDataManager, AStageResultIsStoredWholeBeforeItIsReportedOrNotAtAll) {
         EXPECT_TRUE(user->ClaimClearGold(100)) << "the result screen does not add it a second time";
         EXPECT_FALSE(user->ClaimClearGold(100));
     }
+}
+
+TEST(UserDataManager, AnOldTrackBeyondTheStageTableStopsAtItsLastStageInOneWrite) {
+    for (const int playStage : {3, 20000, 2147483647}) {
+        SCOPED_TRACE(playStage);
+        DataWorld world("UserMigrationBound", {{"Table_Stage", kTwoModes}});
+        world.Store().SetString(
+            "GameData",
+            Encrypt(fmt::format(R"({{"playStage":{},"lastClearStage":0,"gold":0,"allClear":0}})", playStage)));
+        eng::LogCapture log;
+        auto* user = world.LoadUser();
+        EXPECT_EQ(world.Store().GetString("ModeInfo_1"), "1:3&2:3&");
+        EXPECT_EQ(user->GetModeLastClearStageNo(1), 2);
+        EXPECT_EQ(log.Contains("mode 1 has 2"), playStage > 2) << log.Joined();
+    }
+}
+
+TEST(UserDataManager, SavedValuesOutOfRangeAreClampedOrLeftOutWithALogLine) {
+    const char* chTable = "Id,Name,Image,GetType,PriceType,Price\n1,A,a,1,0,0\n2,B,b,3,1,100\n";
+    DataWorld world("UserOutOfRange", {{"Table_Stage", kTwoModes}, {"Table_Ch", chTable}});
+    auto& store = world.Store();
+    store.SetInt("ModeInfoData", 1);
+    store.SetString("GameData", Encrypt(R"({"playStage":2,"lastClearStage":2,"gold":-5,"allClear":0})"));
+    store.SetString("GameItemData", Encrypt(R"({"equipChId":999,"equipPunchId":1})"));
+    store.SetString("ModeInfo_1", "1:9&2:-5&999999:3&");
+    eng::LogCapture log;
+    auto* user = world.LoadUser();
+    EXPECT_EQ(user->Gold(), 0);
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_EQ(user->GetStageRate(1, 1), 3);
+    EXPECT_EQ(user->GetStageRate(1, 2), 0);
+    EXPECT_EQ(user->GetModeLastClearStageNo(1), 2) << "stage 999999 of a two-stage mode is left out";
+    for (const char* line : {"gold -5", "character 999", "star count 9", "star count -5", "no stage 999999"})
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Joined();
+}
+
+TEST(UserDataManager, ARecordStoredAsANumberIsKeptAsideAndResetLikeAnyDamagedOne) {
+    DataWorld world("UserRecordAsNumber", {{"Table_Stage", kTwoModes}});
+    world.Store().SetInt("GameItemData", 7);
+    eng::LogCapture log;
+    auto* user = world.LoadUser();
+    EXPECT_TRUE(log.Contains("\"GameItemData\" is a number")) << log.Joined();
+    EXPECT_EQ(world.Store().GetString("GameItemData.damaged"), "7");
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_NE(Decrypt(world.Store().GetString("GameItemData")), "<unreadable>") << "a fresh record replaces it";
 }

@@ -220,3 +220,15 @@ TEST_F(Lobby, TheBaseRoomTabNamesTheStageThatOpensItAndOpensThen) {
     w.ui->SetLobby();
     EXPECT_FALSE(w.Shown(kLobby + "/Tabs/TabBaseRoom/Lock"));
 }
+
+TEST_F(Lobby, TheGroupClearPopupsStagesButtonReopensTheListWithItsTitle) {
+    ClearMode1Through(9);
+    ASSERT_TRUE(w.Play(10));  // as a player who never pressed a mode card this run
+    user->SaveModeInfo(1, 10, 2);
+    w.Obj(kPlay + "/GroupClear")->SetActive(true);
+    w.Obj(kPlay + "/GroupClear/Card/Stages")->GetComponent<eng::Button>()->Click();
+    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);
+    ASSERT_TRUE(w.Shown(kLobby + "/StageList"));
+    EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "MODE 1");
+    EXPECT_EQ(Choosable(), 11);
+}
