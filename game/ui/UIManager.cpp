@@ -46,6 +46,7 @@ void UIManager::Describe(eng::Fields& f) {
     f("text_AdsOnOff", text_AdsOnOff);
     f("m_startupError", m_startupError);
     f("text_StartupError", text_StartupError);
+    f("m_saveNotice", m_saveNotice);
     f("dropItemCount", dropItemCount);
     f("hpItemCount", hpItemCount);
     f("loadingClipSeconds", loadingClipSeconds);
@@ -90,6 +91,13 @@ void UIManager::Load(std::function<void()> action) {
             if (auto* ui = UIManager::m_Instance.get())
                 if (auto* text = ui->UiTextManager()) text->RefreshGold();
         };
+    if (!links.saveTrouble)
+        links.saveTrouble = [](bool failing) {
+            if (auto* ui = UIManager::m_Instance.get())
+                if (auto* notice = ui->m_saveNotice.get()) notice->SetActive(failing);
+        };
+    // Saving may have failed while the records loaded, before this link was set.
+    links.saveTrouble(UserDataManager::instance()->Unsaved());
     if (!links.showDebugText)
         links.showDebugText = [](const std::string& line) {
             if (auto* ui = UIManager::m_Instance.get())

@@ -128,6 +128,7 @@ private:
     std::vector<eng::Ref<eng::SceneObject>> m_debugBtns;
     eng::Ref<eng::Text> text_AdsOnOff;
     eng::Ref<eng::SceneObject> m_startupError;  ///< panel shown when start-up stops
+    eng::Ref<eng::SceneObject> m_saveNotice;    ///< bar shown while progress cannot be saved
     eng::Ref<eng::Text> text_StartupError;
     int dropItemCount = 25;           ///< flying items made up front
     int hpItemCount = 5;              ///< health bars made at load

@@ -19,6 +19,7 @@
 #include "game/baseroom/UIBaseUnlockPopup.h"
 #include "game/baseroom/UIInviteCharacterPopup.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/UISpace.h"
 #include "tests/game/baseroom/BaseRoomWorld.h"
 #include "tests/support/TestEngine.h"
 
@@ -173,8 +174,10 @@ TEST_F(BaseRoomFlow, WelcomingAVisitorPaysOnceWithOneAdvertisementAndItStaysForG
     auto* confetti = w.Room()->Confetti();
     EXPECT_TRUE(confetti->Owner()->ActiveInHierarchy());
     EXPECT_NEAR(confetti->GetTransform()->Position().y - visitor->GetTransform()->Position().y, 8, 0.3f);
-    w.E().Advance(2.1f);
-    EXPECT_EQ(walker->CurState(), BaseCharacterState::Walk) << "idles two seconds, then walks";
+    EXPECT_LE(walker->CurTime(), 2.0f) << "idles two seconds from the welcome";
+    EXPECT_GT(walker->CurTime(), 1.0f);
+    w.E().Advance(walker->CurTime() + 0.05f);
+    EXPECT_EQ(walker->CurState(), BaseCharacterState::Walk) << "then walks";
 
     for (int i = 0; i < 12; ++i) EXPECT_NE(w.user->GetCurrentVisitorId(), id) << "never offered again";
 }
@@ -424,4 +427,25 @@ TEST_F(RoomCamera, AWalkEndsOnArrivalOrAfterItsTimeLimit) {
     te->Advance(1.0f);
     EXPECT_EQ(walker->CurState(), BaseCharacterState::Idle);
     BaseRoomManager::instance()->SetBaseRoomObject(nullptr);
+}
+
+TEST_F(BaseRoomFlow, APriceBadgeStaysOverItsObjectAsTheCameraMovesAndZooms) {
+    w.ClearMode1(w.manager->UnlockLv());
+    w.manager->Enter(0);
+    w.E().Advance(1);
+    Item_BaseMainObject* badge = w.Screen()->MainBadges()[1].get();
+    auto expected = [&] {
+        const glm::vec3 at = badge->Target()->GetTransform()->Position();
+        return UISpace::WorldToUIWorldSpace(w.RoomCamera(), w.ui->Canvas(), at, badge->offset.x, badge->offset.y);
+    };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a - b)) < 0.5f; };
+    EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
+    const glm::vec3 before = badge->GetTransform()->Position();
+    w.Room()->SetCameraTarget(w.Room()->GetBaseItem(BaseItemType::Sub, 7)->Owner());
+    w.E().RunFrames(3);
+    EXPECT_FALSE(near(badge->GetTransform()->Position(), before)) << "the camera moved";
+    EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
+    w.RoomCamera()->orthographicSize = 25;
+    w.E().RunFrames(1);
+    EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
 }
