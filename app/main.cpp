@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
-#include "engine/render/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameRandom.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
+#include "game/base/GameRandom.h"
+#include "game/top/GameBoot.h"
 
 namespace fs = std::filesystem;
 

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/actors/Player.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/GameRandom.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 
 namespace {
 

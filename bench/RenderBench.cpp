@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

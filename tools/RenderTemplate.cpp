@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/CoreComponents.h"
+#include "game/top/GameComponents.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Render a content template to a PNG"};

@@ -6,21 +6,21 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
-#include "game/core/SingletonRegistry.h"
+#include "game/base/GameRandom.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "tools/StagePlans.h"
@@ -90,6 +90,7 @@ bool StageSession::Open(int mode, int stageNo) {
         return false;
     }
     gm->StopAllRoutines();  // no automatic first stage: this run picks its own
+    if (beforeStage) beforeStage();
     // The play screen's stick steers the flight; a scene without one gets a stick of its own.
     auto* play = UIManager::instance()->UiPlay();
     stick_ = play ? play->Joystick() : nullptr;
@@ -146,6 +147,7 @@ StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>
     StageRun run;
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
     StageSession session(content_, data_);
+    session.beforeStage = beforeStage;
     if (const char* shots = std::getenv("RH_STAGE_SHOTS")) session.shotDir = shots;  // pictures of the run
     if (!session.Open(mode, stageNo)) {
         run.problem = session.problem;

@@ -69,6 +69,8 @@ public:
     /// When set, a picture of the game every shotEvery game seconds goes there (to look at a run).
     std::filesystem::path shotDir;
     float shotEvery = 0.25f;
+    /// Runs once start-up has finished, before the stage opens (to equip a character or a punch, say).
+    std::function<void()> beforeStage;
 
 private:
     void MaybeShoot();
@@ -83,6 +85,8 @@ class StageSandbox {
 public:
     StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir);
     StageRun Play(int mode, int stage, const std::vector<LaunchPlan>& plan) const;
+    /// Passed on to each session (see StageSession::beforeStage).
+    std::function<void()> beforeStage;
 
 private:
     std::filesystem::path content_, data_;

@@ -8,11 +8,11 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "engine/runtime/Engine.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
+#include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
 
 int main(int argc, char** argv) {
@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     }
     // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
     const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
+    // RH_STAGE_HASH=1 ends each line with the run's end-state hash, to show a change kept the physics as it was.
+    const bool showHash = std::getenv("RH_STAGE_HASH") != nullptr;
     for (auto [mode, stage] : stages) {
         if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
         StageSearch s;
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
         }
         std::string plan = FormatPlan(s.plan) + " (" + how + ")";
         if (!s.best.problem.empty()) plan = s.best.problem;
+        if (showHash) plan += " hash " + std::to_string(s.best.stateHash);
         std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, s.best.cleared ? "yes" : "NO",
                     s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());
         std::fflush(stdout);

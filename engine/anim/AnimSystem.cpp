@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -22,11 +21,10 @@ void AnimSystem::AfterUpdate() {
         if (Animator* p = a.get(); p && p->IsActiveAndEnabled()) p->Step(dt);
 }
 
-void InstallAnimModule(Engine& engine) {
+void RegisterAnimComponents() {
     ComponentRegistry::Register<Animation>();
     ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<Tween>();
-    engine.AddOwnedSystem(std::make_unique<AnimSystem>());
 }
 
 }  // namespace eng

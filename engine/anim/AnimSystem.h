@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace eng {
 
@@ -9,8 +9,7 @@ public:
     void AfterUpdate() override;
 };
 
-/// Registers the animation components and installs their system.
-class Engine;
-void InstallAnimModule(Engine& engine);
+/// The animation component types, for content.
+void RegisterAnimComponents();
 
 }  // namespace eng

@@ -13,7 +13,6 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 5> kWrapNames{"Default", "Once", "Loop", "PingPong", "ClampForever"};
 
 AnimationCurve CurveFrom(const nlohmann::json& keys, const std::string& interp) {
     std::vector<Keyframe> ks;
@@ -54,10 +53,6 @@ AnimationCurve CurveFrom(const nlohmann::json& keys, const std::string& interp) 
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(WrapMode) {
-    return kWrapNames;
-}
-
 void AnimationClip::AddEvent(AnimationEvent e) {
     events.push_back(std::move(e));
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -72,8 +67,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view text, st
     auto clip = std::make_shared<AnimationClip>();
     clip->name = j.value("name", name);
     const std::string wrap = j.value("wrapMode", "Once");
-    for (size_t i = 0; i < kWrapNames.size(); ++i)
-        if (wrap == kWrapNames[i]) clip->wrapMode = static_cast<WrapMode>(i);
+    if (auto w = EnumFromName<WrapMode>(wrap)) clip->wrapMode = *w;
     float maxTime = 0;
     if (j.contains("tracks") && j["tracks"].is_array()) {
         for (const auto& t : j["tracks"]) {

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/EnumNames.h"
 #include "engine/content/Resources.h"
 
 namespace eng {
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
-std::span<const char* const> EnumNameList(WrapMode);
+RH_ENUM_NAMES(WrapMode, "Default", "Once", "Loop", "PingPong", "ClampForever")
 
 /// An event at a time of a clip: calls the handler of that name, with the
 /// integer, on the components of the animated object.

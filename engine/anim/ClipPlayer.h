@@ -6,7 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/PropertyBinding.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace eng {
 

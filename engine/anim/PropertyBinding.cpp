@@ -1,15 +1,12 @@
 #include "engine/anim/PropertyBinding.h"
 
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/content/Fields.h"
-#include "engine/render/ShapeRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -48,18 +45,24 @@ private:
     const float* write_;
 };
 
-Color* ColorOf(Component* c) {
-    if (auto* g = dynamic_cast<Graphic*>(c)) return &g->color;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return &s->color;
-    if (auto* s = dynamic_cast<ShapeRenderer*>(c)) return &s->color;
-    return nullptr;
-}
+struct RegisteredChannel {
+    std::string name;
+    int axes = 1;
+    PropertyBinding::Channel channel = nullptr;
+};
 
-float& Channel(Color& c, int i) {
-    return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a;
+std::vector<RegisteredChannel>& Channels() {
+    static std::vector<RegisteredChannel> channels;
+    return channels;
 }
 
 }  // namespace
+
+void PropertyBinding::RegisterChannel(std::string_view name, int axes, Channel channel) {
+    for (const auto& c : Channels())
+        if (c.name == name && c.channel == channel) return;
+    Channels().push_back({std::string(name), axes, channel});
+}
 
 std::optional<PropertyBinding> PropertyBinding::Resolve(SceneObject* target, std::string_view prop) {
     if (!target) return std::nullopt;
@@ -94,41 +97,27 @@ std::optional<PropertyBinding> PropertyBinding::Resolve(SceneObject* target, std
     if (head == "position") return withAxis(Kind::Position, 3);
     if (head == "localEulerAngles" || head == "localRotation") return withAxis(Kind::Euler, 3);
     if (head == "localScale") return withAxis(Kind::Scale, 3);
-    if (head == "anchoredPosition" || head == "sizeDelta") {
-        auto* rt = target->GetComponent<RectTransform>();
-        if (!rt) return std::nullopt;
-        b.component_ = rt;
-        return withAxis(head == "sizeDelta" ? Kind::SizeDelta : Kind::Anchored, 2);
-    }
     if (prop == "active") {
         b.kind_ = Kind::Active;
         return b;
     }
-    if (head == "color" || prop == "alpha") {
-        for (const auto& c : target->Components())
-            if (ColorOf(c.get())) {
-                b.component_ = c.get();
-                b.kind_ = Kind::Color;
-                b.axis_ = prop == "alpha" ? 3 : AxisOf(tail);
-                if (b.axis_ < 0) return std::nullopt;
+    // A whole-name channel ("fillAmount") before one with axes ("color.r").
+    std::vector<const RegisteredChannel*> named;
+    for (const auto& c : Channels())
+        if (c.axes == 1 && c.name == prop) named.push_back(&c);
+    if (named.empty()) {
+        b.axis_ = AxisOf(tail);
+        for (const auto& c : Channels())
+            if (c.axes > 1 && c.name == head && b.axis_ >= 0 && b.axis_ < c.axes) named.push_back(&c);
+    }
+    for (const auto& comp : target->Components())
+        for (const auto* c : named)
+            if (c->channel(*comp, b.axis_)) {
+                b.kind_ = Kind::Channel;
+                b.channel_ = c->channel;
+                b.component_ = comp.get();
                 return b;
             }
-        return std::nullopt;
-    }
-    if (prop == "fillAmount") {
-        auto* img = target->GetComponent<Image>();
-        if (!img) return std::nullopt;
-        b.component_ = img;
-        b.kind_ = Kind::Fill;
-        return b;
-    }
-    if (prop == "canvasGroup.alpha") {
-        auto* g = target->GetComponent<CanvasGroup>();
-        if (!g) return std::nullopt;
-        b.component_ = g;
-        b.kind_ = Kind::GroupAlpha;
-        return b;
-    }
     return std::nullopt;
 }
 
@@ -167,16 +156,8 @@ float PropertyBinding::Get() const {
     Component* c = component_.get();
     if (!c) return 0;
     switch (kind_) {
-        case Kind::Anchored:
-            return static_cast<RectTransform*>(c)->anchoredPosition[axis_];
-        case Kind::SizeDelta:
-            return static_cast<RectTransform*>(c)->sizeDelta[axis_];
-        case Kind::Color:
-            return Channel(*ColorOf(c), axis_);
-        case Kind::Fill:
-            return static_cast<Image*>(c)->fillAmount;
-        case Kind::GroupAlpha:
-            return static_cast<CanvasGroup*>(c)->alpha;
+        case Kind::Channel:
+            return *channel_(*c, axis_);
         case Kind::Field: {
             FloatField f(field_, nullptr);
             c->Describe(f);
@@ -229,20 +210,8 @@ void PropertyBinding::Set(float v) const {
     Component* c = component_.get();
     if (!c) return;
     switch (kind_) {
-        case Kind::Anchored:
-            static_cast<RectTransform*>(c)->anchoredPosition[axis_] = v;
-            break;
-        case Kind::SizeDelta:
-            static_cast<RectTransform*>(c)->sizeDelta[axis_] = v;
-            break;
-        case Kind::Color:
-            Channel(*ColorOf(c), axis_) = v;
-            break;
-        case Kind::Fill:
-            static_cast<Image*>(c)->fillAmount = v;
-            break;
-        case Kind::GroupAlpha:
-            static_cast<CanvasGroup*>(c)->alpha = v;
+        case Kind::Channel:
+            *channel_(*c, axis_) = v;
             break;
         case Kind::Field: {
             FloatField f(field_, &v);

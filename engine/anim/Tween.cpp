@@ -12,7 +12,6 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 3> kLoops{"Once", "Loop", "PingPong"};
 
 std::vector<std::string> Components(const std::string& property) {
     if (property.find('.') != std::string::npos || property == "alpha" || property == "fillAmount" ||
@@ -23,10 +22,6 @@ std::vector<std::string> Components(const std::string& property) {
     return {property + ".x", property + ".y", property + ".z"};
 }
 }  // namespace
-
-std::span<const char* const> EnumNameList(TweenLoop) {
-    return kLoops;
-}
 
 void Tween::Describe(Fields& f) {
     f("id", id);

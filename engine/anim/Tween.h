@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Handlers.h"
 #include "engine/anim/PropertyBinding.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/EnumNames.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
 
 enum class TweenLoop { Once, Loop, PingPong };
-std::span<const char* const> EnumNameList(TweenLoop);
+RH_ENUM_NAMES(TweenLoop, "Once", "Loop", "PingPong")
 
 /// A move set up in content and started by one call: a property of the
 /// object ("localPosition", "localScale", "anchoredPosition", "color",

@@ -10,7 +10,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -153,9 +152,8 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
     override_ = std::move(c);
 }
 
-void InstallAudioModule(Engine& engine) {
+void RegisterAudioComponents() {
     ComponentRegistry::Register<AudioSource>();
-    engine.AddOwnedSystem(std::make_unique<AudioSystem>(!engine.Config().headless));
 }
 
 }  // namespace eng

@@ -1,9 +1,8 @@
 #pragma once
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace eng {
 
-class Engine;
 class AudioSource;
 
 /// Sound output: SDL_mixer on a real device, or silence that keeps the
@@ -27,7 +26,7 @@ private:
     bool device_ = false;
 };
 
-/// Registers the audio components and installs the system.
-void InstallAudioModule(Engine& engine);
+/// The audio component types, for content.
+void RegisterAudioComponents();
 
 }  // namespace eng

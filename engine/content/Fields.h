@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Color.h"
-#include "engine/core/Object.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Color.h"
+#include "engine/base/Object.h"
 
 namespace eng {
 

@@ -7,11 +7,6 @@
 
 namespace eng {
 
-std::span<const char* const> EnumNameList(CapsuleDirection2D) {
-    static constexpr std::array<const char*, 2> names{"Vertical", "Horizontal"};
-    return names;
-}
-
 void CapsuleCollider2D::Describe(Fields& f) {
     Collider2D::Describe(f);
     f("size", size);

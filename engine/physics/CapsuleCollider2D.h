@@ -1,10 +1,11 @@
 #pragma once
+#include "engine/base/EnumNames.h"
 #include "engine/physics/Collider2D.h"
 
 namespace eng {
 
 enum class CapsuleDirection2D { Vertical, Horizontal };
-std::span<const char* const> EnumNameList(CapsuleDirection2D);
+RH_ENUM_NAMES(CapsuleDirection2D, "Vertical", "Horizontal")
 
 /// A box with round ends: size is the whole extent, the ends are along the direction.
 class CapsuleCollider2D final : public Collider2D {

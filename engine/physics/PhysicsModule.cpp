@@ -1,8 +1,6 @@
 #include "engine/physics/PhysicsModule.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/ChainCollider2D.h"
@@ -10,7 +8,6 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -26,11 +23,6 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<ChainCollider2D>();
     ComponentRegistry::Register<HingeJoint2D>();
     ComponentRegistry::Register<FixedJoint2D>();
-}
-
-void InstallPhysics(Engine& engine) {
-    auto* world = engine.AddOwnedSystem(std::make_unique<PhysicsWorld>());
-    world->LoadSettings(engine.GetResources());
 }
 
 }  // namespace eng

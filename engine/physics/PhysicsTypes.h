@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
+
 namespace eng {
 
 class Collider2D;
@@ -14,11 +16,11 @@ class Transform;
 /// How a body moves: pushed by forces and contacts, moved by code or by its
 /// transform, or not at all.
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
-std::span<const char* const> EnumNameList(RigidbodyType2D);
+RH_ENUM_NAMES(RigidbodyType2D, "Dynamic", "Kinematic", "Static")
 
 /// Force: a continuous force over the step (N); Impulse: a change of momentum at once (N·s).
 enum class ForceMode2D { Force, Impulse };
-std::span<const char* const> EnumNameList(ForceMode2D);
+RH_ENUM_NAMES(ForceMode2D, "Force", "Impulse")
 
 struct ContactPoint2D {
     glm::vec2 point{0.0f};   ///< world position of the contact

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace eng {
 

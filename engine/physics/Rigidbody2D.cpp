@@ -37,16 +37,6 @@ bool Refuse(const Component* c, const char* what, bool ok) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(RigidbodyType2D) {
-    static constexpr std::array<const char*, 3> names{"Dynamic", "Kinematic", "Static"};
-    return names;
-}
-
-std::span<const char* const> EnumNameList(ForceMode2D) {
-    static constexpr std::array<const char*, 2> names{"Force", "Impulse"};
-    return names;
-}
-
 void JointMotor2D::Describe(Fields& f) {
     f("motorSpeed", motorSpeed);
     f("maxMotorTorque", maxMotorTorque);

@@ -1,16 +1,15 @@
 #include "engine/platform/PlatformModule.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Link.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Screen.h"
 
 namespace eng {
 
-void InstallPlatformModule(Engine& engine) {
+void ResetPlatform(bool headless) {
     Screen::Reset();
     Network::Reset();
-    Link::SetDryRun(engine.Config().headless);
+    Link::SetDryRun(headless);
 }
 
 }  // namespace eng

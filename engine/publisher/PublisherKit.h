@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace eng {
 

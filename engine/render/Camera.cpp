@@ -18,12 +18,7 @@ std::vector<Camera*>& Registry() {
     static std::vector<Camera*> cams;
     return cams;
 }
-constexpr std::array<const char*, 3> kClearNames{"SolidColor", "Depth", "Nothing"};
 }  // namespace
-
-std::span<const char* const> EnumNameList(CameraClearFlags) {
-    return kClearNames;
-}
 
 void Camera::Describe(Fields& f) {
     f("orthographicSize", orthographicSize);

@@ -5,8 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/base/EnumNames.h"
 #include "engine/content/Fields.h"
-#include "engine/core/Color.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
@@ -14,7 +15,7 @@
 namespace eng {
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
-std::span<const char* const> EnumNameList(CameraClearFlags);
+RH_ENUM_NAMES(CameraClearFlags, "SolidColor", "Depth", "Nothing")
 
 /// An orthographic view: it looks along its +z axis, shows orthographicSize
 /// world units from the centre to the top edge, and draws the layers of its

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Bitmap.h"
 
@@ -20,6 +21,8 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+RH_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight")
 
 struct TextStyle {
     int sizePx = 24;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

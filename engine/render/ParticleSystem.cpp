@@ -14,18 +14,9 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 2> kParticleShapes{"Circle", "Square"};
-constexpr std::array<const char*, 3> kEmitterShapes{"Point", "Circle", "Cone"};
 unsigned g_nextSeed = 1;
 constexpr float kGravity = -9.81f;
 }  // namespace
-
-std::span<const char* const> EnumNameList(ParticleShape) {
-    return kParticleShapes;
-}
-std::span<const char* const> EnumNameList(EmitterShape) {
-    return kEmitterShapes;
-}
 
 void ParticleSystem::ResetSeeds() {
     g_nextSeed = 1;

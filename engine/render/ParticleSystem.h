@@ -4,17 +4,18 @@
 #include <span>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Color.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Color.h"
+#include "engine/base/EnumNames.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
 
 enum class ParticleShape { Circle, Square };
+RH_ENUM_NAMES(ParticleShape, "Circle", "Square")
 enum class EmitterShape { Point, Circle, Cone };
-std::span<const char* const> EnumNameList(ParticleShape);
-std::span<const char* const> EnumNameList(EmitterShape);
+RH_ENUM_NAMES(EmitterShape, "Point", "Circle", "Cone")
 
 /// A burst of particles at a time after the start of the cycle.
 struct ParticleBurst {

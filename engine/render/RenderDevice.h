@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Bitmap.h"
 
 namespace eng {

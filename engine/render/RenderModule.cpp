@@ -1,24 +1,24 @@
 #include "engine/render/RenderModule.h"
 
+#include "engine/anim/PropertyBinding.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
 
-void InstallRenderModule(Engine& engine) {
+void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<ShapeRenderer>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<SpriteRenderer>();
     ComponentRegistry::Register<LineRenderer>();
     ComponentRegistry::Register<ParticleSystem>();
-    engine.AddOwnedSystem(std::make_unique<RenderSystem>());
+    PropertyBinding::RegisterColorChannels<SpriteRenderer>();
+    PropertyBinding::RegisterColorChannels<ShapeRenderer>();
 }
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #pragma once
 
 namespace eng {
-class Engine;
-/// Registers the rendering components and installs the render system.
-void InstallRenderModule(Engine& engine);
+/// The rendering component types, for content.
+void RegisterRenderComponents();
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/render/Bitmap.h"
 
 namespace eng {

@@ -9,13 +9,7 @@
 
 namespace eng {
 
-namespace {
-constexpr std::array<const char*, 5> kShapeNames{"Polygon", "Circle", "Rect", "RoundedRect", "Capsule"};
-}
-std::span<const char* const> EnumNameList(ShapeType) {
-    return kShapeNames;
-}
-
+namespace {}
 void ShapeRenderer::Describe(Fields& f) {
     Renderer::Describe(f);
     f("shape", shape);

@@ -4,14 +4,15 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
+#include "engine/base/EnumNames.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 
 enum class ShapeType { Polygon, Circle, Rect, RoundedRect, Capsule };
-std::span<const char* const> EnumNameList(ShapeType);
+RH_ENUM_NAMES(ShapeType, "Polygon", "Circle", "Rect", "RoundedRect", "Capsule")
 
 /// A flat vector shape in its object's XY plane, filled and outlined: the
 /// look of bodies, walls, props and simple UI-free decoration.

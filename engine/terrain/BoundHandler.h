@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace eng {
 

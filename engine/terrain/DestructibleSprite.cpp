@@ -31,16 +31,6 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNameList(StampShape) {
-    static constexpr std::array<const char*, 2> names{"Circle", "Box"};
-    return names;
-}
-
-std::span<const char* const> EnumNameList(DestructibleColliders) {
-    static constexpr std::array<const char*, 3> names{"Auto", "Chains", "Boxes"};
-    return names;
-}
-
 void StampSettings::Describe(Fields& f) {
     f("shape", shape);
     f("size", size);

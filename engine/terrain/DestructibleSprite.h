@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/terrain/AlphaMask.h"
 #include "engine/terrain/MaskContour.h"
@@ -18,7 +19,7 @@ class DestructibleFixture;
 /// that stays put), or boxes merged from the pixels (with mass, for a piece
 /// on a dynamic body, which chains cannot give). Auto picks by the body.
 enum class DestructibleColliders { Auto, Chains, Boxes };
-std::span<const char* const> EnumNameList(DestructibleColliders);
+RH_ENUM_NAMES(DestructibleColliders, "Auto", "Chains", "Boxes")
 
 /// A filled area of a mask made in content when there is no picture to take it from.
 struct MaskArea {
@@ -86,11 +87,6 @@ public:
 private:
     friend class DestructibleFixture;
 
-    /// How the sprite collides: chain loops (outlines without seams, for ground
-    /// that stays put), or boxes merged from the pixels (with mass, for a piece
-    /// on a dynamic body, which chains cannot give). Auto picks by the body.
-    enum class DestructibleColliders { Auto, Chains, Boxes };
-    std::span<const char* const> EnumNameList(DestructibleColliders);
     bool CutPixels(glm::vec2 a, glm::vec2 b, const StampSettings& stamp, bool path);
     void Cleanup(int x0, int y0, int x1, int y1);
     void Changed(int x0, int y0, int x1, int y1);

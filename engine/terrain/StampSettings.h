@@ -2,12 +2,14 @@
 #include <glm/vec2.hpp>
 #include <span>
 
+#include "engine/base/EnumNames.h"
+
 namespace eng {
 
 class Fields;
 
 enum class StampShape { Circle, Box };
-std::span<const char* const> EnumNameList(StampShape);
+RH_ENUM_NAMES(StampShape, "Circle", "Box")
 
 /// What a stamp cuts: a circle (size.x is its diameter) or a box, turned by
 /// angle degrees, taking away hardness of the alpha (1: all of it, against a

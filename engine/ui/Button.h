@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Handlers.h"
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -19,7 +19,6 @@ std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> all;
     return all;
 }
-constexpr std::array<const char*, 2> kModes{"ScreenSpaceOverlay", "ScreenSpaceCamera"};
 
 void LayoutChildren(SceneObject* obj, const Rect& rect) {
     // A layout group places its children before they are laid out.
@@ -37,10 +36,6 @@ void LayoutChildren(SceneObject* obj, const Rect& rect) {
     }
 }
 }  // namespace
-
-std::span<const char* const> EnumNameList(CanvasRenderMode) {
-    return kModes;
-}
 
 void Canvas::Describe(Fields& f) {
     f("renderMode", renderMode);

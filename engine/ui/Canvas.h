@@ -3,7 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/EnumNames.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -12,7 +13,7 @@ class Camera;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
-std::span<const char* const> EnumNameList(CanvasRenderMode);
+RH_ENUM_NAMES(CanvasRenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")
 
 /// The root of a UI: it fills the screen and scales its content from a
 /// reference resolution (1080 x 1920), matching width or height or between.

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 
 namespace eng {

@@ -13,8 +13,6 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 2> kTypes{"Simple", "Filled"};
-constexpr std::array<const char*, 3> kFills{"Horizontal", "Vertical", "Radial360"};
 
 // Where a ray from the centre at angle a leaves the rectangle.
 glm::vec2 OnBorder(const Rect& r, float a) {
@@ -25,13 +23,6 @@ glm::vec2 OnBorder(const Rect& r, float a) {
     return c + d * std::min(tx, ty);
 }
 }  // namespace
-
-std::span<const char* const> EnumNameList(ImageType) {
-    return kTypes;
-}
-std::span<const char* const> EnumNameList(FillMethod) {
-    return kFills;
-}
 
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/base/EnumNames.h"
 #include "engine/content/Fields.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -9,9 +10,9 @@
 namespace eng {
 
 enum class ImageType { Simple, Filled };
+RH_ENUM_NAMES(ImageType, "Simple", "Filled")
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-std::span<const char* const> EnumNameList(ImageType);
-std::span<const char* const> EnumNameList(FillMethod);
+RH_ENUM_NAMES(FillMethod, "Horizontal", "Vertical", "Radial360")
 
 /// A picture or a flat coloured panel (rounded when cornerRadius is set),
 /// optionally filled only in part: horizontally, vertically or radially.

@@ -10,13 +10,6 @@
 
 namespace eng {
 
-namespace {
-constexpr std::array<const char*, 3> kAxes{"Both", "Horizontal", "Vertical"};
-}
-std::span<const char* const> EnumNameList(AxisOptions) {
-    return kAxes;
-}
-
 void Joystick::Describe(Fields& f) {
     f("handleRange", handleRange);
     f("deadZone", deadZone);

@@ -2,7 +2,8 @@
 #include <glm/vec2.hpp>
 #include <span>
 
-#include "engine/core/Object.h"
+#include "engine/base/EnumNames.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -12,7 +13,7 @@ namespace eng {
 class Canvas;
 
 enum class AxisOptions { Both, Horizontal, Vertical };
-std::span<const char* const> EnumNameList(AxisOptions);
+RH_ENUM_NAMES(AxisOptions, "Both", "Horizontal", "Vertical")
 
 /// An on-screen stick with a fixed base: the offset of the touch from the
 /// base's centre over the base's radius (in screen pixels, so through the

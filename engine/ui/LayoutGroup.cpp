@@ -12,20 +12,11 @@
 namespace eng {
 
 namespace {
-constexpr std::array<const char*, 3> kConstraints{"Flexible", "FixedColumnCount", "FixedRowCount"};
-constexpr std::array<const char*, 2> kFits{"Unconstrained", "PreferredSize"};
 float AlignShare(TextAnchor a, bool vertical) {
     const int i = vertical ? static_cast<int>(a) / 3 : static_cast<int>(a) % 3;
     return static_cast<float>(i) * 0.5f;
 }
 }  // namespace
-
-std::span<const char* const> EnumNameList(GridConstraint) {
-    return kConstraints;
-}
-std::span<const char* const> EnumNameList(FitMode) {
-    return kFits;
-}
 
 void LayoutElement::Describe(Fields& f) {
     f("ignoreLayout", ignoreLayout);

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/platform/Rect.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Component.h"
@@ -70,7 +71,7 @@ public:
 };
 
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
-std::span<const char* const> EnumNameList(GridConstraint);
+RH_ENUM_NAMES(GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount")
 
 /// Cells of one size, left to right and top to bottom.
 class GridLayoutGroup : public LayoutGroup {
@@ -91,7 +92,7 @@ private:
 };
 
 enum class FitMode { Unconstrained, PreferredSize };
-std::span<const char* const> EnumNameList(FitMode);
+RH_ENUM_NAMES(FitMode, "Unconstrained", "PreferredSize")
 
 /// Sizes its object to what its layout group (or text) needs: the content
 /// of a scrolled list grows with its items.

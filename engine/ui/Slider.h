@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Handlers.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"

@@ -11,14 +11,6 @@
 
 namespace eng {
 
-namespace {
-constexpr std::array<const char*, 9> kAnchors{"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                                              "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
-}
-std::span<const char* const> EnumNameList(TextAnchor) {
-    return kAnchors;
-}
-
 void Text::Describe(Fields& f) {
     Graphic::Describe(f);
     f("text", text);

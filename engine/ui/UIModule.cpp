@@ -1,7 +1,7 @@
 #include "engine/ui/UIModule.h"
 
+#include "engine/anim/PropertyBinding.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,11 +11,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UISystem.h"
 
 namespace eng {
 
-void InstallUIModule(Engine& engine) {
+void RegisterUIComponents() {
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<CanvasGroup>();
@@ -31,7 +30,23 @@ void InstallUIModule(Engine& engine) {
     ComponentRegistry::Register<GridLayoutGroup>();
     ComponentRegistry::Register<ContentSizeFitter>();
     ComponentRegistry::Register<Joystick>();
-    engine.AddOwnedSystem(std::make_unique<UISystem>());
+    PropertyBinding::RegisterColorChannels<Graphic>();
+    PropertyBinding::RegisterChannel("anchoredPosition", 2, [](Component& c, int axis) -> float* {
+        auto* rt = dynamic_cast<RectTransform*>(&c);
+        return rt ? &rt->anchoredPosition[axis] : nullptr;
+    });
+    PropertyBinding::RegisterChannel("sizeDelta", 2, [](Component& c, int axis) -> float* {
+        auto* rt = dynamic_cast<RectTransform*>(&c);
+        return rt ? &rt->sizeDelta[axis] : nullptr;
+    });
+    PropertyBinding::RegisterChannel("fillAmount", 1, [](Component& c, int) -> float* {
+        auto* image = dynamic_cast<Image*>(&c);
+        return image ? &image->fillAmount : nullptr;
+    });
+    PropertyBinding::RegisterChannel("canvasGroup.alpha", 1, [](Component& c, int) -> float* {
+        auto* group = dynamic_cast<CanvasGroup*>(&c);
+        return group ? &group->alpha : nullptr;
+    });
 }
 
 }  // namespace eng

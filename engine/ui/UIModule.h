@@ -1,7 +1,6 @@
 #pragma once
 
 namespace eng {
-class Engine;
-/// Registers the UI components and installs pointer routing, layout and drawing.
-void InstallUIModule(Engine& engine);
+/// The UI component types, for content.
+void RegisterUIComponents();
 }  // namespace eng

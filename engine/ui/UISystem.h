@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Object.h"
+#include "engine/base/EngineSystem.h"
+#include "engine/base/Object.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {

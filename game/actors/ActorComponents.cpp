@@ -1,19 +1,24 @@
+#include "game/actors/ActorComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
 #include "game/actors/Bomb.h"
 #include "game/actors/DiggableGround.h"
+#include "game/actors/Drill.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Explosion.h"
+#include "game/actors/GroundOutline.h"
 #include "game/actors/LiquidRenderer.h"
 #include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
+#include "game/actors/Shield.h"
+#include "game/actors/Struct.h"
 #include "game/actors/Switch.h"
+#include "game/actors/SwitchTargetAnim.h"
 #include "game/actors/Water.h"
 #include "game/actors/Weapon.h"
-#include "game/core/CoreComponents.h"
-#include "game/ui/UIItem.h"
 
 void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Player>();
@@ -34,7 +39,4 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Struct>();
     eng::ComponentRegistry::Register<DiggableGround>();
     eng::ComponentRegistry::Register<LiquidRenderer>();
-    // The drill item bar is registered here until the play screen's own registration takes it over.
-    eng::ComponentRegistry::Register<UIItem>();
-    eng::ComponentRegistry::Register<UIItemPopup>();
 }

@@ -7,9 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/ExplosionStamp.h"
-#include "game/core/CameraShake.h"
-#include "game/core/GameManager.h"
-#include "game/core/GameRandom.h"
+#include "game/base/GameRandom.h"
+#include "game/effects/CameraShake.h"
+#include "game/top/GameManager.h"
 
 void Bomb::Describe(eng::Fields& f) {
     f("explosion", explosion);

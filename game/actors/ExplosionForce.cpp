@@ -6,7 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
-#include "game/core/GameManager.h"
+#include "game/top/GameManager.h"
 
 void ExplosionForce::AddExplosionForce2(eng::Rigidbody2D* body, float explosionForce,
                                         const glm::vec3& explosionPosition, float explosionRadius, float upliftModifier,

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Renderer.h"
 
 /// Draws the particles of the liquid emitter on the same object as blobs.

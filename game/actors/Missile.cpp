@@ -7,12 +7,12 @@
 #include "engine/terrain/DestructibleSpawner.h"
 #include "engine/terrain/ExplosionStamp.h"
 #include "game/actors/MissileMovement.h"
-#include "game/core/CameraShake.h"
-#include "game/core/Effect.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/Effect.h"
+#include "game/effects/EffectManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 
 void Missile::OnEnable() {
     isCollision = false;

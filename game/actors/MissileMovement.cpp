@@ -16,10 +16,10 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
-#include "game/core/GameManager.h"
-#include "game/core/ResourceManager.h"
+#include "game/resources/ResourceManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 

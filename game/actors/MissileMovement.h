@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class Enemy;
 namespace eng {

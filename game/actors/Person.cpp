@@ -11,12 +11,12 @@
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/Punch.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/ResourceManager.h"
-#include "game/core/SoundManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/resources/ResourceManager.h"
+#include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 
 using eng::Log;
 

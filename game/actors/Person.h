@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Animation;

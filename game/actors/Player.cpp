@@ -13,14 +13,14 @@
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Punch.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/ResourceManager.h"
-#include "game/core/SoundManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/resources/ResourceManager.h"
+#include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 
 using eng::Log;
 
@@ -84,6 +84,10 @@ void Player::MountPunch(const std::string& name) {
     if (!trPunch) return;
     auto* res = eng::Resources::Current();
     auto t = res ? res->Load<eng::Template>("Prefab/Punch/" + name) : nullptr;
+    if (!t && res && name != DEFAULT_PUNCH && name != DRILL_PUNCH) {
+        Log::Error("Player: Prefab/Punch/{} is missing; holding {} instead", name, DEFAULT_PUNCH);
+        t = res->Load<eng::Template>(std::string("Prefab/Punch/") + DEFAULT_PUNCH);
+    }
     eng::SceneObject* o = t ? eng::Instantiate(*t, trPunch.get()) : nullptr;
     if (!o) return;
     auto* tr = o->GetTransform();
@@ -94,14 +98,14 @@ void Player::MountPunch(const std::string& name) {
 }
 
 void Player::SetPunch() {
-    std::string name = "Punch_01";
+    std::string name = DEFAULT_PUNCH;
     if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
         name = info->punchName;
     MountPunch(name);
 }
 
 void Player::SetDrill() {
-    MountPunch("Drill_01");
+    MountPunch(DRILL_PUNCH);
     isDrillPunch = true;
 }
 
@@ -145,10 +149,16 @@ bool Player::LaunchJoystick(float z) {
         else
             rotateArm->GetTransform()->SetLocalRotation(q);
     }
-    std::string name = "Punch_01";
+    std::string name = DEFAULT_PUNCH;
     if (const auto* info = TableManager::instance()->GetPunchInfo(UserDataManager::instance()->EquipPunchId()))
         name = info->name;
     auto t = res ? res->Load<eng::Template>("Prefab/Weapon/" + name) : nullptr;
+    if (!t && res && name != DEFAULT_PUNCH) {
+        // A row without its weapon still lets the player play, with the first fist.
+        Log::Error("Player: Prefab/Weapon/{} is missing; launching {} instead", name, DEFAULT_PUNCH);
+        name = DEFAULT_PUNCH;
+        t = res->Load<eng::Template>(std::string("Prefab/Weapon/") + DEFAULT_PUNCH);
+    }
     eng::SceneObject* o = t ? eng::Instantiate(*t, parent) : nullptr;
     if (!o) {
         SetActive(launchPos, true);
@@ -160,6 +170,8 @@ bool Player::LaunchJoystick(float z) {
     missileMove = o->GetComponent<MissileMovement>();
     if (!missileMove) {
         Log::Error("Player: Prefab/Weapon/{} has no MissileMovement", name);
+        o->GetScene()->DestroyImmediate(o);
+        SetActive(launchPos, true);
         return false;
     }
     missileMove->SetMaterial();

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/Ragdoll.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class MissileMovement;
 namespace eng {
@@ -44,6 +44,8 @@ public:
 
     static constexpr float START_WINDOW = 0.3f;  ///< seconds after activation in which contacts are ignored
     static constexpr float DEADLY_SPEED = 1;     ///< units per second
+    static constexpr const char* DEFAULT_PUNCH = "Punch_01";  ///< held and launched when the table names none
+    static constexpr const char* DRILL_PUNCH = "Drill_01";
 
 protected:
     void OnEnable() override;

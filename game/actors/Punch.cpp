@@ -9,16 +9,17 @@
 #include "engine/terrain/ExplosionStamp.h"
 #include "engine/terrain/RepeatStamp.h"
 #include "game/actors/Bomb.h"
+#include "game/actors/Drill.h"
 #include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Weapon.h"
-#include "game/core/CameraShake.h"
-#include "game/core/Effect.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/Effect.h"
+#include "game/effects/EffectManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 
 void Punch::Describe(eng::Fields& f) {
     f("punch", punch);
@@ -205,15 +206,4 @@ void Punch::Return() {
 void Punch::End() {
     if (auto* shake = GameManager::instance()->GetCameraShake()) shake->Shake(false);
     if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckMissile();
-}
-
-void Shield::OnTriggerEnter2D(eng::Collider2D* other) {
-    if (!other || !other->CompareTag("Punch")) return;
-    if (auto* p = other->Owner()->GetComponent<Punch>()) p->OnTriggerShield();
-}
-
-void Shield::OnCollisionEnter2D(const eng::Collision2D& c) {
-    // A solid fist reaches the shield as a collision rather than a trigger.
-    if (!c.gameObject || !c.gameObject->CompareTag("Punch")) return;
-    if (auto* p = c.gameObject->GetComponent<Punch>()) p->OnTriggerShield();
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 class Drill;
 class Weapon;
@@ -58,12 +58,4 @@ private:
     bool isCollision = false;
     bool isInit = false;
     bool isDrillPunch = false;
-};
-
-/// An enemy's shield: it stops the fist, which returns without a blow.
-class Shield : public eng::Component {
-    RH_COMPONENT(Shield)
-protected:
-    void OnTriggerEnter2D(eng::Collider2D* other) override;
-    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 };

@@ -6,8 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/top/GameManager.h"
 
 void Ragdoll::Collect(eng::SceneObject* model, const eng::Rigidbody2D* own) {
     bodies.clear();

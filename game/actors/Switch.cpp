@@ -15,15 +15,10 @@
 #include "game/actors/Bomb.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/core/GameManager.h"
+#include "game/actors/SwitchTargetAnim.h"
+#include "game/top/GameManager.h"
 
 namespace {
-std::string DefaultClipName(eng::Animation* a) {
-    if (!a) return {};
-    if (a->clip) return a->clip->name;
-    if (!a->clips.empty() && a->clips.front()) return a->clips.front()->name;
-    return {};
-}
 eng::Animation* AnimOf(eng::SceneObject* o) {
     return o ? o->GetComponent<eng::Animation>() : nullptr;
 }
@@ -186,84 +181,5 @@ eng::Routine Switch::CutAfterFrame() {
         } else if (joints.size() > 1) {
             joints[1]->SetEnabled(false);
         }
-    }
-}
-
-void SwitchTargetAnim::Awake() {
-    animation = GetComponent<eng::Animation>();
-    aniName = DefaultClipName(animation.get());
-    if (auto* st = animation && !aniName.empty() ? animation->GetState(aniName) : nullptr) {
-        animLength = st->length();
-        currentTime = st->time;
-    }
-}
-
-void SwitchTargetAnim::Play(bool forward) {
-    if (!animation || aniName.empty()) return;
-    playForward = forward;
-    if (auto* st = animation->GetState(aniName)) {
-        animLength = st->length();
-        animation->Play(aniName);
-        st->speed = 0;  // moved by hand
-        st->time = currentTime;
-    }
-    play = true;
-}
-
-void SwitchTargetAnim::Apply() {
-    if (auto* st = animation ? animation->GetState(aniName) : nullptr) {
-        st->speed = 0;
-        st->time = currentTime;
-        animation->Sample();
-    }
-}
-
-void SwitchTargetAnim::Update() {
-    if (!play) return;
-    const float dt = eng::Time::DeltaTime();
-    if (playForward) {
-        currentTime += dt;
-        if (currentTime >= animLength) {
-            currentTime = animLength;
-            play = false;
-        }
-    } else {
-        currentTime -= dt;
-        if (currentTime <= 0) {
-            currentTime = 0;
-            play = false;
-        }
-    }
-    Apply();
-}
-
-void Struct::Describe(eng::Fields& f) {
-    f("isCollisionPunch", isCollisionPunch);
-}
-
-void Struct::OnCollisionEnter2D(const eng::Collision2D& c) {
-    if (!c.gameObject) return;
-    // Without a contact point, the other body's position tells the side it came from.
-    const glm::vec3 p =
-        c.contacts.empty() ? c.gameObject->GetTransform()->Position() : glm::vec3(c.contacts.front().point, 0);
-    if (c.gameObject->CompareTag("Explosion") && !isCollisionPunch) {
-        float force = Explosion::DEFAULT_FORCE, radius = Explosion::DEFAULT_RADIUS, uplift = Explosion::DEFAULT_UPLIFT;
-        if (auto* e = c.gameObject->GetComponent<Explosion>()) {
-            force = e->AddForceStruct();
-            radius = e->ExplosionRadius();
-            uplift = e->UpliftModifier();
-        }
-        GameManager::instance()->Vibrate();
-        if (auto* body = GetComponent<eng::Rigidbody2D>())
-            ExplosionForce::AddExplosionForce2(body, force, p, radius, uplift, true);
-    } else if (c.gameObject->CompareTag("Punch") && isCollisionPunch) {
-        auto* sw = GetComponent<Switch>();
-        if (sw && sw->GetSwitchType() == SwitchType::HingeUseMotor)
-            if (auto* hinge = GetComponent<eng::HingeJoint2D>()) {
-                eng::JointMotor2D motor = hinge->Motor();
-                if (GetTransform()->Position().x > p.x) motor.motorSpeed = -motor.motorSpeed;
-                hinge->SetMotor(motor);
-            }
-        if (sw) sw->SwitchOn();
     }
 }

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Animation;
@@ -47,46 +47,6 @@ private:
     bool isUseSwitchOn = false;
     bool isOn = false;
     bool isCut = false;
-};
-
-/// An animated target moved by hand under a switch: forward or back from
-/// where it stands, turning round half-way when told.
-class SwitchTargetAnim : public eng::Component {
-    RH_COMPONENT(SwitchTargetAnim)
-public:
-    void Play(bool forward);
-    void Stop() { play = false; }
-    bool Playing() const { return play; }
-    bool PlayingForward() const { return playForward; }
-    float CurrentTime() const { return currentTime; }
-    float Length() const { return animLength; }
-
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    void Apply();
-    eng::Ref<eng::Animation> animation;
-    std::string aniName;
-    float animLength = 0;
-    float currentTime = 0;
-    bool play = false;
-    bool playForward = true;
-};
-
-/// A loose structure: thrown by blasts, or, when it reacts to the fist, set
-/// turning by a punch through its hinge motor.
-class Struct : public eng::Component {
-    RH_COMPONENT(Struct)
-public:
-    void Describe(eng::Fields& f) override;
-
-protected:
-    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
-
-private:
-    bool isCollisionPunch = false;
 };
 
 /// Plays an object's default clip forward or backward from its end.

@@ -1,5 +1,6 @@
+#include "game/baseroom/BaseRoomComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
 #include "game/baseroom/BaseRoomManager.h"
 
 void RegisterBaseRoomComponents() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 
 /// The base room meta game. (Shell: the room comes with the base-room issue.)
 class BaseRoomManager : public SceneSingleton<BaseRoomManager> {

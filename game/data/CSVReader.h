@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/core/Immortal.h"
+#include "game/base/Immortal.h"
 
 /// One cell: an integer if it reads as one, else a float, else text.
 using CSVValue = std::variant<std::int32_t, float, std::string>;

@@ -1,5 +1,6 @@
+#include "game/data/DataComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
 #include "game/data/CSVReader.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/content/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
 
 RemoteConfig RemoteConfig::Read() {
     RemoteConfig config;

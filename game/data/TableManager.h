@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 #include "game/data/CSVReader.h"
 #include "game/data/TableRecords.h"
 

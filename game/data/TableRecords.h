@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 /// One stage row. stageNoB is the number of the stage's template.
 struct TableStageInfo {

@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
-#include "game/data/InsertionOrderedMap.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
+#include "game/data/Inventory.h"
+#include "game/data/ModeProgress.h"
+#include "game/data/RewardTrack.h"
+#include "game/data/UserRecordStore.h"
 #include "game/data/UserRecords.h"
 
-namespace eng {
-class SettingsStore;
-}
-
-/// Overrides for the calls the save store makes into other managers; an unset
-/// one goes to the real manager (tests set them to watch or steer).
+/// The calls the save store makes into other managers. The boot links them to
+/// the real managers; tests set them to watch or steer. An unset one does
+/// nothing (its reads give 0 or an empty list).
 struct UserDataLinks {
     /// Redraw the gold counter after gold changed.
     std::function<void()> refreshGold;
@@ -35,17 +35,16 @@ struct UserDataLinks {
 
 /// Everything the game remembers between runs, in the settings store: four
 /// encrypted records, the stars of every stage, and small flags and counters.
-/// Every change is written at once.
+/// Every change is written at once. The bookkeeping lives in its parts
+/// (progress, inventory, reward track); this face saves after each change.
 class UserDataManager : public SceneSingleton<UserDataManager> {
     RH_COMPONENT(UserDataManager)
 public:
-    /// Stars per stage of each mode, both in the order first recorded.
-    using StageRates = InsertionOrderedMap<int, int>;
-    using ModeRates = InsertionOrderedMap<int, StageRates>;
+    using StageRates = ModeProgress::StageRates;
+    using ModeRates = ModeProgress::ModeRates;
 
-    /// The build's record key (32 ASCII characters). Saves written with one key
-    /// are readable only with it. Never logged.
-    static const std::string key;
+    /// The build's record key (32 ASCII characters). Never logged.
+    static inline const std::string& key = UserRecordStore::key;
 
     // Settings-store keys.
     static constexpr const char* GAME_DATA = "GameData";
@@ -60,8 +59,7 @@ public:
     static constexpr const char* DRILL_COUNT = "DrillCount";
     static constexpr const char* STAGE_TYPE = "StageType";
     static constexpr const char* AB_EXPERIMENT_GROUP = "ab_experiment_group";
-    /// A damaged record's text is kept under its key plus this.
-    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static constexpr const char* DAMAGED_SUFFIX = UserRecordStore::DAMAGED_SUFFIX;
     static std::string ModeInfoKey(int mode);
     static std::string UnLockModeKey(int mode);
     static std::string ModeGroupClearKey(int mode, int group);
@@ -166,30 +164,28 @@ public:
     int Rate() const { return rate; }
     int StageType() const { return stageType; }
 
+private:
+    UserRecordStore records;
+    ModeProgress progress;
+    Inventory inventory;
+    RewardTrack rewards;
+
+public:
     UserData userData;
-    UserItemData userItemData;
-    UserBaseItemData userBaseItemData;
-    UserRewardStepData userRewardStepData;
+    UserItemData& userItemData = inventory.items;
+    UserBaseItemData& userBaseItemData = inventory.base;
+    UserRewardStepData& userRewardStepData = rewards.data;
     int sound = 1;
     int vibration = 1;
     int rate = 0;
     int stageType = 0;
-    ModeRates ModeDataInfos;
+    ModeRates& ModeDataInfos = progress.rates;
     std::string ab_experiment_group;
 
 private:
-    eng::SettingsStore* Store() const;
-    void Flush();
-    int GetInt(std::string_view storeKey, int fallback) const;
-    void SetInt(std::string_view storeKey, int value);
-    template <class R>
-    void SaveRecord(const char* storeKey, const R& record);
-    /// Reads one record; absent gives first-run defaults, damaged ones are kept aside and reset.
+    /// Applies firstRun and saves when the record was absent or damaged.
     template <class R>
     void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
-    /// Keeps text that could not be read under "<key>.damaged" (a free variant of it).
-    std::string KeepDamaged(const std::string& storeKey, const std::string& text);
     void SaveModeInfoKey(int mode);
     void Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params = {}) const;
-    bool damagedFound = false;
 };

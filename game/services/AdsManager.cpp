@@ -1,8 +1,8 @@
 #include "game/services/AdsManager.h"
 
 #include "engine/time/Time.h"
-#include "game/core/GameManager.h"
 #include "game/services/Analytics.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 
 using eng::Log;

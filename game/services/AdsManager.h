@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/publisher/PublisherKit.h"
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
 
 /// The game's one door to advertisements. Rewarded requests answer 1 (reward
 /// earned), 0 (closed early) or -1 (no network, none ready, failed to show);

@@ -1,7 +1,10 @@
+#include "game/services/ServiceComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
 #include "game/services/AdsManager.h"
+#include "game/services/HouseAdPanel.h"
 
 void RegisterServiceComponents() {
     eng::ComponentRegistry::Register<AdsManager>();
+    eng::ComponentRegistry::Register<HouseAdPanel>();
 }

@@ -13,7 +13,9 @@ void AspectUtility::Describe(eng::Fields& f) {
     f("y", y);
 }
 
-void AspectUtility::Awake() { Refresh(); }
+void AspectUtility::Awake() {
+    Refresh();
+}
 
 void AspectUtility::Refresh() {
     const float wanted = y > 0 ? static_cast<float>(x) / static_cast<float>(y) : 9.0f / 16.0f;
@@ -37,11 +39,4 @@ void AspectUtility::Refresh() {
         o->SetActive(true);
         backgroundCamera = o;
     }
-}
-
-void StageWall::Start() {
-    const float inset = AspectUtility::Inset();
-    if (inset == 0) return;
-    const glm::vec3 p = GetTransform()->Position();
-    GetTransform()->SetPosition({p.x * (1 + inset), p.y, p.z * (1 + AspectUtility::CurrentAspectRatio())});
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -24,16 +24,9 @@ protected:
     void Awake() override;
 
 private:
-    int x = 9;   ///< design ratio x : y
+    int x = 9;  ///< design ratio x : y
     int y = 16;
     eng::Ref<eng::SceneObject> backgroundCamera;
     static inline float inset = 0;
     static inline float currentAspectRatio = 9.0f / 16.0f;
-};
-
-/// A stage side wall, moved outward on screens wider than the design.
-class StageWall : public eng::Component {
-    RH_COMPONENT(StageWall)
-protected:
-    void Start() override;
 };

@@ -4,20 +4,20 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/terrain/DestructibleSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
-#include "game/core/CameraZoomInOut.h"
-#include "game/core/EffectManager.h"
-#include "game/core/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/services/Analytics.h"
+#include "game/stage/CameraZoomInOut.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 
@@ -87,12 +87,21 @@ eng::Routine Stage::StageInit() {
 }
 
 void Stage::SetStagePlayer() {
-    std::string name = "Player_01";
+    std::string name = DEFAULT_CHARACTER;
     if (const auto* info = TableManager::instance()->GetChInfo(UserDataManager::instance()->EquipChId()))
         name = info->name;
-    const std::string path = "Prefab/Character/" + name;
     auto* res = eng::Resources::Current();
-    auto character = res ? res->Load<eng::Template>(path) : nullptr;
+    auto character = res ? res->Load<eng::Template>("Prefab/Character/" + name) : nullptr;
+    if (!character && res && name != DEFAULT_CHARACTER) {
+        Log::Error("Stage: character template Prefab/Character/{} is missing; placing {} instead", name,
+                   DEFAULT_CHARACTER);
+        character = res->Load<eng::Template>(std::string("Prefab/Character/") + DEFAULT_CHARACTER);
+    }
+    // The standing character goes only once its replacement has loaded: a stage is never left without a player.
+    if (!character) {
+        Log::Error("Stage: no character template to place; the stage keeps its player");
+        return;
+    }
     glm::vec3 pos{0}, angles{0};
     if (auto* old = player.get()) {
         pos = old->GetTransform()->Position();
@@ -100,10 +109,6 @@ void Stage::SetStagePlayer() {
         Owner()->GetScene()->DestroyImmediate(old->Owner());
     }
     player = nullptr;
-    if (!character) {
-        Log::Error("Stage: character template {} is missing", path);
-        return;
-    }
     eng::SceneObject* placed = eng::Instantiate(*character, Owner());
     if (!placed) return;
     placed->GetTransform()->SetPosition(pos);

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
-#include "engine/core/Object.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 
 class Player;
 class Enemy;
@@ -35,9 +35,10 @@ public:
     /// Whether every simulated body of the stage moves slower than the rest speed.
     bool IsSceneAtRest() const;
 
-    static constexpr float REST_SPEED = 0.5f;       ///< units per second
-    static constexpr float LAUNCH_SETTLE_TIME = 3;  ///< seconds after a flight ends
-    static constexpr float MAX_REST_WAIT = 3;       ///< seconds the scene may keep moving
+    static constexpr const char* DEFAULT_CHARACTER = "Player_01";  ///< placed when the table names none
+    static constexpr float REST_SPEED = 0.5f;                      ///< units per second
+    static constexpr float LAUNCH_SETTLE_TIME = 3;                 ///< seconds after a flight ends
+    static constexpr float MAX_REST_WAIT = 3;                      ///< seconds the scene may keep moving
 
 protected:
     void OnEnable() override;

@@ -4,12 +4,12 @@
 
 #include "engine/content/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/stage/Stage.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 
 class Stage;
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 /// Turns the end of a UI clip (an event "EndEvent" with an integer) into an action.
 class AniEndEvent : public eng::Component {

@@ -2,10 +2,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Object.h"
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace eng {
 class Canvas;

@@ -5,8 +5,8 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UISystem.h"
-#include "game/actors/CommonFunc.h"
-#include "game/core/GameManager.h"
+#include "game/base/CommonFunc.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIPlay.h"
 
 void LaunchJoystick::Describe(eng::Fields& f) {

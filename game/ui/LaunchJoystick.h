@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/ui/Joystick.h"
 
 class UIPlay;

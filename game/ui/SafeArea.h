@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/platform/Rect.h"
 #include "engine/scene/Component.h"
 

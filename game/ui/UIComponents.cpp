@@ -1,6 +1,6 @@
+#include "game/ui/UIComponents.h"
+
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/CoreComponents.h"
-#include "game/services/HouseAdPanel.h"
 #include "game/ui/AniEndEvent.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
@@ -8,6 +8,8 @@
 #include "game/ui/RollingNumber.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/UIErrorPopup.h"
+#include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -25,5 +27,6 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<Item_Hp>();
     eng::ComponentRegistry::Register<Item_Drop>();
     eng::ComponentRegistry::Register<LaunchJoystick>();
-    eng::ComponentRegistry::Register<HouseAdPanel>();
+    eng::ComponentRegistry::Register<UIItem>();
+    eng::ComponentRegistry::Register<UIItemPopup>();
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 /// Flashes one of the error messages, one object per error kind in value order.
 class UIErrorPopup : public eng::Component {

@@ -6,11 +6,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
-#include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameManager.h"
+#include "game/ui/UIItemPopup.h"
 
 void UIItem::Describe(eng::Fields& f) {
     f("text_DrillCount", text_DrillCount);
@@ -53,33 +54,4 @@ void UIItem::ItemDrill_OnClick() {
     user->UseDrillCount(n);
     GameManager::instance()->GetPlayer()->SetDrill();
     SetInfo();
-}
-
-void UIItemPopup::Describe(eng::Fields& f) {
-    f("uiItem", uiItem);
-    f.Handler("DrillAds_OnClick", [this](int) { DrillAds_OnClick(); });
-    f.Handler("Close_OnClick", [this](int) { Close_OnClick(); });
-}
-
-void UIItemPopup::Open() {
-    Owner()->SetActive(true);
-}
-
-void UIItemPopup::Close_OnClick() {
-    Owner()->SetActive(false);
-}
-
-void UIItemPopup::DrillAds_OnClick() {
-    if (!UIItem::CanUseNow()) return;
-    eng::Ref<UIItemPopup> self(this);
-    AdsManager::instance()->ShowRewardAd(AdsType::RvDrillGet, [self](int result) {
-        if (auto* popup = self.get()) popup->OnReward(result);
-    });
-}
-
-void UIItemPopup::OnReward(int result) {
-    if (result != 1) return;
-    Owner()->SetActive(false);
-    UserDataManager::instance()->SaveDrillCount(ADS_DRILL_COUNT);
-    if (uiItem) uiItem->SetInfo();
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Object.h"
-#include "game/core/Enums.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/Enums.h"
+#include "game/base/SceneSingleton.h"
 
 namespace eng {
 class Camera;

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Window.h"
-#include "game/core/GameBoot.h"
-#include "game/core/SingletonRegistry.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/top/GameBoot.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "engine/base/Object.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/top/GameComponents.h"
 
 namespace test {
 

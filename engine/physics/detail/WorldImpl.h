@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace eng {
 
@@ -17,6 +17,7 @@ class Collider2D;
 class Rigidbody2D;
 class Joint2D;
 struct ShapeDesc;
+struct BodySweep;
 
 /// The touch state of two colliders; a pair may be several Box2D contacts
 /// (chain children, pieces of one polygon) and the layer's own overlap tests.
@@ -83,7 +84,14 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void ProcessCandidates();
     void Dispatch();
 
+    // Bodies: transforms in before the step, poses out after it.
+    void SortBodiesByDepth();
+    void SyncBodyIn(Rigidbody2D* rb, float dt);
+    void WriteBack(Rigidbody2D* rb);
+    void FlushMass();
+
     // Shapes.
+    void FlushShapes();
     void DestroyFixtures(Collider2D* c);
     void DestroyPart(Collider2D* c, size_t part);
     void BuildPart(Collider2D* c, size_t part);
@@ -92,16 +100,31 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void ComputeRelative(const Collider2D* c, float out[6]) const;
     void CheckMoved(Collider2D* c);
 
+    // Joints.
+    void FlushJoints();
+    void Join(Joint2D* j);
+
     // Pairs.
     static std::uint64_t Key(const Collider2D* a, const Collider2D* b);
     PairState& Pair(Collider2D* a, Collider2D* b);
     void Queue(std::uint64_t key, PairState& st);
     void ForgetPairs(Collider2D* c);
-    void ManualPass();
     bool LayersCollide(const Collider2D* a, const Collider2D* b) const;
     void RefilterAll();
     void SyncLayers();
     void ResolveIgnores(bool keepUnknown);  ///< objects may change layer at any time
+
+    // The layer's own overlap test: triggers and kinematic contacts Box2D leaves out.
+    void ManualPass();
+    void SweepBody(Rigidbody2D* rb);
+    void SweepFixture(BodySweep& sweep, b2Fixture* f);
+    void FixturesIn(const b2AABB& box);
+    bool NeedsOwnTest(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g) const;
+    int FirstHit(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g, const b2AABB& box);
+    void RecordOverlap(const BodySweep& sweep, b2Fixture* f, b2Fixture* g, int hitAt);
+    void EndStaleOverlaps();
+    std::vector<b2Fixture*> found;  ///< FixturesIn's answer, each fixture once, in the order met
+    std::vector<int> nearChildren;  ///< FirstHit's children of the other shape inside the swept box
 
     // Box2D callbacks: they only record; nothing here may change the world.
     void BeginContact(b2Contact* contact) override;
@@ -123,5 +146,13 @@ inline b2Vec2 ToB2(glm::vec2 v) {
 inline glm::vec2 ToGlm(const b2Vec2& v) {
     return glm::vec2(v.x, v.y);
 }
+inline float WrapAngle(float a) {
+    while (a > b2_pi) a -= 2 * b2_pi;
+    while (a < -b2_pi) a += 2 * b2_pi;
+    return a;
+}
+class Transform;
+/// The angle of a transform's x axis in the plane.
+float PoseAngle(const Transform* t);
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/base/AnimationCurve.h"
 
 using eng::AnimationCurve;
 

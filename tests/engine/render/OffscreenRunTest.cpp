@@ -5,7 +5,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/Window.h"
+#include "engine/runtime/Window.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Joystick.h"

@@ -262,3 +262,20 @@ TEST(DestructibleSprite, ManyRandomCutsNeverUpsetBox2D) {
     EXPECT_LT(ground->SolidArea(), 40.0f);
     for (auto* b : balls) EXPECT_TRUE(std::isfinite(b->GetTransform()->Position().y));
 }
+
+TEST(DestructibleSprite, ContentPicksTheCollidersByName) {
+    PhysicsScene ps("terrain-colliders-by-name");
+    struct Case {
+        const char* value;
+        bool boxes;
+    };
+    for (const Case c : {Case{"\"Boxes\"", true}, Case{"\"Chains\"", false}, Case{"2", true}}) {
+        auto t = Template::FromText(fmt::format(R"({{ "name": "Ground", "components": [
+            {{ "type": "DestructibleSprite", "maskSize": [2, 1], "maskPixelsPerUnit": 20, "colliders": {} }} ] }})",
+                                                c.value));
+        auto* root = Instantiate(*t);
+        ASSERT_NE(root, nullptr);
+        ps.Steps(1);
+        EXPECT_EQ(root->GetComponent<DestructibleSprite>()->UsesBoxes(), c.boxes) << c.value;
+    }
+}

@@ -7,8 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Explosion.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 #include "game/ui/Item_Hp.h"
 #include "tests/support/TestEngine.h"
 

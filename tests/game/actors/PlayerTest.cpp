@@ -7,9 +7,9 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
 #include "game/stage/StageManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
 
 using namespace eng;

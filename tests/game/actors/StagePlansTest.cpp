@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/SingletonRegistry.h"
+#include "engine/runtime/Engine.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
+#include "game/top/GameComponents.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"

@@ -7,9 +7,11 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
+#include "game/actors/Struct.h"
 #include "game/actors/Switch.h"
-#include "game/core/GameManager.h"
+#include "game/actors/SwitchTargetAnim.h"
 #include "game/stage/Stage.h"
+#include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 

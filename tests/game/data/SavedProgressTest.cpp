@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameManager.h"
-#include "game/core/SingletonRegistry.h"
+#include "engine/runtime/Engine.h"
+#include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

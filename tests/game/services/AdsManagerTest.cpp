@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "engine/publisher/PublisherKit.h"
-#include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/TestEngine.h"
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/AspectUtility.h"
+#include "game/stage/StageWall.h"
 #include "tests/support/TestEngine.h"
 
 TEST(StageWall, WallsMoveOutOnlyOnScreensWiderThanTheDesign) {

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
-#include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
+#include "game/top/GameManager.h"
 #include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 

@@ -1,0 +1,157 @@
+#include "engine/runtime/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/ScriptedRun.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+
+// Window points to drawn pixels (they differ on high-density screens).
+glm::vec2 ToScreen(SDL_Window* window, const RenderDevice& device, int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = static_cast<float>(device.Width()) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(device.Height()) / static_cast<float>(std::max(1, wh));
+    return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device.Height()) - static_cast<float>(y) * sy);
+}
+
+// Window events become touches and keys; false once the window is closed.
+bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && input)
+                    input->PointerDown(ToScreen(window, device, e.button.x, e.button.y),
+                                       (SDL_GetModState() & KMOD_CTRL) != 0);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && input)
+                    input->PointerUp(ToScreen(window, device, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (input) input->PointerMove(ToScreen(window, device, e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (input) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    input->Wheel(e.wheel.preciseY, ToScreen(window, device, mx, my));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!input || e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    input->KeyDown(KeyCode::Escape);
+                if (e.key.keysym.sym == SDLK_SPACE) input->KeyDown(KeyCode::Space);
+                if (e.key.keysym.sym == SDLK_RETURN) input->KeyDown(KeyCode::Return);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device.Width(), device.Height());
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+// Runs frames in real time until the window closes, the game quits, the
+// script says quit or the time limit passes; returns the exit code.
+int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Window* window, RenderDevice& device) {
+    auto* input = engine.FindSystem<InputSystem>();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 opened = last;
+    long long frames = 0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running && !engine.QuitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!PumpEvents(window, device, input)) running = false;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) must not become one huge step.
+        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, 0.1f);
+        last = now;
+        run.BeforeFrame(Time::TimeSinceStart(), device.Width(), device.Height());
+        engine.Frame(dt);
+        ++frames;
+        const double t = Time::TimeSinceStart();
+        run.AfterFrame(t);
+        if (run.QuitAsked() || (o.seconds > 0 && t >= o.seconds)) running = false;
+        const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        const double budget = 1.0 / fps;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    const int code = run.Finish();
+    const double wall = static_cast<double>(SDL_GetPerformanceCounter() - opened) / freq;
+    Log::Info("Window closed after {} frames in {:.1f} s ({:.0f} frames a second)", frames, wall,
+              wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+    return code;
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    auto r1 = std::from_chars(text.data(), text.data() + x, w);
+    auto r2 = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != text.data() + x || r2.ec != std::errc() ||
+        r2.ptr != text.data() + text.size() || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunWindow(Engine& engine, const WindowOptions& o) {
+    ScriptedRun run(engine, o);
+    if (run.Refused()) return 2;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No display for the window: {}", SDL_GetError());
+        return 2;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window) {
+        Log::Error("The window could not be opened: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 2;
+    }
+    int code = 2;
+    if (auto device = RenderDevice::CreateForWindow(window, true)) {
+        auto* rs = engine.FindSystem<RenderSystem>();
+        if (rs) rs->SetTarget(device.get());
+        Screen::SetSize(device->Width(), device->Height());
+        Log::Info("Window open, {}x{} pixels", device->Width(), device->Height());
+        code = RunFrames(engine, o, run, window, *device);
+        engine.ApplicationQuit();
+        if (rs) rs->SetTarget(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return code;
+}
+
+}  // namespace eng

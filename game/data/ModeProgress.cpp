@@ -1,0 +1,91 @@
+#include "game/data/ModeProgress.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "engine/log/Log.h"
+
+namespace {
+
+std::optional<int> ParseInt(std::string_view s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+void ModeProgress::Record(int mode, int stageNo, int rate) {
+    const int stars = std::clamp(rate + 1, 0, 3);
+    auto& stages = rates[mode];
+    if (int* stored = stages.Find(stageNo)) {
+        *stored = std::max(*stored, stars);
+    } else {
+        stages.Add(stageNo, stars);
+    }
+}
+
+int ModeProgress::StageRate(int mode, int stageNo) const {
+    const StageRates* stages = rates.Find(mode);
+    const int* stars = stages ? stages->Find(stageNo) : nullptr;
+    return stars ? *stars : 0;
+}
+
+int ModeProgress::AllRate(int mode) const {
+    int sum = 0;
+    if (const StageRates* stages = rates.Find(mode))
+        for (const auto& [stage, stars] : *stages) sum += stars;
+    return sum;
+}
+
+int ModeProgress::LastClearStageNo(int mode) const {
+    int last = 0;
+    if (const StageRates* stages = rates.Find(mode))
+        for (const auto& [stage, stars] : *stages) last = std::max(last, stage);
+    return last;
+}
+
+bool ModeProgress::HasStage(int mode, int stageNo) const {
+    const StageRates* stages = rates.Find(mode);
+    return stages && stages->Contains(stageNo);
+}
+
+std::string ModeProgress::Encode(int mode) const {
+    std::string text;
+    if (const StageRates* stages = rates.Find(mode))
+        for (const auto& [stage, stars] : *stages) text += fmt::format("{}:{}&", stage, stars);
+    return text;
+}
+
+bool ModeProgress::Decode(int mode, std::string_view storeKey, std::string_view text) {
+    bool whole = true;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('&', start), text.size());
+        const std::string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        const size_t colon = piece.find(':');
+        const auto stage = colon == std::string_view::npos ? std::nullopt : ParseInt(piece.substr(0, colon));
+        const auto stars = colon == std::string_view::npos
+                               ? std::nullopt
+                               : ParseInt(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
+        if (!stage || !stars) {
+            eng::Log::Error("UserDataManager: \"{}\" holds \"{}\", which is no stage:stars pair; skipped", storeKey,
+                            piece);
+            whole = false;
+            continue;
+        }
+        rates[mode].Add(*stage, *stars);
+    }
+    return whole;
+}
+
+int ModeProgress::UnlockState(int lastClear, int unlockStage, int freeStage) {
+    if (lastClear == unlockStage) return 1;
+    if (lastClear < unlockStage) return 0;
+    if (lastClear >= freeStage) return 3;
+    return 2;
+}

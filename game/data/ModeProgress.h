@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/InsertionOrderedMap.h"
+
+/// Stars of every stage of every mode, and what they unlock. Pure bookkeeping:
+/// the save store writes and reads the per-mode text.
+class ModeProgress {
+public:
+    /// Stars per stage of each mode, both in the order first recorded.
+    using StageRates = InsertionOrderedMap<int, int>;
+    using ModeRates = InsertionOrderedMap<int, StageRates>;
+
+    /// rate counts from 0 (one star); -1 is a skipped stage. A stage keeps its best.
+    void Record(int mode, int stageNo, int rate);
+    int StageRate(int mode, int stageNo) const;
+    int AllRate(int mode) const;
+    /// Highest stage recorded in the mode (skipped ones count); 0 if none.
+    int LastClearStageNo(int mode) const;
+    bool HasStage(int mode, int stageNo) const;
+
+    /// The mode's stored text, "stage:stars&" per stage; empty when it has none.
+    std::string Encode(int mode) const;
+    /// Adds the pairs of a stored text; false when a piece was not a pair (logged and skipped).
+    bool Decode(int mode, std::string_view storeKey, std::string_view text);
+
+    /// 0 not yet, 1 unlock offered now, 2 past the offer, 3 free.
+    static int UnlockState(int lastClear, int unlockStage, int freeStage);
+
+    ModeRates rates;
+};

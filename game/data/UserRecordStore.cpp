@@ -1,0 +1,123 @@
+#include "game/data/UserRecordStore.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "game/data/AES256Cipher.h"
+#include "game/data/UserRecords.h"
+
+// The build always defines it (empty: the default key). CMake drops a
+// definition holding '#', so a missing one must stop the build rather than
+// quietly fall back to the default key.
+#ifndef RH_CIPHER_KEY
+#error "RH_CIPHER_KEY is not defined; a key holding '#' cannot be passed on the compiler command line"
+#endif
+
+namespace {
+
+constexpr char kDefaultKey[] = "Rq7mZx2Lp9Wv#Tb4Ny8Kd3Hc6Fs1Gj5!";
+constexpr char kBuildKey[] = RH_CIPHER_KEY;
+
+constexpr bool IsPrintableAscii(const char* s) {
+    for (; *s; ++s)
+        if (*s < 0x20 || *s > 0x7E) return false;
+    return true;
+}
+static_assert(sizeof(kBuildKey) == 1 || (sizeof(kBuildKey) == 33 && IsPrintableAscii(kBuildKey)),
+              "RH_CIPHER_KEY must be empty (the default key) or 32 printable ASCII characters");
+
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+const std::string UserRecordStore::key = sizeof(kBuildKey) == 1 ? kDefaultKey : kBuildKey;
+
+eng::SettingsStore* UserRecordStore::Store() {
+    return eng::SettingsStore::Current();
+}
+
+void UserRecordStore::Flush() {
+    if (auto* s = Store()) s->Flush();
+}
+
+int UserRecordStore::GetInt(std::string_view storeKey, int fallback) const {
+    const auto* s = Store();
+    return s ? ClampToInt(s->GetInt(storeKey, fallback)) : fallback;
+}
+
+void UserRecordStore::SetInt(std::string_view storeKey, int value) {
+    if (auto* s = Store()) s->SetInt(storeKey, value);
+}
+
+std::string UserRecordStore::GetString(std::string_view storeKey) const {
+    const auto* s = Store();
+    return s ? s->GetString(storeKey) : std::string();
+}
+
+void UserRecordStore::SetString(std::string_view storeKey, std::string_view value) {
+    if (auto* s = Store()) s->SetString(storeKey, value);
+}
+
+bool UserRecordStore::HasKey(std::string_view storeKey) const {
+    const auto* s = Store();
+    return s && s->HasKey(storeKey);
+}
+
+void UserRecordStore::DeleteAll() {
+    if (auto* s = Store()) s->DeleteAll();
+}
+
+template <class R>
+void UserRecordStore::Save(const char* storeKey, const R& record) {
+    if (auto* s = Store()) s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
+}
+
+std::string UserRecordStore::KeepDamaged(const std::string& storeKey, const std::string& text) {
+    auto* s = Store();
+    std::string backup = storeKey + DAMAGED_SUFFIX;
+    // An older backup stays: each damaged text gets a key of its own.
+    for (int n = 2; s->HasKey(backup) && s->GetString(backup) != text; ++n)
+        backup = fmt::format("{}{}.{}", storeKey, DAMAGED_SUFFIX, n);
+    s->SetString(backup, text);
+    damagedFound = true;
+    return backup;
+}
+
+template <class R>
+UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
+    const std::string text = GetString(storeKey);
+    if (text.empty()) return Loaded::Absent;
+    const char* why = nullptr;
+    if (!AES256Cipher::Base64Decode(text)) {
+        why = "is not valid Base64";
+    } else if (auto plain = AES256Cipher::AES_decrypt(text, key); !plain) {
+        why = "does not decrypt with this build's key";
+    } else {
+        R read;
+        if (FromJson(*plain, read)) {
+            record = std::move(read);
+            return Loaded::Read;
+        }
+        why = "does not parse";
+    }
+    const std::string backup = KeepDamaged(storeKey, text);
+    eng::Log::Error(
+        "UserDataManager: the saved record \"{}\" {}; it was reset to its first-run values and the stored text "
+        "kept under \"{}\"",
+        storeKey, why, backup);
+    record = R{};
+    return Loaded::Damaged;
+}
+
+#define RH_USER_RECORD(R)                                          \
+    template void UserRecordStore::Save<R>(const char*, const R&); \
+    template UserRecordStore::Loaded UserRecordStore::Load<R>(const char*, R&);
+RH_USER_RECORD(UserData)
+RH_USER_RECORD(UserItemData)
+RH_USER_RECORD(UserBaseItemData)
+RH_USER_RECORD(UserRewardStepData)
+#undef RH_USER_RECORD

@@ -1,0 +1,46 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/base/AnimationCurve.h"
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Camera;
+}
+
+/// Opens early stages close on the player and pulls back to the whole stage;
+/// the end of the pull-back opens play.
+class CameraZoomInOut : public eng::Component {
+    RH_COMPONENT(CameraZoomInOut)
+public:
+    void Describe(eng::Fields& f) override;
+
+    /// Jumps to the close view of pos; a given camera is the one zoomed from now on.
+    void Init(const glm::vec3& pos, eng::Camera* _camera);
+    void ZoomOut();
+
+    eng::Camera* GetCamera() const;
+    bool Zooming() const { return zoom && zoomOut; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    eng::Routine FinishZoomOut();
+    void EnsureStarted();
+
+    float inOutTime = 1.5f;
+    eng::AnimationCurve animationCurve = eng::AnimationCurve::EaseInOut();
+    float orthographicSizeIn = 5;
+    float orthographicSizeOut = 10;
+    float moveTime = 1;
+
+    eng::Ref<eng::Camera> camera;
+    float posY = 0, posZ = 0;
+    glm::vec3 zoomOutStartPos{0}, zoomOutEndPos{0};
+    bool zoom = false, zoomOut = false;
+    float curTime = 0;
+    bool started = false;
+};

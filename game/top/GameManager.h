@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/base/Object.h"
+#include "game/base/SceneSingleton.h"
+
+class Player;
+class CameraZoomInOut;
+class CameraShake;
+
+/// The top-level controller: finishes start-up, paces vibration, takes the
+/// launch gesture and holds the hidden debug mode.
+class GameManager : public SceneSingleton<GameManager> {
+    RH_COMPONENT(GameManager)
+public:
+    void Describe(eng::Fields& f) override;
+
+    /// The last step of start-up; called once by the loading manager.
+    void InitGame();
+    /// Launch request from the play screen's joystick; z in degrees.
+    void Launcher(float _z);
+    /// One paced haptic pulse.
+    void Vibrate();
+
+    static constexpr float VIBRATE_INTERVAL = 0.1f;  ///< seconds between two pulses at least
+
+    bool LaunchHead() const { return launchHead; }
+    Player* GetPlayer() const;
+    void SetPlayer(Player* p);
+    CameraZoomInOut* GetCameraZoomInOut() const;
+    CameraShake* GetCameraShake() const;
+
+    bool IsDebugMode = false;
+    int DebugClickCount = 0;
+    bool initGameCalled = false;
+
+protected:
+    void Init() override;
+
+private:
+    eng::Routine OnInitialized_OrvexKit();
+    eng::Routine LoadGame();
+
+    bool launchHead = false;  ///< content: launch the head instead of the fist
+    float m_prevVibrateTIme = 0;
+    eng::Ref<Player> player;
+    eng::Ref<CameraZoomInOut> cameraZoomInOut;
+    eng::Ref<CameraShake> cameraShake;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the component types of this module that content may name.
+void RegisterUIComponents();

@@ -1,0 +1,211 @@
+// Renders the inventory's card pictures from the character and punch
+// templates, so every card shows exactly what plays; optionally also a
+// contact sheet of all cards and of every character standing on stage 1.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/content/Template.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/top/GameComponents.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+#include "tools/StageCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Card {
+    std::string templatePath;
+    fs::path out;
+    glm::vec2 centre;
+    float halfSize;  ///< world units from the centre to the picture's edge
+};
+
+constexpr int CARD_PIXELS = 256;
+
+/// Box-filtered shrink of src into a w x h picture (aspect kept by the caller).
+eng::Bitmap Shrink(const eng::Bitmap& src, int w, int h) {
+    eng::Bitmap dst(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * src.Width() / w, x1 = std::max(x0 + 1, (x + 1) * src.Width() / w);
+            const int y0 = y * src.Height() / h, y1 = std::max(y0 + 1, (y + 1) * src.Height() / h);
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const auto& c = src.At(sx, sy);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                    ++n;
+                }
+            auto& d = dst.At(x, y);
+            d.a = static_cast<uint8_t>(a / n);
+            d.r = static_cast<uint8_t>(a ? r / a : 0);
+            d.g = static_cast<uint8_t>(a ? g / a : 0);
+            d.b = static_cast<uint8_t>(a ? b / a : 0);
+        }
+    return dst;
+}
+
+/// Draws src over dst at (ox, oy), blending by src's alpha.
+void Paste(eng::Bitmap& dst, const eng::Bitmap& src, int ox, int oy) {
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            const int dx = ox + x, dy = oy + y;
+            if (dx < 0 || dy < 0 || dx >= dst.Width() || dy >= dst.Height()) continue;
+            const auto& s = src.At(x, y);
+            auto& d = dst.At(dx, dy);
+            const unsigned sa = s.a, da = 255 - sa;
+            d.r = static_cast<uint8_t>((s.r * sa + d.r * da) / 255);
+            d.g = static_cast<uint8_t>((s.g * sa + d.g * da) / 255);
+            d.b = static_cast<uint8_t>((s.b * sa + d.b * da) / 255);
+            d.a = 255;
+        }
+}
+
+/// One template alone on a transparent background, drawn at twice the size and halved for smooth edges.
+eng::Bitmap RenderCard(const fs::path& contentDir, const Card& card) {
+    SingletonRegistry::ResetAll();
+    eng::EngineConfig cfg;
+    cfg.contentDir = contentDir;
+    cfg.headless = true;
+    eng::Engine engine(cfg);
+    RegisterGameComponents();
+    eng::Screen::SetSize(CARD_PIXELS * 2, CARD_PIXELS * 2);
+    eng::SceneObject* obj = eng::Instantiate(card.templatePath);
+    if (!obj) {
+        eng::Log::Error("No template {}", card.templatePath);
+        return {};
+    }
+    auto* camObj = engine.GetScene().CreateObject("Card Camera");
+    camObj->GetTransform()->SetPosition({card.centre.x, card.centre.y, -10});
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    cam->orthographicSize = card.halfSize;
+    cam->backgroundColor = eng::Color{0, 0, 0, 0};
+    engine.Advance(eng::Engine::kHeadlessFrame);
+    auto* rs = engine.FindSystem<eng::RenderSystem>();
+    eng::Bitmap big = rs ? rs->RenderOffscreen(CARD_PIXELS * 2, CARD_PIXELS * 2) : eng::Bitmap{};
+    engine.ApplicationQuit();
+    return big.Empty() ? big : big.Downsampled2x();
+}
+
+/// Stage 1 as a player sees it with character id equipped, a second after play opens.
+eng::Bitmap RenderOnStage(const fs::path& contentDir, int chId) {
+    const fs::path data = fs::temp_directory_path() / ("rh_cards_" + std::to_string(chId));
+    eng::Bitmap shot;
+    {
+        StageSession session(contentDir, data);
+        session.beforeStage = [chId] { UserDataManager::instance()->EquipItem(ItemType::Ch, chId); };
+        if (session.Open(1, 1)) {
+            session.Wait(1.0f);
+            if (auto* rs = session.GetEngine().FindSystem<eng::RenderSystem>()) shot = rs->RenderOffscreen(540, 960);
+        } else {
+            eng::Log::Error("Stage 1 with character {}: {}", chId, session.problem);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return shot;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Render the inventory card pictures from the templates"};
+    std::string contentDir = RH_CONTENT_DIR, sheet;
+    bool noCards = false;
+    app.add_option("--content-dir", contentDir, "Content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--sheet", sheet, "Also write a contact sheet of every card and every character on stage 1");
+    app.add_flag("--no-cards", noCards, "Leave the card pictures as they are (with --sheet)");
+    CLI11_PARSE(app, argc, argv);
+
+    // The table rows, read once through the game's own loader.
+    std::vector<TableChInfo> chars;
+    std::vector<TablePunchInfo> punches;
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = contentDir;
+        cfg.headless = true;
+        eng::Engine engine(cfg);
+        RegisterGameComponents();
+        bool loaded = false;
+        TableManager::instance()->LoadGameTable([&] { loaded = true; });
+        if (!loaded) {
+            eng::Log::Error("The tables under {} did not load", contentDir);
+            return 1;
+        }
+        chars = TableManager::instance()->ChInfoList();
+        punches = TableManager::instance()->PunchInfoList();
+        SingletonRegistry::ResetAll();
+    }
+
+    const fs::path root(contentDir);
+    std::vector<Card> cards;
+    // A character stands from its feet at 0 to a hat at about 2.4; a held punch sits round its mount.
+    for (const auto& c : chars)
+        cards.push_back({"Prefab/Character/" + c.name, root / "Image/Character" / (c.image + ".png"), {0, 1.2f}, 1.3f});
+    for (const auto& p : punches)
+        cards.push_back({"Prefab/Punch/" + p.punchName, root / "Image/Punch" / (p.image + ".png"), {0, 0}, 0.4f});
+
+    std::vector<eng::Bitmap> pictures;
+    for (const auto& card : cards) {
+        eng::Bitmap pic;
+        if (noCards) {
+            if (auto loaded = eng::Bitmap::LoadPng(card.out)) pic = *loaded;
+        } else {
+            pic = RenderCard(root, card);
+            std::error_code ec;
+            fs::create_directories(card.out.parent_path(), ec);
+            if (pic.Empty() || !pic.SavePng(card.out)) {
+                eng::Log::Error("Could not write {}", card.out.string());
+                return 1;
+            }
+            eng::Log::Info("Wrote {}", card.out.string());
+        }
+        pictures.push_back(std::move(pic));
+    }
+    if (sheet.empty()) return 0;
+
+    // Cards in two rows of seven on cell-coloured tiles, then the eight stage shots in two rows of four.
+    constexpr int TILE = 150, GAP = 10, SHOT_W = 270, SHOT_H = 480;
+    const int width = 4 * SHOT_W + 5 * GAP;
+    const int cardRows = (static_cast<int>(pictures.size()) + 6) / 7;
+    const int shotRows = (static_cast<int>(chars.size()) + 3) / 4;
+    const int height = GAP + cardRows * (TILE + GAP) + shotRows * (SHOT_H + GAP);
+    eng::Bitmap out(width, height, {245, 240, 230, 255});
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int col = static_cast<int>(i % 7), row = static_cast<int>(i / 7);
+        const int x = GAP + col * (TILE + GAP), y = GAP + row * (TILE + GAP);
+        Paste(out, eng::Bitmap(TILE, TILE, {255, 214, 102, 255}), x, y);
+        if (!pictures[i].Empty()) Paste(out, Shrink(pictures[i], TILE, TILE), x, y);
+    }
+    const int shotTop = GAP + cardRows * (TILE + GAP);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        eng::Bitmap shot = RenderOnStage(root, chars[i].id);
+        if (shot.Empty()) continue;
+        const int col = static_cast<int>(i % 4), row = static_cast<int>(i / 4);
+        Paste(out, Shrink(shot, SHOT_W, SHOT_H), GAP + col * (SHOT_W + GAP), shotTop + row * (SHOT_H + GAP));
+    }
+    if (!out.SavePng(sheet)) {
+        eng::Log::Error("Could not write {}", sheet);
+        return 1;
+    }
+    eng::Log::Info("Wrote {}", sheet);
+    return 0;
+}
