@@ -10,6 +10,7 @@
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
 #include "game/top/GameBoot.h"
+#include "game/ui/StartScreens.h"
 
 namespace fs = std::filesystem;
 
@@ -56,11 +57,22 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
+    std::string screen;
+    app.add_option("--screen", screen, "Open this screen straight after start-up (inventory)");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
+    }
+    if (!screen.empty()) {
+        if (!StartScreens::IsKnown(screen)) {
+            std::string names;
+            for (const auto& n : StartScreens::Names()) names += (names.empty() ? "" : ", ") + n;
+            eng::Log::Error("--screen {} is not a screen; try one of: {}", screen, names);
+            return 2;
+        }
+        StartScreens::Request(screen);
     }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.

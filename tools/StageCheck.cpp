@@ -32,12 +32,13 @@ glm::vec2 DirectionOf(float degrees) {
 }
 }  // namespace
 
-StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
+StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                           std::uint32_t seed) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
     SingletonRegistry::ResetAll();
-    GameRandom::Seed(12345);
+    GameRandom::Seed(seed);
     eng::EngineConfig cfg;
     cfg.contentDir = contentDir;
     cfg.dataDir = dataDir;
@@ -146,9 +147,10 @@ StageSandbox::StageSandbox(std::filesystem::path contentDir, std::filesystem::pa
 StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
     StageRun run;
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
-    StageSession session(content_, data_);
+    StageSession session(content_, data_, seed);
     session.beforeStage = beforeStage;
     if (const char* shots = std::getenv("RH_STAGE_SHOTS")) session.shotDir = shots;  // pictures of the run
+    if (const char* every = std::getenv("RH_STAGE_SHOT_EVERY")) session.shotEvery = std::strtof(every, nullptr);
     if (!session.Open(mode, stageNo)) {
         run.problem = session.problem;
         run.seconds = eng::Time::TimeSinceStart();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,8 +43,10 @@ class Engine;
 /// drive frame by frame.
 class StageSession {
 public:
-    StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                 std::uint32_t seed = kDefaultSeed);
     ~StageSession();
+    static constexpr std::uint32_t kDefaultSeed = 12345;
     StageSession(const StageSession&) = delete;
     StageSession& operator=(const StageSession&) = delete;
 
@@ -85,6 +88,9 @@ class StageSandbox {
 public:
     StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir);
     StageRun Play(int mode, int stage, const std::vector<LaunchPlan>& plan) const;
+    /// The game's chance (faces, blast throws, shakes) is seeded with this, so a plan
+    /// can be tried under several and shown not to hang on one lucky roll.
+    std::uint32_t seed = StageSession::kDefaultSeed;
     /// Passed on to each session (see StageSession::beforeStage).
     std::function<void()> beforeStage;
 

@@ -4,6 +4,12 @@
 // angle in degrees (0 up, 90 left, 270 right), optionally "~turn@cs" to turn
 // the joystick to another angle that many hundredths of a second into the flight.
 
+#include <cstdint>
+
+/// Seeds every stored plan must clear under: one that wins only on a lucky roll
+/// (a corpse thrown onto the player, a blast that happens to reach) is a fault.
+inline constexpr std::uint32_t kPlanSeeds[] = {12345, 1, 2, 3, 4, 5};
+
 struct StoredPlan {
     int mode;
     int stage;

@@ -1,5 +1,6 @@
 // Loads every stage of the stage table and searches headless for launches
 // that clear it; prints a line per stage and exits non-zero if any fails.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,41 @@
 #include "game/data/TableManager.h"
 #include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
+#include "tools/StagePlans.h"
+
+namespace {
+std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
+    std::vector<std::uint32_t> seeds;
+    std::istringstream in(text);
+    for (std::string word; std::getline(in, word, ',');) {
+        try {
+            seeds.push_back(static_cast<std::uint32_t>(std::stoul(word)));
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    return seeds;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    // "--seeds 1,2,3" replays every stored plan under each seed; a plan that clears
+    // under one roll of the dice and fails under another is a fault in the stage.
+    std::vector<std::uint32_t> seeds(std::begin(kPlanSeeds), std::end(kPlanSeeds));
+    std::vector<char*> args = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--seeds" && i + 1 < argc) {
+            seeds = ParseSeeds(argv[++i]);
+            if (seeds.empty()) {
+                std::fprintf(stderr, "stage_check: --seeds wants numbers separated by commas\n");
+                return 2;
+            }
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     std::filesystem::path content = argc > 1 && argv[1][0] ? argv[1] : RH_CONTENT_DIR;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "rubberhook-stage-check";
     std::vector<std::pair<int, int>> stages;
@@ -48,10 +82,16 @@ int main(int argc, char** argv) {
     if (argc > 3 && !only.empty()) {
         const std::vector<LaunchPlan> plan = ParsePlan(argv[3]);
         const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
-        const StageRun r = sandbox.Play(mode, stage, plan);
-        std::printf("cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", r.cleared, r.failed,
-                    r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds, r.problem.c_str());
-        return r.cleared ? 0 : 1;
+        bool all = true;
+        for (auto seed : seeds) {
+            sandbox.seed = seed;
+            const StageRun r = sandbox.Play(mode, stage, plan);
+            std::printf("seed %u cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", seed,
+                        r.cleared, r.failed, r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds,
+                        r.problem.c_str());
+            all = all && r.cleared;
+        }
+        return all ? 0 : 1;
     }
     // RH_STAGE_DIFFICULTY=1 prints, per stage, the share of a fan of straight aims that clears it
     // with one launch and the fewest launches the search needs: the difficulty curve.
@@ -73,22 +113,34 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
         StageSearch s;
         std::string how = "searched";
+        bool storedFailed = false;
         if (const char* stored = StoredPlanOf(mode, stage); stored && !alwaysSearch) {
             s.plan = ParsePlan(stored);
-            s.best = sandbox.Play(mode, stage, s.plan);
             how = "stored";
+            for (auto seed : seeds) {
+                sandbox.seed = seed;
+                s.best = sandbox.Play(mode, stage, s.plan);
+                if (!s.best.cleared) {
+                    how = "stored plan fails under seed " + std::to_string(seed);
+                    storedFailed = true;
+                    break;
+                }
+            }
+            sandbox.seed = seeds.front();
         }
         if (!s.best.cleared && s.best.problem.empty()) {
             s = SearchClear(sandbox, mode, stage);
-            how = "searched";
+            how = storedFailed ? how + "; searched" : "searched";
         }
         std::string plan = FormatPlan(s.plan) + " (" + how + ")";
         if (!s.best.problem.empty()) plan = s.best.problem;
         if (showHash) plan += " hash " + std::to_string(s.best.stateHash);
-        std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, s.best.cleared ? "yes" : "NO",
+        // A stored plan that fails under any seed fails the check even when a search finds another.
+        const bool ok = s.best.cleared && !storedFailed;
+        std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, ok ? "yes" : "NO",
                     s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());
         std::fflush(stdout);
-        if (!s.best.cleared) ++failures;
+        if (!ok) ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -5,21 +5,11 @@
 
 #include "engine/base/EngineSystem.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderPass.h"
 
 namespace eng {
 
-class Camera;
-class Engine;
 class RenderDevice;
-
-/// Drawing that is not a scene renderer (the UI's canvases): per camera,
-/// after that camera's renderers, and once over everything.
-class RenderPass {
-public:
-    virtual ~RenderPass() = default;
-    virtual void DrawForCamera(RenderDevice&, const Camera&) {}
-    virtual void DrawOverlay(RenderDevice&) {}
-};
 
 /// Draws the scene: every enabled camera in depth order clears its viewport
 /// and draws the renderers of its layers, sorted; the UI passes follow. The

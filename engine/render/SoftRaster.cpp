@@ -48,6 +48,67 @@ inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
             static_cast<uint8_t>(a + 0.5f)};
 }
 
+// Edge functions, each positive inside; ties go by a top-left rule so
+// triangles sharing an edge cover each pixel once.
+struct Edge {
+    float A, B, C, invA;
+    bool owns;
+};
+
+inline Edge MakeEdge(glm::vec2 p, glm::vec2 q) {
+    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, 0, false};
+    e.owns = e.A > 0 || (e.A == 0 && e.B < 0);
+    e.invA = e.A != 0 ? 1.0f / e.A : 0;
+    return e;
+}
+
+// The exact span of pixel centres of row py inside all three edges (an edge
+// owns its boundary by the top-left rule): thin slivers cost only their
+// length, and no pixel needs testing. False when the row misses.
+inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
+    for (const auto& e : edges) {
+        const float k = e.B * py + e.C;
+        if (e.A > 0) {
+            const float t = -k * e.invA - 0.5f;
+            xs = std::max(xs, e.owns ? static_cast<int>(std::ceil(t)) : static_cast<int>(std::floor(t)) + 1);
+        } else if (e.A < 0) {
+            const float t = -k * e.invA - 0.5f;
+            xe = std::min(xe, e.owns ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t)) - 1);
+        } else if (k < 0 || (k == 0 && !e.owns)) {
+            return false;
+        }
+    }
+    return xs <= xe;
+}
+
+// One row's pixels, colours (and texture) interpolated by barycentric weights.
+inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
+                      const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth) {
+    for (int x = xs; x <= xe; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        const float w0 = e[0].A * px + e[0].B * py + e[0].C;
+        const float w1 = e[1].A * px + e[1].B * py + e[1].C;
+        const float w2 = e[2].A * px + e[2].B * py + e[2].C;
+        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+        float r = a.color.r * l0 + b.color.r * l1 + c.color.r * l2;
+        float g = a.color.g * l0 + b.color.g * l1 + c.color.g * l2;
+        float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
+        float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
+        if (tex) {
+            const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
+            const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
+            const Color32 t = Sample(*tex, u, v, smooth);
+            r = r * t.r / 255.0f;
+            g = g * t.g / 255.0f;
+            bl = bl * t.b / 255.0f;
+            al = al * t.a / 255.0f;
+        }
+        // Pixels on the span's rim may lie a hair outside: keep values in range.
+        auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+        Blend(row[x], ch(r), ch(g), ch(bl), ch(al));
+    }
+}
+
 }  // namespace
 
 void SoftRaster::SetClip(const PixelRect* clip) {
@@ -125,73 +186,21 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     maxY = std::min(maxY, cy1 - 1);
     if (minX > maxX || minY > maxY) return;
 
-    // Edge functions, each positive inside; ties go by a top-left rule so
-    // triangles sharing an edge cover each pixel once.
-    struct Edge {
-        float A, B, C, invA;
-        bool owns;
-    };
-    auto edge = [](glm::vec2 p, glm::vec2 q) {
-        Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, 0, false};
-        e.owns = e.A > 0 || (e.A == 0 && e.B < 0);
-        e.invA = e.A != 0 ? 1.0f / e.A : 0;
-        return e;
-    };
-    const Edge e0 = edge(b.position, c.position), e1 = edge(c.position, a.position), e2 = edge(a.position, b.position);
+    const Edge edges[3] = {MakeEdge(b.position, c.position), MakeEdge(c.position, a.position),
+                           MakeEdge(a.position, b.position)};
     const float inv = 1.0f / area;
     const bool flat = !tex && a.color == b.color && b.color == c.color;
-    const Edge edges[3] = {e0, e1, e2};
     for (int y = minY; y <= maxY; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        // The exact span of pixel centres inside all three edges (an edge
-        // owns its boundary by the top-left rule): thin slivers cost only
-        // their length, and no pixel needs testing.
         int xs = minX, xe = maxX;
-        bool empty = false;
-        for (const auto& e : edges) {
-            const float k = e.B * py + e.C;
-            if (e.A > 0) {
-                const float t = -k * e.invA - 0.5f;
-                xs = std::max(xs, e.owns ? static_cast<int>(std::ceil(t)) : static_cast<int>(std::floor(t)) + 1);
-            } else if (e.A < 0) {
-                const float t = -k * e.invA - 0.5f;
-                xe = std::min(xe, e.owns ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t)) - 1);
-            } else if (k < 0 || (k == 0 && !e.owns)) {
-                empty = true;
-            }
-        }
-        if (empty || xs > xe) continue;
+        if (!RowSpan(edges, py, xs, xe)) continue;
         Color32* row = &target_.At(0, y);
-        if (flat) {
-            if (a.color.a == 255) {
-                std::fill(row + xs, row + xe + 1, a.color);
-            } else {
-                for (int x = xs; x <= xe; ++x) Blend(row[x], a.color.r, a.color.g, a.color.b, a.color.a);
-            }
-            continue;
-        }
-        for (int x = xs; x <= xe; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float w0 = e0.A * px + e0.B * py + e0.C;
-            const float w1 = e1.A * px + e1.B * py + e1.C;
-            const float w2 = e2.A * px + e2.B * py + e2.C;
-            const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-            float r = a.color.r * l0 + b.color.r * l1 + c.color.r * l2;
-            float g = a.color.g * l0 + b.color.g * l1 + c.color.g * l2;
-            float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
-            float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
-            if (tex) {
-                const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
-                const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
-                const Color32 t = Sample(*tex, u, v, smooth);
-                r = r * t.r / 255.0f;
-                g = g * t.g / 255.0f;
-                bl = bl * t.b / 255.0f;
-                al = al * t.a / 255.0f;
-            }
-            // Pixels on the span's rim may lie a hair outside: keep values in range.
-            auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-            Blend(row[x], ch(r), ch(g), ch(bl), ch(al));
+        if (!flat) {
+            ShadeSpan(row, xs, xe, py, edges, inv, a, b, c, tex, smooth);
+        } else if (a.color.a == 255) {
+            std::fill(row + xs, row + xe + 1, a.color);
+        } else {
+            for (int x = xs; x <= xe; ++x) Blend(row[x], a.color.r, a.color.g, a.color.b, a.color.a);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroupUtil.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {

@@ -25,10 +25,4 @@ bool Graphic::Raycast(glm::vec2 screen) const {
     return rt && rt->ContainsScreenPoint(screen);
 }
 
-void CanvasGroup::Describe(Fields& f) {
-    f("alpha", alpha);
-    f("interactable", interactable);
-    f("blocksRaycasts", blocksRaycasts);
-}
-
 }  // namespace eng

@@ -31,19 +31,4 @@ private:
     Color tint_ = Color::White();
 };
 
-/// Fades and blocks a whole subtree.
-class CanvasGroup : public Component {
-    RH_COMPONENT(CanvasGroup)
-public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    void Describe(Fields& f) override;
-};
-
-/// Clips the subtree to this element's rectangle (scrolled lists).
-class RectMask2D : public Component {
-    RH_COMPONENT(RectMask2D)
-};
-
 }  // namespace eng

@@ -2,14 +2,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/ExplosionStamp.h"
+#include "game/actors/GameHost.h"
 #include "game/base/GameRandom.h"
 #include "game/effects/CameraShake.h"
-#include "game/top/GameManager.h"
 
 void Bomb::Describe(eng::Fields& f) {
     f("explosion", explosion);
@@ -52,7 +53,7 @@ void Bomb::GoOff() {
     } else {
         eng::Log::Warning("Bomb {}: no blast template", Owner()->Name());
     }
-    if (auto* gm = GameManager::instance())
+    if (auto* gm = GameHost::Get())
         if (auto* shake = gm->GetCameraShake()) shake->Shake(true);
     Owner()->GetScene()->Destroy(Owner());
 }

@@ -8,22 +8,21 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
+#include "game/actors/GameHost.h"
+#include "game/actors/HealthBars.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
+#include "game/actors/StageHost.h"
 #include "game/base/GameRandom.h"
 #include "game/effects/EffectManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/sounds/SoundManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
-#include "game/ui/Item_Hp.h"
-#include "game/ui/UIManager.h"
 
 using eng::Log;
 
@@ -132,7 +131,7 @@ void Enemy::SetMotion(MotionType motion) {
 
 void Enemy::SetScareFacialRotate() {
     if (isDie || motionType != MotionType::Scare) return;
-    auto* p = GameManager::instance()->GetPlayer();
+    auto* p = GameHost::Get()->GetPlayer();
     auto* flight = p ? p->MissileMove() : nullptr;
     if (!flight) return;
     const glm::vec3 target = flight->GetTransform()->Position();
@@ -155,12 +154,12 @@ void Enemy::SetHp() {
 }
 
 void Enemy::ShowHpBar() {
-    item_Hp = UIManager::instance()->ShowHP(Owner(), maxHP > 0 ? hp / maxHP : 0.0f);
+    item_Hp = HealthBars::Get()->ShowHealthBar(Owner(), maxHP > 0 ? hp / maxHP : 0.0f);
     hpBarShown = item_Hp != nullptr;
 }
 
 void Enemy::ReturnHpBar() {
-    if (auto* bar = item_Hp.get()) UIManager::instance()->ReturnHP(Owner()->GetInstanceID(), bar);
+    if (auto* bar = item_Hp.get()) HealthBars::Get()->ReturnHealthBar(Owner()->GetInstanceID(), bar);
     item_Hp = nullptr;
     hpBarShown = false;
 }
@@ -202,7 +201,7 @@ void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
     Ragdoll::Bleed(tr_effectBlood.get(), p, false, false);
     if (other->CompareTag("Explosion")) ragdoll.ThrowByBlast(other, p);
     if (hpBarShown) ReturnHpBar();
-    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
+    StageHost::Get()->CheckClear();
 }
 
 void Enemy::OnTriggerEnter2D(eng::Collider2D* other) {
@@ -217,5 +216,5 @@ void Enemy::Die(const glm::vec3& pos) {
     RagdollOn();
     Ragdoll::Bleed(tr_effectBlood.get(), pos, true, true);
     if (hpBarShown) ReturnHpBar();
-    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckClear();
+    StageHost::Get()->CheckClear();
 }

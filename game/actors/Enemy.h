@@ -15,7 +15,6 @@ class MeshRenderer;
 class Rigidbody2D;
 class Texture;
 }  // namespace eng
-class Item_Hp;
 
 /// An enemy of the stage: idles, dances, is scared by the fist, may hold a
 /// shield and have hit points, and becomes a ragdoll when it dies.
@@ -76,5 +75,5 @@ private:
     std::shared_ptr<eng::Texture> baseFacial;
     MotionType motionType = MotionType::None;
     bool hpBarShown = false;
-    eng::Ref<Item_Hp> item_Hp;
+    eng::Ref<eng::Component> item_Hp;  ///< the health bar shown over this enemy
 };

@@ -10,14 +10,3 @@ void Explosion::Describe(eng::Fields& f) {
     f("upliftModifier", upliftModifier);
     f("punchExplosion", punchExplosion);
 }
-
-BlastValues BlastValues::Of(const eng::SceneObject* blast) {
-    BlastValues v;
-    if (const auto* e = blast ? blast->GetComponent<Explosion>() : nullptr) {
-        v.punchExplosion = e->PunchExplosion();
-        v.radius = e->ExplosionRadius();
-        v.uplift = e->UpliftModifier();
-        v.force = e->AddForce();
-    }
-    return v;
-}

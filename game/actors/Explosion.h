@@ -25,12 +25,3 @@ private:
     float upliftModifier = DEFAULT_UPLIFT;
     bool punchExplosion = false;  ///< thrown along the fist's flight, not away from the blast
 };
-
-/// The blast values a body struck by an "Explosion" object uses.
-struct BlastValues {
-    bool punchExplosion = false;
-    float radius = Explosion::DEFAULT_RADIUS;
-    float uplift = Explosion::DEFAULT_UPLIFT;
-    float force = Explosion::DEFAULT_FORCE;
-    static BlastValues Of(const eng::SceneObject* blast);
-};

@@ -6,13 +6,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleSpawner.h"
 #include "engine/terrain/ExplosionStamp.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/MissileMovement.h"
+#include "game/actors/StageHost.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 
 void Missile::OnEnable() {
     isCollision = false;
@@ -32,8 +31,8 @@ void Missile::OnCollisionEnter2D(const eng::Collision2D&) {
                                                              GetTransform()->Position(), false, false);
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();
     if (auto* m = GetComponent<MissileMovement>()) m->StartReturn();
-    if (auto* shake = GameManager::instance()->GetCameraShake()) shake->Shake(false);
-    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckMissile();
+    if (auto* shake = GameHost::Get()->GetCameraShake()) shake->Shake(false);
+    StageHost::Get()->CheckMissile();
 }
 
 void Missile::MoveComplete() {

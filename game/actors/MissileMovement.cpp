@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/Scene.h"
@@ -14,14 +15,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
+#include "game/actors/StageHost.h"
+#include "game/actors/SteerInput.h"
 #include "game/resources/ResourceManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPlay.h"
 
 void MissileMovement::Describe(eng::Fields& f) {
     f("launchObj", launchObj);
@@ -34,11 +33,11 @@ void MissileMovement::Describe(eng::Fields& f) {
 }
 
 void MissileMovement::Start() {
-    auto* play = UIManager::instance()->UiPlay();
-    joystick = play ? play->Joystick() : nullptr;
+    auto* steer = SteerInput::Get();
+    joystick = steer ? steer->Joystick() : nullptr;
     if (!joystick) joystick = Owner()->GetScene()->FindObjectOfType<eng::Joystick>(true);
     enemies.clear();
-    if (auto* stage = StageManager::instance()->CurrentStage()) enemies = stage->Enemies();
+    enemies = StageHost::Get()->StageEnemies();
 }
 
 int MissileMovement::LinePointCount() const {
@@ -71,7 +70,7 @@ void MissileMovement::AddLinePoint(const glm::vec3& point) {
 void MissileMovement::StartReturn(WeaponType) {
     if (back) return;
     back = true;
-    if (auto* p = GameManager::instance()->GetPlayer()) p->SetFacial(FacialType::None);
+    if (auto* p = GameHost::Get()->GetPlayer()) p->SetFacial(FacialType::None);
     curBack = LinePointCount() - 1;
     if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
     if (particleSystem) particleSystem->Stop();
@@ -124,7 +123,7 @@ void MissileMovement::LateUpdate() {
         step -= dist;
     }
     // Home at the wrist.
-    if (auto* p = GameManager::instance()->GetPlayer()) {
+    if (auto* p = GameHost::Get()->GetPlayer()) {
         p->SetIdle();
         if (auto* punch = GetComponent<Punch>(); punch && punch->IsDrillPunch()) p->SetPunch();
     }
@@ -133,7 +132,7 @@ void MissileMovement::LateUpdate() {
 }
 
 void MissileMovement::SetEnemyMotion() {
-    const float scare = StageManager::instance()->ScareMinDistance();
+    const float scare = StageHost::Get()->ScareMinDistance();
     const glm::vec3 me = GetTransform()->Position();
     for (auto& e : enemies) {
         if (!e || e->isDie) continue;

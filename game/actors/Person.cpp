@@ -5,18 +5,17 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/Punch.h"
+#include "game/actors/StageHost.h"
 #include "game/effects/EffectManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/sounds/SoundManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 
 using eng::Log;
 
@@ -79,7 +78,7 @@ void Person::RagdollOn() {
 }
 
 eng::Routine Person::Fail() {
-    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+    co_await StageHost::Get()->StageFail(true, StageFailCause::BystanderHurt);
 }
 
 void Person::StartFail() {

@@ -6,21 +6,21 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Punch.h"
+#include "game/actors/StageHost.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/effects/EffectManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/sounds/SoundManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 
 using eng::Log;
 
@@ -118,14 +118,13 @@ glm::quat Player::AimRotation(float z) const {
 }
 
 bool Player::LaunchJoystick(float z) {
-    if (StageManager::instance()->StageResult || missileMove) return false;
+    if (StageHost::Get()->HasStageResult() || missileMove) return false;
     SetFacial(FacialType::Launch);
     const glm::quat q = AimRotation(z);
-    auto* stage = StageManager::instance()->CurrentStage();
-    eng::SceneObject* parent = stage ? stage->Owner() : nullptr;
+    eng::SceneObject* parent = StageHost::Get()->StageRoot();
     auto* res = eng::Resources::Current();
 
-    if (GameManager::instance()->LaunchHead()) {
+    if (GameHost::Get()->LaunchHead()) {
         if (!launchHead || !rotateHead) return false;
         SetActive(headObj, false);
         eng::SceneObject* o = eng::Instantiate(*launchHead.get(), parent);
@@ -195,7 +194,7 @@ void Player::SetIdle() {
             t->SetRotation(glm::angleAxis(glm::radians(armRot.z), glm::vec3(0, 0, 1)));
     }
     SetActive(launchPos, true);
-    if (GameManager::instance()->LaunchHead()) SetActive(headObj, true);
+    if (GameHost::Get()->LaunchHead()) SetActive(headObj, true);
 }
 
 void Player::DestroyFlight() {
@@ -235,7 +234,7 @@ void Player::LateUpdate() {
 }
 
 eng::Routine Player::StartFail() {
-    if (auto* stage = StageManager::instance()->CurrentStage()) co_await stage->StageFail(true);
+    co_await StageHost::Get()->StageFail(true, StageFailCause::PlayerKnockedOut);
 }
 
 void Player::Die(const glm::vec3& pos) {
@@ -252,12 +251,12 @@ void Player::Die(const glm::vec3& pos) {
 
 void Player::OnTriggerEnter2D(eng::Collider2D* other) {
     if (!other || !other->CompareTag("Metaball_liquid")) return;
-    if (StageManager::instance()->StageResult || isDie) return;
+    if (StageHost::Get()->HasStageResult() || isDie) return;
     Die({0, 0, 0});
 }
 
 void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
-    if (!init || isDie || StageManager::instance()->StageResult || !c.gameObject) return;
+    if (!init || isDie || StageHost::Get()->HasStageResult() || !c.gameObject) return;
     const bool blast = c.gameObject->CompareTag("Explosion");
     const bool deadly = c.gameObject->CompareTag("Missile") || blast || (rig && rig->Speed() > DEADLY_SPEED) ||
                         glm::length(c.relativeVelocity) > DEADLY_SPEED;

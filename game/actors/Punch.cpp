@@ -10,16 +10,15 @@
 #include "engine/terrain/RepeatStamp.h"
 #include "game/actors/Bomb.h"
 #include "game/actors/Drill.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
+#include "game/actors/StageHost.h"
 #include "game/actors/Weapon.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 
 void Punch::Describe(eng::Fields& f) {
     f("punch", punch);
@@ -53,7 +52,7 @@ void Punch::OnEnable() {
 }
 
 eng::Routine Punch::StartWindow() {
-    co_await eng::WaitSeconds(GameManager::instance()->LaunchHead() ? HEAD_START_WINDOW : START_WINDOW);
+    co_await eng::WaitSeconds(GameHost::Get()->LaunchHead() ? HEAD_START_WINDOW : START_WINDOW);
     // A drill stays a trigger the whole flight; a fist meets things solidly.
     if (auto* c = Circle()) c->SetTrigger(drill.get() != nullptr);
     isInit = true;
@@ -146,7 +145,7 @@ void Punch::OnCollisionEnter2D(const eng::Collision2D& c) {
         c.gameObject->GetTransform()->SetLocalPosition({0, 0, 0});
         StartFlightReturn();
         // The flight has ended all the same: the stage counts it (no shake, no blast).
-        if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckMissile();
+        StageHost::Get()->CheckMissile();
         return;
     }
     OnExplosionPunch(c.gameObject);
@@ -167,12 +166,12 @@ void Punch::OnExplosionPunch(eng::SceneObject*) {
     loadWeapon = nullptr;
     drill = nullptr;
     if (punch) punch->SetActive(true);
-    const EffectType type = weaponType == WeaponType::Glove         ? EffectType::GloveExplosion
-                            : GameManager::instance()->LaunchHead() ? EffectType::HeadExplosion
-                                                                    : EffectType::PunchExplosion;
+    const EffectType type = weaponType == WeaponType::Glove ? EffectType::GloveExplosion
+                            : GameHost::Get()->LaunchHead() ? EffectType::HeadExplosion
+                                                            : EffectType::PunchExplosion;
     Effect* effect =
         EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
-    GameManager::instance()->Vibrate();
+    GameHost::Get()->Vibrate();
     // The blast cuts a crater in destructible ground.
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();
     StartFlightReturn();
@@ -189,7 +188,7 @@ void Punch::OnTriggerShield() {
     if (auto* w = loadWeapon.get()) Owner()->GetScene()->DestroyImmediate(w);
     loadWeapon = nullptr;
     drill = nullptr;
-    GameManager::instance()->Vibrate();
+    GameHost::Get()->Vibrate();
     if (punch) punch->SetActive(true);
     EffectManager::instance()->CreateEffect(GetTransform(), EffectType::ShieldExplosion, GetTransform()->Position(),
                                             false, false);
@@ -200,10 +199,10 @@ void Punch::OnTriggerShield() {
 void Punch::Return() {
     if (punch) punch->SetActive(true);
     StartFlightReturn();
-    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckMissile();
+    StageHost::Get()->CheckMissile();
 }
 
 void Punch::End() {
-    if (auto* shake = GameManager::instance()->GetCameraShake()) shake->Shake(false);
-    if (auto* stage = StageManager::instance()->CurrentStage()) stage->CheckMissile();
+    if (auto* shake = GameHost::Get()->GetCameraShake()) shake->Shake(false);
+    StageHost::Get()->CheckMissile();
 }

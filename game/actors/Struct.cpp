@@ -7,8 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Switch.h"
-#include "game/top/GameManager.h"
 
 void Struct::Describe(eng::Fields& f) {
     f("isCollisionPunch", isCollisionPunch);
@@ -26,7 +26,7 @@ void Struct::OnCollisionEnter2D(const eng::Collision2D& c) {
             radius = e->ExplosionRadius();
             uplift = e->UpliftModifier();
         }
-        GameManager::instance()->Vibrate();
+        GameHost::Get()->Vibrate();
         if (auto* body = GetComponent<eng::Rigidbody2D>())
             ExplosionForce::AddExplosionForce2(body, force, p, radius, uplift, true);
     } else if (c.gameObject->CompareTag("Punch") && isCollisionPunch) {

@@ -16,7 +16,6 @@
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/SwitchTargetAnim.h"
-#include "game/top/GameManager.h"
 
 namespace {
 eng::Animation* AnimOf(eng::SceneObject* o) {

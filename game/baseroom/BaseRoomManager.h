@@ -1,7 +1,7 @@
 #pragma once
 #include "game/base/SceneSingleton.h"
 
-/// The base room meta game. (Shell: the room comes with the base-room issue.)
+/// The base room meta game.
 class BaseRoomManager : public SceneSingleton<BaseRoomManager> {
     RH_COMPONENT(BaseRoomManager)
 public:

@@ -8,20 +8,9 @@
 #include "engine/content/Template.h"
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
+#include "game/effects/EffectData.h"
 
 class Effect;
-
-/// One effect type's registration, set in the content.
-struct EffectData {
-    EffectType effectType = EffectType::PunchExplosion;
-    eng::Asset<eng::Template> effectTemplate;  ///< carries an Effect component
-    float duration = 1;                        ///< seconds before it returns to its pool
-    void Describe(eng::Fields& f) {
-        f("effectType", effectType);
-        f("template", effectTemplate);
-        f("duration", duration);
-    }
-};
 
 /// Plays short visual effects from templates and recycles them per type.
 class EffectManager : public SceneSingleton<EffectManager> {

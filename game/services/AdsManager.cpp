@@ -2,8 +2,6 @@
 
 #include "engine/time/Time.h"
 #include "game/services/Analytics.h"
-#include "game/top/GameManager.h"
-#include "game/ui/UIManager.h"
 
 using eng::Log;
 using eng::PublisherKit;
@@ -37,7 +35,7 @@ void AdsManager::LoadRewardedAd() {
 }
 
 void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
-    if (GameManager::instance()->IsDebugMode && !UIManager::instance()->IsAdsOn) {
+    if (grantWithoutAd && grantWithoutAd()) {
         if (callback) callback(1);
         return;
     }
@@ -46,7 +44,7 @@ void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
     auto* kit = PublisherKit::Current();
     if (!kit || !kit->IsNetworkReachable()) {
         if (callback) callback(-1);
-        UIManager::instance()->SetErrorPopup(ErrorType::Internet);
+        if (onError) onError(ErrorType::Internet);
         return;
     }
     callbackRewardVideo = std::move(callback);
@@ -58,7 +56,7 @@ void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
         return;
     }
     Log::Info("RewardedAd.IsAdReady false");
-    UIManager::instance()->SetErrorPopup(ErrorType::Ads);
+    if (onError) onError(ErrorType::Ads);
     LoadRewardedAd();
     if (auto cb = std::move(callbackRewardVideo)) {
         callbackRewardVideo = nullptr;

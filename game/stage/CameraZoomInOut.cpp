@@ -6,10 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/stage/PlayView.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPlay.h"
 
 void CameraZoomInOut::Describe(eng::Fields& f) {
     f("inOutTime", inOutTime);
@@ -58,7 +57,7 @@ eng::Routine CameraZoomInOut::FinishZoomOut() {
     auto* stages = StageManager::instance();
     stages->StagePlay = true;
     if (auto* stage = stages->CurrentStage()) stage->SetHp();
-    if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+    if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
     zoomOut = zoom = false;
 }
 

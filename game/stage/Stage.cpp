@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
@@ -16,10 +17,9 @@
 #include "game/effects/EffectManager.h"
 #include "game/services/Analytics.h"
 #include "game/stage/CameraZoomInOut.h"
+#include "game/stage/PlayView.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPlay.h"
+#include "game/stage/StageScreens.h"
 
 using eng::Log;
 
@@ -51,7 +51,7 @@ void Stage::Init() {
 }
 
 eng::Routine Stage::StageInit() {
-    UIManager::instance()->ShowGold(false);
+    StageScreens::Get()->ShowGold(false);
     co_await eng::WaitSeconds(0.01f);
     SetStagePlayer();
     co_await eng::WaitSeconds(0.02f);
@@ -65,13 +65,14 @@ eng::Routine Stage::StageInit() {
         co_await eng::WaitSeconds(0.1f);
         stages->StagePlay = true;
         SetHp();
-        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
         co_return;
     }
     // An early stage opens close on the player and pulls back; the end of the
     // main camera's pull-back opens play.
     const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
-    auto* mainZoom = GameManager::instance()->GetCameraZoomInOut();
+    CameraZoomInOut* mainZoom = nullptr;
+    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
     if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
     if (mainZoom) mainZoom->Init(at, nullptr);
     co_await eng::WaitSeconds(0.5f);
@@ -82,7 +83,7 @@ eng::Routine Stage::StageInit() {
         // No main camera zoom in this scene: open play as its end would.
         stages->StagePlay = true;
         SetHp();
-        if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(true);
+        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
     }
 }
 
@@ -114,13 +115,13 @@ void Stage::SetStagePlayer() {
     placed->GetTransform()->SetPosition(pos);
     placed->GetTransform()->SetEulerAngles(angles);
     player = placed->GetComponent<Player>();
-    GameManager::instance()->SetPlayer(player.get());
+    GameHost::Get()->SetPlayer(player.get());
     StartRoutine(SetPunchLater());
 }
 
 eng::Routine Stage::SetPunchLater() {
     co_await eng::WaitSeconds(0.01f);
-    if (auto* p = GameManager::instance()->GetPlayer()) p->SetPunch();
+    if (auto* p = GameHost::Get()->GetPlayer()) p->SetPunch();
 }
 
 void Stage::SetHp() {
@@ -176,9 +177,10 @@ bool Stage::IsSceneAtRest() const {
     return true;
 }
 
-eng::Routine Stage::StageFail(bool isDie) {
+eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     if (isResult) co_return;
     isResult = true;
+    failCause = cause;
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
@@ -188,7 +190,7 @@ eng::Routine Stage::StageFail(bool isDie) {
     Analytics::LogEvent("StageFail", {{"StageNo", stages->StageTag()}});
     if (player) player->SetFacial(FacialType::Angry);
     stages->OnStageResult();
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(false, 0);
+    if (auto* play = PlayView::Get()) play->StageResult(false, 0);
     if (!isDie && player) player->AniFail();
 }
 
@@ -216,8 +218,8 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // The rating popup comes with the settings screens; its closing shows the result.
+        // A new player's first clear leaves time for the rating popup before the result.
         Log::Info("Stage: rating popup");
     }
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, stages->MissileCount);
+    if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
+#include "game/actors/StageHost.h"
 #include "game/base/SceneSingleton.h"
 
 class Player;
@@ -22,7 +23,7 @@ public:
     void SetHp();
     void CheckClear();
     void CheckMissile();
-    eng::Routine StageFail(bool isDie);
+    eng::Routine StageFail(bool isDie, StageFailCause cause = StageFailCause::OutOfPunches);
 
     const std::vector<eng::Ref<Enemy>>& Enemies() const { return enemys; }
     bool IsResult() const { return isResult; }
@@ -30,6 +31,8 @@ public:
     bool IsClear() const { return isClear && isResult; }
     /// The rating recorded by the clear (launches left), or -1 before a clear.
     int ClearRating() const { return clearRating; }
+    /// The cause of the fail taken, meaningful once a fail is taken.
+    StageFailCause FailCause() const { return failCause; }
     Player* GetPlayer() const { return player.get(); }
 
     /// Whether every simulated body of the stage moves slower than the rest speed.
@@ -60,5 +63,6 @@ private:
     bool isCheckVelocity = true;
     bool isMaxFailTime = false;
     int clearRating = -1;
+    StageFailCause failCause = StageFailCause::OutOfPunches;
     eng::Ref<CameraZoomInOut> effectCameraZoomInOut;
 };

@@ -4,14 +4,14 @@
 
 #include "engine/content/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/actors/GameHost.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/stage/PlayView.h"
 #include "game/stage/Stage.h"
-#include "game/top/GameManager.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPlay.h"
+#include "game/stage/StageScreens.h"
 
 using eng::Log;
 
@@ -108,7 +108,7 @@ void StageManager::SkipStage(std::function<void(int)> finish) {
         if (CurrentStageNo < ModeStageCount()) {
             NextStage(false);
             if (finish) finish(1);
-        } else if (auto* play = UIManager::instance()->UiPlay()) {
+        } else if (auto* play = PlayView::Get()) {
             play->OnPlayExit();
         }
     });
@@ -120,8 +120,7 @@ eng::Routine StageManager::SetStage() {
     StageResult = false;
     MissileCount = LaunchMissileCount = missileCount;
     co_await eng::NextFrame{};
-    auto* ui = UIManager::instance();
-    if (auto* play = ui->UiPlay()) play->SetDrawJoystick(false);
+    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
     if (IsFirstGameStart) {
         IsFirstGameStart = false;
         co_await eng::WaitSeconds(0.05f);
@@ -129,7 +128,7 @@ eng::Routine StageManager::SetStage() {
         co_return;
     }
     // The overlay's closing clip ends by calling StageLoadingStart.
-    ui->CloseStageLoading();
+    StageScreens::Get()->CloseStageLoading();
 }
 
 void StageManager::StageLoadingStart() {
@@ -138,6 +137,7 @@ void StageManager::StageLoadingStart() {
 }
 
 void StageManager::DestroyCurrentStage() {
+    if (auto* screens = StageScreens::Get()) screens->ReturnStagePieces();
     if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
     currentStage = nullptr;
 }
@@ -149,7 +149,7 @@ eng::Routine StageManager::UnloadUnused() {
 
 eng::Routine StageManager::StageLoading() {
     co_await eng::WaitSeconds(0.05f);
-    auto* ui = UIManager::instance();
+    auto* ui = StageScreens::Get();
     ui->SetPlay();
     DestroyCurrentStage();
     co_await UnloadUnused();
@@ -166,7 +166,7 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("_loadStage null !!!  _path : {}", path);
         co_return;
     }
-    const eng::Template& chosen = GameManager::instance()->IsDebugMode && testStage ? *testStage.get() : *stageTemplate;
+    const eng::Template& chosen = GameHost::Get()->DebugMode() && testStage ? *testStage.get() : *stageTemplate;
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) co_return;
     placed->GetTransform()->SetPosition({0, 0, 0});
@@ -177,7 +177,7 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("StageManager: {} has no Stage component on its root", path);
 
     ui->PlayStageLoadingOpen();
-    if (auto* play = ui->UiPlay()) {
+    if (auto* play = PlayView::Get()) {
         play->SetMissiles(MissileCount);
         play->ShowButtonSkipStage(true);
     }
@@ -197,12 +197,34 @@ eng::Routine StageManager::OnExitStage() {
 void StageManager::OnStageResult() {
     StageResult = true;
     IsRetryGameStart = false;
-    if (auto* play = UIManager::instance()->UiPlay()) play->SetDrawJoystick(false);
+    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
+}
+
+eng::SceneObject* StageManager::StageRoot() const {
+    auto* stage = CurrentStage();
+    return stage ? stage->Owner() : nullptr;
+}
+
+std::vector<eng::Ref<Enemy>> StageManager::StageEnemies() const {
+    auto* stage = CurrentStage();
+    return stage ? stage->Enemies() : std::vector<eng::Ref<Enemy>>{};
+}
+
+void StageManager::CheckClear() {
+    if (auto* stage = CurrentStage()) stage->CheckClear();
+}
+
+void StageManager::CheckMissile() {
+    if (auto* stage = CurrentStage()) stage->CheckMissile();
+}
+
+eng::Routine StageManager::StageFail(bool isDie, StageFailCause cause) {
+    if (auto* stage = CurrentStage()) co_await stage->StageFail(isDie, cause);
 }
 
 void StageManager::UseMissile() {
     --MissileCount;
-    if (auto* play = UIManager::instance()->UiPlay()) play->SetMissiles(MissileCount);
+    if (auto* play = PlayView::Get()) play->SetMissiles(MissileCount);
 }
 
 void StageManager::LaunchMissile() {

@@ -4,13 +4,14 @@
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
+#include "game/actors/StageHost.h"
 #include "game/base/SceneSingleton.h"
 
 class Stage;
 
 /// Decides which stage is played, swaps stage content in and out behind the
 /// loading overlay, counts launches, and carries the stage tuning values.
-class StageManager : public SceneSingleton<StageManager> {
+class StageManager : public SceneSingleton<StageManager>, public StageHost {
     RH_COMPONENT(StageManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -31,7 +32,13 @@ public:
     std::string StageTag() const;
     std::string StagePath() const;
 
-    float ScareMinDistance() const { return scareMinDistance; }
+    float ScareMinDistance() const override { return scareMinDistance; }
+    bool HasStageResult() const override { return StageResult; }
+    eng::SceneObject* StageRoot() const override;
+    std::vector<eng::Ref<Enemy>> StageEnemies() const override;
+    void CheckClear() override;
+    void CheckMissile() override;
+    eng::Routine StageFail(bool isDie, StageFailCause cause) override;
     float CheckClearWaitTime(int mode) const;
     const std::vector<float>& CheckClearWaitTimes() const { return checkClearWaitTime; }
     const std::vector<int>& GetGoldAmount() const { return getGoldAmount; }

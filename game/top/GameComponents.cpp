@@ -11,6 +11,7 @@
 #include "game/stage/StageComponents.h"
 #include "game/top/GameManager.h"
 #include "game/top/LoadingManager.h"
+#include "game/top/ModuleLinks.h"
 #include "game/ui/UIComponents.h"
 
 void RegisterGameComponents() {
@@ -25,4 +26,5 @@ void RegisterGameComponents() {
     RegisterActorComponents();
     RegisterStageComponents();
     RegisterUIComponents();
+    LinkGameModules();
 }

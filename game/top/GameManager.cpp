@@ -14,6 +14,7 @@
 #include "game/services/AdsManager.h"
 #include "game/stage/CameraZoomInOut.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/StartScreens.h"
 #include "game/ui/UIManager.h"
 
 void GameManager::Describe(eng::Fields& f) {
@@ -52,6 +53,7 @@ void GameManager::InitGame() {
     eng::AudioListener::SetVolume(user->Sound() == 1 ? 1.0f : 0.0f);
     EffectManager::instance()->LoadeEffects();
 
+    if (!StartScreens::Requested().empty() && StartScreens::OpenRequested()) return;
     if (user->GetModeLastClearStageNo(1) == 0 && user->PlayStage() == 0) {
         eng::Log::Info("GameManager: InitGame: first launch, stage 1 of mode 1");
         auto* stages = StageManager::instance();
@@ -88,6 +90,11 @@ void GameManager::Launcher(float _z) {
     if (stages->LaunchMissileCount <= 0 || stages->MissileCount <= 0) return;
     Player* p = player.get();
     if (p && p->LaunchJoystick(_z)) stages->UseMissile();
+}
+
+void GameManager::SwitchDebugMode(int tapsNeeded) {
+    IsDebugMode = DebugClickCount == tapsNeeded;
+    DebugClickCount = 0;
 }
 
 void GameManager::Vibrate() {

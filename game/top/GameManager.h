@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Object.h"
+#include "game/actors/GameHost.h"
 #include "game/base/SceneSingleton.h"
 
 class Player;
@@ -8,7 +9,7 @@ class CameraShake;
 
 /// The top-level controller: finishes start-up, paces vibration, takes the
 /// launch gesture and holds the hidden debug mode.
-class GameManager : public SceneSingleton<GameManager> {
+class GameManager : public SceneSingleton<GameManager>, public GameHost {
     RH_COMPONENT(GameManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -16,17 +17,20 @@ public:
     /// The last step of start-up; called once by the loading manager.
     void InitGame();
     /// Launch request from the play screen's joystick; z in degrees.
-    void Launcher(float _z);
+    void Launcher(float _z) override;
     /// One paced haptic pulse.
-    void Vibrate();
+    void Vibrate() override;
 
     static constexpr float VIBRATE_INTERVAL = 0.1f;  ///< seconds between two pulses at least
 
-    bool LaunchHead() const { return launchHead; }
-    Player* GetPlayer() const;
-    void SetPlayer(Player* p);
+    bool LaunchHead() const override { return launchHead; }
+    Player* GetPlayer() const override;
+    void SetPlayer(Player* p) override;
     CameraZoomInOut* GetCameraZoomInOut() const;
-    CameraShake* GetCameraShake() const;
+    CameraShake* GetCameraShake() const override;
+    bool DebugMode() const override { return IsDebugMode; }
+    void CountDebugTap() override { ++DebugClickCount; }
+    void SwitchDebugMode(int tapsNeeded) override;
 
     bool IsDebugMode = false;
     int DebugClickCount = 0;

@@ -68,6 +68,11 @@ void Item_Drop::Update() {
     const float t = m_time02_01 > 0 ? glm::min(m_curTime02 / m_time02_01, 1.0f) : 1.0f;
     Place(glm::mix(startPosition02, endPosition, m_dropAnimation02.Evaluate(t)));
     if (m_curTime02 < m_time02_01) return;
+    Land();
+}
+
+void Item_Drop::Land() {
+    if (!start) return;
     start = false;
     if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(m_addValue);
     UIManager::instance()->ReturnDropItem(this);

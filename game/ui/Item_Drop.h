@@ -23,6 +23,8 @@ public:
     void Show(ItemType itemType, glm::vec3 startPosition01, glm::vec3 startPosition02, glm::vec3 endPosition,
               int addValue, int index, bool isUI);
     void Update() override;
+    /// Ends the flight where it would end: the gold is credited and the piece goes back to the pool.
+    void Land();
 
     eng::Ref<eng::RectTransform> rectTransform;
     eng::Ref<eng::SceneObject> m_gold;

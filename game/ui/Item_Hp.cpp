@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UISpace.h"
 
 void Item_Hp::Describe(eng::Fields& f) {
@@ -28,6 +29,15 @@ void Item_Hp::Show(eng::SceneObject* target, float ratio) {
     if (auto* s = m_slider.get()) s->fillAmount = ratio;
     SetPosition();
     Owner()->SetActive(true);
+}
+
+void Item_Hp::LateUpdate() {
+    // The enemy went away without giving the bar back: the bar goes back by itself.
+    if (!m_target) {
+        if (auto* ui = UIManager::instance()) ui->ReturnHP(m_targetInstanceID, this);
+        return;
+    }
+    SetPosition();
 }
 
 void Item_Hp::SetPosition() {

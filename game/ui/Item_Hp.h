@@ -8,7 +8,8 @@ class Image;
 class RectTransform;
 }  // namespace eng
 
-/// A health bar shown over an enemy; placed when shown, it stays put.
+/// A health bar shown over an enemy, following it every frame (the camera
+/// moves while a stage opens, the enemy while it is knocked about).
 class Item_Hp : public eng::Component {
     RH_COMPONENT(Item_Hp)
 public:
@@ -16,6 +17,7 @@ public:
     void Initialize(eng::Canvas* canvas);
     void Show(eng::SceneObject* target, float ratio);
     void SetPosition();
+    void LateUpdate() override;
 
     float m_offset = 120;  ///< canvas units above the target
     eng::Ref<eng::Image> m_slider;

@@ -5,8 +5,8 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UISystem.h"
+#include "game/actors/GameHost.h"
 #include "game/base/CommonFunc.h"
-#include "game/top/GameManager.h"
 #include "game/ui/UIPlay.h"
 
 void LaunchJoystick::Describe(eng::Fields& f) {
@@ -48,7 +48,7 @@ void LaunchJoystick::OnDrag(const eng::PointerEventData& e) {
     if (launched || glm::length(input_) <= LAUNCH_INPUT) return;
     launched = true;
     const float angle = CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0});
-    GameManager::instance()->Launcher(angle);
+    GameHost::Get()->Launcher(angle);
 }
 
 void LaunchJoystick::OnPointerUp(const eng::PointerEventData&) {

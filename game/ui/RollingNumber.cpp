@@ -39,6 +39,13 @@ void RollingNumber::PlayToTime(int current, int next) {
     roll = StartRoutine(Roll());
 }
 
+void RollingNumber::StopAt(int value) {
+    StopRoutine(roll);
+    rolling = false;
+    m_currentValue = m_nextValue = static_cast<float>(value);
+    Show(m_currentValue);
+}
+
 eng::Routine RollingNumber::Roll() {
     rolling = true;
     const float target = m_nextValue;

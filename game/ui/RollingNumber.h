@@ -18,6 +18,8 @@ public:
     /// Starts a roll from current to next; an inactive object keeps its text.
     void PlayToTime(int current, int next);
     bool IsRolling() const { return rolling; }
+    /// Ends any roll and shows the value.
+    void StopAt(int value);
 
     /// "1234567" as "1,234,567".
     static std::string Grouped(long long value);

@@ -2,12 +2,15 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/ui/AniEndEvent.h"
+#include "game/ui/Item_Character.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
+#include "game/ui/Item_Punch.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/RollingNumber.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/UIErrorPopup.h"
+#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UIItem.h"
 #include "game/ui/UIItemPopup.h"
 #include "game/ui/UILobby.h"
@@ -29,4 +32,7 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<LaunchJoystick>();
     eng::ComponentRegistry::Register<UIItem>();
     eng::ComponentRegistry::Register<UIItemPopup>();
+    eng::ComponentRegistry::Register<UIInventoryPopup>();
+    eng::ComponentRegistry::Register<Item_Character>();
+    eng::ComponentRegistry::Register<Item_Punch>();
 }

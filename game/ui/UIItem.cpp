@@ -5,12 +5,12 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/UIItemPopup.h"
 
 void UIItem::Describe(eng::Fields& f) {
@@ -39,7 +39,7 @@ void UIItem::SetInfo() {
 bool UIItem::CanUseNow() {
     const Stage* stage = StageManager::instance()->CurrentStage();
     if (!stage || stage->IsResult()) return false;
-    const Player* player = GameManager::instance()->GetPlayer();
+    const Player* player = GameHost::Get()->GetPlayer();
     return player && !player->MissileMove();
 }
 
@@ -52,6 +52,6 @@ void UIItem::ItemDrill_OnClick() {
         return;
     }
     user->UseDrillCount(n);
-    GameManager::instance()->GetPlayer()->SetDrill();
+    GameHost::Get()->GetPlayer()->SetDrill();
     SetInfo();
 }

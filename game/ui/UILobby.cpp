@@ -3,9 +3,12 @@
 #include "engine/content/Fields.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIInventoryPopup.h"
 
 void UILobby::Describe(eng::Fields& f) {
     f.Handler("ModePlay_OnClick", [this](int mode) { ModePlay_OnClick(mode); });
+    f.Handler("InventoryCh_OnClick", [](int) { UIInventoryPopup::OpenFromLobby(ItemType::Ch); });
+    f.Handler("InventoryPunch_OnClick", [](int) { UIInventoryPopup::OpenFromLobby(ItemType::Punch); });
 }
 
 void UILobby::Init() {

@@ -10,11 +10,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
@@ -157,14 +157,12 @@ void UIManager::ShowGold(bool enable) {
 }
 
 void UIManager::SetDebug() {
-    auto* gm = GameManager::instance();
-    gm->IsDebugMode = gm->DebugClickCount == BuildSettings::DebugTapCount();
-    gm->DebugClickCount = 0;
+    GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
 }
 
 void UIManager::SetDebugBtns() {
-    const bool debug = GameManager::instance()->IsDebugMode;
+    const bool debug = GameHost::Get()->DebugMode();
     for (auto& b : m_debugBtns)
         if (auto* o = b.get()) o->SetActive(debug);
     if (debug)
@@ -183,8 +181,6 @@ void UIManager::CheckInventoryNoti() {
     if (auto* o = m_getChNoti.get()) o->SetActive(!user->ChNotiList().empty());
     if (auto* o = m_getHammerNoti.get()) o->SetActive(!user->PunchNotiList().empty());
 }
-
-// --- Pools --------------------------------------------------------------
 
 void UIManager::CreateDropItem() {
     const eng::Template* t = m_dropItem.get();
@@ -235,9 +231,26 @@ Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
 void UIManager::ReturnHP(int instanceID, Item_Hp* item_Hp) {
     if (item_Hp) {
         item_Hp->Owner()->SetActive(false);
-        m_hpList.push_back(item_Hp);
+        const bool pooled = std::any_of(m_hpList.begin(), m_hpList.end(),
+                                        [item_Hp](const eng::Ref<Item_Hp>& r) { return r.get() == item_Hp; });
+        if (!pooled) m_hpList.push_back(item_Hp);
     }
     m_showHpDictionary.erase(instanceID);
+}
+
+eng::Component* UIManager::ShowHealthBar(eng::SceneObject* target, float ratio) {
+    return ShowHP(target, ratio);
+}
+
+void UIManager::ReturnHealthBar(int instanceID, eng::Component* bar) {
+    ReturnHP(instanceID, static_cast<Item_Hp*>(bar));
+}
+
+void UIManager::ReturnStagePieces() {
+    for (auto& [id, bar] : std::map<int, eng::Ref<Item_Hp>>(m_showHpDictionary)) ReturnHP(id, bar.get());
+    m_showHpDictionary.clear();
+    // A gold piece still flying lands at once: its gold is the player's either way.
+    for (auto* drop : Owner()->GetComponentsInChildren<Item_Drop>(false)) drop->Land();
 }
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
@@ -260,8 +273,6 @@ void UIManager::ReturnDropItem(Item_Drop* item_Drop) {
     item_Drop->Owner()->SetActive(false);
     m_dropItemList.push_back(item_Drop);
 }
-
-// --- Loading overlay ----------------------------------------------------
 
 bool UIManager::StageLoadingShown() const {
     if (auto* overlay = m_stageLoading.get()) return overlay->ActiveSelf();
@@ -305,8 +316,6 @@ void UIManager::ShowStartupError(const std::string& text) {
     if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
     if (auto* s = m_startupError.get()) s->SetActive(true);
 }
-
-// --- Debug buttons ------------------------------------------------------
 
 void UIManager::DebugPrevStage_OnClick() {
     if (current == Screen::Lobby || isClickDebubStage) return;

@@ -8,8 +8,10 @@
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
+#include "game/actors/HealthBars.h"
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
+#include "game/stage/StageScreens.h"
 
 namespace eng {
 class Camera;
@@ -26,7 +28,7 @@ class Item_Drop;
 /// The UI root: one screen at a time (lobby, play screen, base room), the
 /// loading overlay, the gold counter, the pools of health bars and flying
 /// gold pieces, the error popup and the hidden debug buttons.
-class UIManager : public SceneSingleton<UIManager> {
+class UIManager : public SceneSingleton<UIManager>, public StageScreens, public HealthBars {
     RH_COMPONENT(UIManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -35,9 +37,10 @@ public:
     void Load(std::function<void()> action) override;
     void LoadUI();
     void SetLobby();
-    void SetPlay();
+    void SetPlay() override;
     void SetBaseRoom();
-    void ShowGold(bool enable);
+    void ShowGold(bool enable) override;
+    void ReturnStagePieces() override;
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();
     void SetDebugBtns();
@@ -51,6 +54,8 @@ public:
     // Pools.
     Item_Hp* ShowHP(eng::SceneObject* target, float ratio);
     void ReturnHP(int instanceID, Item_Hp* item_Hp);
+    eng::Component* ShowHealthBar(eng::SceneObject* target, float ratio) override;
+    void ReturnHealthBar(int instanceID, eng::Component* bar) override;
     void DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold, int index,
                   bool isUI);
     void ReturnDropItem(Item_Drop* item_Drop);
@@ -60,9 +65,9 @@ public:
 
     /// The loading overlay: shows it (if hidden) and plays "UI_Loading_01",
     /// whose end asks the stage manager to load the stage.
-    void CloseStageLoading();
+    void CloseStageLoading() override;
     /// Plays "UI_Loading_02" (showing the overlay if hidden); it hides itself when it ends.
-    void PlayStageLoadingOpen();
+    void PlayStageLoadingOpen() override;
     bool StageLoadingShown() const;
     eng::SceneObject* StageLoading() const { return m_stageLoading.get(); }
 

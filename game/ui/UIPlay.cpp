@@ -1,11 +1,14 @@
 #include "game/ui/UIPlay.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/baseroom/BaseRoomManager.h"
@@ -16,7 +19,6 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/top/GameManager.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextManager.h"
@@ -43,6 +45,12 @@ void UIPlay::Describe(eng::Fields& f) {
     f("uiItem", uiItem);
     f("uiItemPopup", uiItemPopup);
     f("addGoldBurstRange", addGoldBurstRange);
+    f("m_failMessage", m_failMessage);
+    f("failMessages", failMessages);
+    f("failPanelDelay", failPanelDelay);
+    f("joystickTextLastStage", joystickTextLastStage);
+    f("m_clearAddGoldOffer", m_clearAddGoldOffer);
+    f("m_clearAddGoldMultiplier", m_clearAddGoldMultiplier);
     f.Handler("PlayExit_OnClick", [this](int) { PlayExit_OnClick(); });
     f.Handler("NextStage_OnClick", [this](int) { NextStage_OnClick(); });
     f.Handler("RetryStage_OnClick", [this](int) { RetryStage_OnClick(); });
@@ -96,8 +104,12 @@ void UIPlay::SetDrawJoystick(bool enable) {
 }
 
 void UIPlay::OnJoystickInfo(bool enable) {
-    Show(m_fingerTutorial, enable && StageManager::instance()->CurrentStageNo == 1);
-    Show(m_joystickText, enable);
+    auto* stages = StageManager::instance();
+    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1);
+    // The line teaches the first stages; once the player has launched it only covers the action.
+    const bool early = stages->CurrentModeNo == 1 && stages->CurrentStageNo <= joystickTextLastStage;
+    const bool unlaunched = stages->MissileCount >= stages->LaunchCount();
+    Show(m_joystickText, enable && early && unlaunched);
 }
 
 void UIPlay::SetMissiles(int count) {
@@ -125,14 +137,37 @@ void UIPlay::StageResult(bool _clear, int rating) {
         isClickClearUI = false;
         SoundManager::instance()->Play(SoundType::Win);
         Show(m_gameResultClear, true);
+        SetClearAddGoldOffer(true);
         StopRoutine(ratingRoutine);
         ratingRoutine = StartRoutine(ShowResultRating(rating));
     } else {
         isClickClearUI = true;
         SoundManager::instance()->Play(SoundType::Fail);
-        Show(m_gameResultFail, true);
-        auto* kit = eng::PublisherKit::Current();
-        Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());
+        const Stage* stage = StageManager::instance()->CurrentStage();
+        const StageFailCause cause = stage ? stage->FailCause() : StageFailCause::OutOfPunches;
+        const auto index = static_cast<size_t>(cause);
+        if (auto* message = m_failMessage.get(); message && index < failMessages.size())
+            message->SetText(failMessages[index]);
+        // Running out of punches is seen as it happens; a death needs a moment on screen first.
+        StopRoutine(ratingRoutine);
+        ratingRoutine = StartRoutine(ShowFail(cause == StageFailCause::OutOfPunches ? 0.0f : failPanelDelay));
+    }
+}
+
+eng::Routine UIPlay::ShowFail(float delay) {
+    if (delay > 0) co_await eng::WaitSeconds(delay);
+    Show(m_gameResultFail, true);
+    auto* kit = eng::PublisherKit::Current();
+    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());
+}
+
+void UIPlay::SetClearAddGoldOffer(bool open) {
+    Show(m_clearAddGoldOffer, open);
+    if (auto* needle = m_clearAddGoldMultiplier.get()) {
+        if (open)
+            needle->Play();
+        else
+            needle->Stop();
     }
 }
 
@@ -238,6 +273,7 @@ void UIPlay::ClearAddGoldReward_OnClick() {
         if (result == 1) {
             AddRewardGold();
             Show(uiButtonClearAddGold, false);
+            SetClearAddGoldOffer(false);
         } else {
             isClearAddGoldGet = false;
         }
@@ -297,7 +333,7 @@ void UIPlay::RePlayStage_OnClick() {
 void UIPlay::SkipStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    Player* player = GameManager::instance()->GetPlayer();
+    Player* player = GameHost::Get()->GetPlayer();
     if (!stages->CurrentStage() || !player || player->MissileMove()) return;
     stages->SkipStage([this](int) { HideResultPanels(); });
 }

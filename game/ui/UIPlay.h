@@ -1,31 +1,36 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "game/actors/SteerInput.h"
+#include "game/stage/PlayView.h"
 
 namespace eng {
 class Joystick;
-}
+class Text;
+class Animation;
+}  // namespace eng
 class LaunchJoystick;
 
 /// The play screen: the launch stick, launch icons, hints, skip and replay
 /// during play; the clear panel (stars, clear gold, extra-gold offer) or
 /// the fail panel at the end, and the buttons that lead on.
-class UIPlay : public eng::Component {
+class UIPlay : public eng::Component, public PlayView, public SteerInput {
     RH_COMPONENT(UIPlay)
 public:
     void Describe(eng::Fields& f) override;
 
     void Init();
-    void SetDrawJoystick(bool enable);
+    void SetDrawJoystick(bool enable) override;
     void OnJoystickInfo(bool enable);
-    void SetMissiles(int count);
-    void ShowButtonSkipStage(bool show);
-    void StageResult(bool _clear, int rating);
+    void SetMissiles(int count) override;
+    void ShowButtonSkipStage(bool show) override;
+    void StageResult(bool _clear, int rating) override;
     void SetClickClearUI(bool isUnLodk);
     void AniEndEvent_Result(int _value);
-    void OnPlayExit();
+    void OnPlayExit() override;
 
     void PlayExit_OnClick();
     void NextStage_OnClick();
@@ -34,7 +39,7 @@ public:
     void SkipStage_OnClick();
     void ClearAddGoldReward_OnClick();
 
-    eng::Joystick* Joystick() const;
+    eng::Joystick* Joystick() const override;
     LaunchJoystick* GetLaunchJoystick() const;
     bool IsClickClearUI() const { return isClickClearUI; }
 
@@ -49,6 +54,16 @@ public:
     eng::Ref<eng::SceneObject> uiRatePopup, m_uiClearRewardInfo, uiGroupClearPopup, uiModeUnLockPopup,
         uiModeFreeUnLockPopup, uiBaseUnlockPopup, uiItem, uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
+    eng::Ref<eng::Text> m_failMessage;
+    /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
+    std::vector<std::string> failMessages;
+    /// Seconds the fail panel waits after a death, so the player sees what happened first.
+    float failPanelDelay = 0;
+    /// Last stage of mode 1 whose "drag to punch" line is shown, until that stage's first launch.
+    int joystickTextLastStage = 0;
+    /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.
+    eng::Ref<eng::SceneObject> m_clearAddGoldOffer;
+    eng::Ref<eng::Animation> m_clearAddGoldMultiplier;
 
     // State.
     bool isClickClearUI = true;
@@ -66,6 +81,8 @@ public:
 
 private:
     eng::Routine ShowResultRating(int rating);
+    eng::Routine ShowFail(float delay);
+    void SetClearAddGoldOffer(bool open);
     eng::Routine ShowClearRewardInfo();
     eng::Routine ShowUnLockPopup();
     eng::Routine ShowClearGroupPopup();

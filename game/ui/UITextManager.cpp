@@ -30,7 +30,7 @@ void UITextManager::RefreshGold() {
     Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
 }
 
-// The base room's level comes with the base room; until then the caption shows the first room.
+// The caption names the room the base room opens with.
 void UITextManager::RefreshBaseRoomUnlock() {
     Write(m_baseRoomUnlock.get(), "场景1");
 }
@@ -58,8 +58,12 @@ void UITextManager::SetClearGoldValue(int goldValue) {
     StartRoutine(RollFromZero(m_clearGold, goldValue));
 }
 
+// The offer follows the needle: it shows the amount under it at once, never a
+// roll from zero that the next swing cuts short.
 void UITextManager::SetClearAddGoldValue(int goldValue) {
-    StartRoutine(RollFromZero(m_clearAddGold, goldValue));
+    if (auto* t = m_clearAddGold.get())
+        if (auto* rolling = t->Owner()->GetComponent<RollingNumber>()) rolling->StopAt(goldValue);
+    Write(m_clearAddGold.get(), RollingNumber::Grouped(goldValue));
     SetClearAddGoldDoubleValue();
 }
 

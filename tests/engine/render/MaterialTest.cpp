@@ -5,6 +5,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/scene/SceneObject.h"

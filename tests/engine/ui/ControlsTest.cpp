@@ -5,10 +5,13 @@
 #include "engine/content/Template.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

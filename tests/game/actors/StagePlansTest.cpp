@@ -23,8 +23,9 @@ std::vector<std::pair<int, int>> TableStages() {
 }
 }  // namespace
 
-// Every stage of the table clears with its stored plan (the checker's quick path).
-TEST(StagePlans, EveryStageOfTheTableClearsWithItsStoredPlan) {
+// Every stage of the table clears with its stored plan (the checker's quick path),
+// whatever the roll of the dice.
+TEST(StagePlans, EveryStageOfTheTableClearsWithItsStoredPlanUnderEverySeed) {
     const auto stages = TableStages();
     ASSERT_FALSE(stages.empty());
     StageSandbox sandbox(RH_CONTENT_DIR, test::TempDir("plans"));
@@ -34,10 +35,14 @@ TEST(StagePlans, EveryStageOfTheTableClearsWithItsStoredPlan) {
             ADD_FAILURE() << "stage " << mode << "_" << stage << " has no stored plan";
             continue;
         }
-        const StageRun r = sandbox.Play(mode, stage, ParsePlan(stored));
-        EXPECT_TRUE(r.placed) << mode << "_" << stage << ": " << r.problem;
-        EXPECT_TRUE(r.cleared) << mode << "_" << stage << " with " << stored;
-        EXPECT_EQ(r.enemiesDead, r.enemies) << mode << "_" << stage;
+        for (auto seed : kPlanSeeds) {
+            sandbox.seed = seed;
+            const StageRun r = sandbox.Play(mode, stage, ParsePlan(stored));
+            EXPECT_TRUE(r.placed) << mode << "_" << stage << ": " << r.problem;
+            EXPECT_TRUE(r.cleared) << mode << "_" << stage << " with " << stored << " under seed " << seed;
+            EXPECT_EQ(r.enemiesDead, r.enemies) << mode << "_" << stage << " under seed " << seed;
+            if (!r.placed) break;
+        }
     }
 }
 

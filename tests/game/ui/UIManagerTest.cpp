@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/UIErrorPopup.h"
+#include "game/ui/UISpace.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -192,4 +194,54 @@ TEST(UIManagerDebug, SwitchingTheUIOffKeepsTheStickOnTheSecondCanvas) {
     EXPECT_EQ(stick->Parent(), holder);
     EXPECT_EQ(holder->Parent()->Children().front(), holder) << "beneath the rest of the play screen";
     EXPECT_TRUE(w.ui->Canvas()->Enabled());
+}
+
+namespace {
+std::vector<Item_Hp*> ShownBars() {
+    std::vector<Item_Hp*> out;
+    for (auto* bar : eng::Scene::Current()->FindObjectsOfType<Item_Hp>(false)) out.push_back(bar);
+    return out;
+}
+}  // namespace
+
+// Left with a bar up and gold in flight, a stage gives every piece back: no bar floats
+// over the next stage or the panels, and the gold still reaches the player.
+TEST(UIManagerPools, AnUnloadedStageGivesItsBarsAndGoldPiecesBack) {
+    UIWorld w("ui_unload");
+    const size_t freeBars = w.ui->FreeHpCount(), freeDrops = w.ui->FreeDropCount();
+    ASSERT_TRUE(w.Play(5));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.ui->HpInUseCount() > 0; }, 3)) << "stage 5's enemy shows a bar";
+    const int before = UserDataManager::instance()->Gold();
+    for (int i = 0; i < 3; ++i) w.ui->DropItem(ItemType::Gold, {100, 100, 0}, {120, 140, 0}, 10, i, true);
+    w.play->PlayExit_OnClick();
+    w.E().Advance(0.5f);
+    EXPECT_EQ(w.ui->HpInUseCount(), 0u);
+    EXPECT_EQ(w.ui->FreeHpCount(), freeBars);
+    EXPECT_TRUE(ShownBars().empty());
+    EXPECT_EQ(w.ui->FreeDropCount(), freeDrops);
+    EXPECT_EQ(UserDataManager::instance()->Gold(), before + 30);
+    ASSERT_TRUE(w.Play(6));
+    w.E().Advance(1.0f);
+    EXPECT_TRUE(ShownBars().empty()) << "stage 6 has no tough enemy: no bar";
+}
+
+// A bar stands over its enemy from the moment it shows, and goes where the enemy goes.
+TEST(UIManagerPools, ABarFollowsItsEnemy) {
+    UIWorld w("ui_follow");
+    ASSERT_TRUE(w.Play(5));
+    ASSERT_TRUE(w.E().RunUntil([&] { return !ShownBars().empty(); }, 3));
+    Item_Hp* bar = ShownBars().front();
+    eng::SceneObject* enemy = bar->m_target.get();
+    ASSERT_NE(enemy, nullptr);
+    auto expected = [&] {
+        return UISpace::WorldToUIWorldSpace(eng::Camera::main(), bar->m_canvas.get(), enemy->GetTransform()->Position(),
+                                            0, bar->m_offset);
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        w.E().RunFrames(1);
+        ASSERT_LT(glm::distance(bar->GetTransform()->Position(), expected()), 0.5f) << "frame " << frame;
+    }
+    enemy->GetTransform()->SetPosition(enemy->GetTransform()->Position() + glm::vec3(-1.5f, 0, 0));
+    w.E().RunFrames(1);
+    EXPECT_LT(glm::distance(bar->GetTransform()->Position(), expected()), 0.5f) << "after the enemy moved";
 }

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "game/data/TableManager.h"
-
 #include <algorithm>
+#include <set>
 
+#include "engine/anim/Animation.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/data/TableManager.h"
 #include "game/services/AdsManager.h"
+#include "game/stage/Stage.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/LaunchJoystick.h"
 #include "tests/game/ui/UITestWorld.h"
@@ -230,4 +232,78 @@ TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) 
     w.AdvanceRealtime(3.0f);
     EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
     EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100 * w.stages->GoldDoubleValue);
+}
+
+// The line teaches the first stages and goes for good with the stage's first launch,
+// so it never covers the flight.
+TEST_F(PlayScreen, TheDragHintTeachesTheFirstStagesUntilTheirFirstLaunch) {
+    struct Case {
+        int stageNo;
+        bool taught;
+    } cases[] = {{1, true}, {2, true}, {3, false}, {6, false}};
+    for (auto c : cases) {
+        Player* player = PlayStage(c.stageNo);
+        EXPECT_EQ(w.Shown(kPlay + "/JoystickText"), c.taught) << "stage " << c.stageNo;
+        Press({270, 240});
+        Move({270, 290});
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText")) << "stage " << c.stageNo;
+        Release({270, 290});
+        EXPECT_FALSE(w.Shown(kPlay + "/JoystickText")) << "stage " << c.stageNo << ": back after the launch";
+        if (player) w.E().RunUntil([&] { return !player->MissileMove(); }, 10);
+        w.play->Init();
+    }
+}
+
+// The panel names what went wrong, and after a death it waits so that the death is seen.
+TEST_F(PlayScreen, TheFailPanelNamesItsCauseAndComesAfterADeathIsSeen) {
+    struct Case {
+        bool isDie;
+        StageFailCause cause;
+        const char* message;
+    } cases[] = {{false, StageFailCause::OutOfPunches, "Out of punches!"},
+                 {true, StageFailCause::BystanderHurt, "A bystander got hurt!"},
+                 {true, StageFailCause::PlayerKnockedOut, "You were knocked out!"}};
+    for (const auto& c : cases) {
+        PlayStage(2);
+        Stage* stage = w.stages->CurrentStage();
+        ASSERT_NE(stage, nullptr);
+        stage->StartRoutine(stage->StageFail(c.isDie, c.cause));
+        w.E().RunFrames(6);
+        ASSERT_EQ(w.play->results, 1) << c.message;
+        EXPECT_EQ(w.Obj(kFail + "/Card/Message")->GetComponent<eng::Text>()->text, c.message);
+        EXPECT_EQ(w.Shown(kFail), !c.isDie) << c.message << ": a death shows first, the panel later";
+        w.E().Advance(w.play->failPanelDelay);
+        EXPECT_TRUE(w.Shown(kFail)) << c.message;
+        w.play->RetryStage_OnClick();
+        w.play->results = 0;
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->StagePlay; }, 6));
+    }
+}
+
+// The offer shows the clear gold times the multiplier under the needle at every swing;
+// once watched the needle stops and the offer goes.
+TEST_F(PlayScreen, TheExtraGoldOfferFollowsTheNeedleAndStopsOnceWatched) {
+    PlayStage(2);
+    w.play->StageResult(true, 2);
+    w.E().Advance(8.5f);
+    auto* amount = w.Obj(kClear + "/Card/ButtonAddGold/Value")->GetComponent<eng::Text>();
+    auto* needle = w.Obj(kClear + "/Card/Multiplier")->GetComponent<eng::Animation>();
+    ASSERT_TRUE(needle->isPlaying());
+    auto* shownMultiplier = w.Obj(kClear + "/Card/ButtonAddGold/Double/T")->GetComponent<eng::Text>();
+    std::set<int> seen;
+    for (int frame = 0; frame < 240; ++frame) {
+        w.E().RunFrames(1);
+        const int m = w.stages->GoldDoubleValue;
+        seen.insert(m);
+        ASSERT_EQ(amount->text, std::to_string(100 * m)) << "frame " << frame;
+        ASSERT_EQ(shownMultiplier->text, "X" + std::to_string(m)) << "frame " << frame;
+    }
+    EXPECT_GT(seen.size(), 1u) << "the needle swings over several multipliers";
+    GameManager::instance()->IsDebugMode = true;  // the reward comes at once
+    w.play->ClearAddGoldReward_OnClick();
+    EXPECT_FALSE(needle->isPlaying());
+    EXPECT_FALSE(w.Shown(kClear + "/Card/Offer"));
+    w.play->StageResult(true, 2);
+    EXPECT_TRUE(needle->isPlaying()) << "the next clear offers again";
+    EXPECT_TRUE(w.Shown(kClear + "/Card/Offer"));
 }

@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/base/EnumNames.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace eng {
+
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+RH_ENUM_NAMES(GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount")
+
+/// Cells of one size, left to right and top to bottom.
+class GridLayoutGroup : public LayoutGroup {
+    RH_COMPONENT(GridLayoutGroup)
+public:
+    glm::vec2 cellSize{100, 100};
+    glm::vec2 spacing{0, 0};
+    GridConstraint constraint = GridConstraint::Flexible;
+    int constraintCount = 2;
+
+    void Describe(Fields& f) override;
+    void Arrange(const Rect& rect) override;
+    glm::vec2 PreferredSize() override;
+
+private:
+    int Columns(float width, int count) const;
+    float lastWidth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#pragma once
+#include "game/base/Provided.h"
+
+/// The play screen as the stage drives it.
+class PlayView : public Provided<PlayView> {
+public:
+    virtual void SetDrawJoystick(bool enable) = 0;
+    virtual void SetMissiles(int count) = 0;
+    virtual void ShowButtonSkipStage(bool show) = 0;
+    /// The result panel: cleared or failed, with the stars earned.
+    virtual void StageResult(bool _clear, int rating) = 0;
+    virtual void OnPlayExit() = 0;
+
+protected:
+    virtual ~PlayView() = default;
+};

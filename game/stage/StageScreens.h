@@ -1,0 +1,19 @@
+#pragma once
+#include "game/base/Provided.h"
+
+/// The screens the stage flow switches between; the UI root keeps them.
+class StageScreens : public Provided<StageScreens> {
+public:
+    virtual void SetPlay() = 0;
+    virtual void ShowGold(bool enable) = 0;
+    /// Lifts the loading overlay off a freshly placed stage.
+    virtual void PlayStageLoadingOpen() = 0;
+    /// Covers the screen; the end of its clip starts loading the stage.
+    virtual void CloseStageLoading() = 0;
+    /// The stage is going away: every pooled piece shown for it (health bars,
+    /// gold pieces in flight) goes back to its pool.
+    virtual void ReturnStagePieces() = 0;
+
+protected:
+    virtual ~StageScreens() = default;
+};

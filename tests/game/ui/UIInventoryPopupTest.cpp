@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/publisher/PublisherKit.h"
+#include "engine/ui/Button.h"
+#include "game/actors/Player.h"
+#include "game/services/AdsManager.h"
+#include "game/stage/Stage.h"
+#include "game/ui/Item_Character.h"
+#include "game/ui/Item_Punch.h"
+#include "game/ui/UIInventoryPopup.h"
+#include "tests/game/ui/UITestWorld.h"
+
+using uitest::UIWorld;
+
+namespace {
+constexpr int kSelected = 1, kAvailable = 2, kUnavailable = 3;
+
+struct InventoryPopup : ::testing::Test {
+    UIWorld w{"inventory"};
+    UserDataManager* user = UserDataManager::instance();
+    UIInventoryPopup* popup = nullptr;
+    eng::PublisherKit* kit = nullptr;
+
+    void SetUp() override {
+        kit = w.E().FindSystem<eng::PublisherKit>();
+        kit->Config().loadSeconds = 0.1f;
+        kit->Config().countdownSeconds = 1.0f;
+        AdsManager::instance()->InitializeAds();
+        w.AdvanceRealtime(0.3f);
+        ui()->SetLobby();
+        ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Ch));
+        popup = UIInventoryPopup::FindInLobby();
+        ASSERT_NE(popup, nullptr);
+    }
+    UIManager* ui() const { return w.ui; }
+    Item_Character* Ch(int id) const { return popup->Characters().at(static_cast<size_t>(id - 1)).get(); }
+    Item_Punch* Punch(int id) const { return popup->Hammers().at(static_cast<size_t>(id - 1)).get(); }
+    void SetGold(int gold) {
+        user->UseGold(user->Gold());
+        user->AddGoldDrop(gold);
+    }
+    /// Reads the saved progress back from the store.
+    void Reload() {
+        bool loaded = false;
+        user->Load([&] { loaded = true; });
+        ASSERT_TRUE(loaded);
+    }
+};
+
+struct Look {
+    int id;
+    bool picture, gold, ads;
+    int frame;
+    const char* price;
+};
+
+void ExpectLooks(const InventoryItem* cell, const Look& l, const char* page) {
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->PictureShown(), l.picture) << page << " " << l.id;
+    EXPECT_EQ(cell->GoldPriceShown(), l.gold) << page << " " << l.id;
+    EXPECT_EQ(cell->AdsPriceShown(), l.ads) << page << " " << l.id;
+    EXPECT_EQ(cell->Frame(), l.frame) << page << " " << l.id;
+    if (l.gold) {
+        EXPECT_EQ(cell->PriceText(), l.price) << page << " " << l.id;
+    }
+    EXPECT_FALSE(cell->NotiShown()) << page << " " << l.id;
+}
+}  // namespace
+
+// A fresh save: the starting items equipped, shop items on sale, reward items as silhouettes.
+TEST_F(InventoryPopup, AFreshSaveShowsEveryItemInItsState) {
+    ASSERT_EQ(popup->Characters().size(), 8u);
+    const Look chars[] = {
+        {1, true, false, false, kSelected, ""},     {2, true, true, false, kUnavailable, "750"},
+        {3, false, false, false, kUnavailable, ""}, {4, true, false, true, kUnavailable, ""},
+        {5, false, false, false, kUnavailable, ""}, {6, true, true, false, kUnavailable, "2,500"},
+        {7, false, false, false, kUnavailable, ""}, {8, false, false, false, kUnavailable, ""},
+    };
+    for (const auto& l : chars) ExpectLooks(Ch(l.id), l, "character");
+
+    popup->TabPunch_OnClick();
+    EXPECT_EQ(popup->Page(), ItemType::Punch);
+    ASSERT_EQ(popup->Hammers().size(), 6u);
+    EXPECT_TRUE(popup->Characters().empty()) << "the other page's cells are gone";
+    const Look punches[] = {
+        {1, true, false, false, kSelected, ""},     {2, true, true, false, kUnavailable, "900"},
+        {3, false, false, false, kUnavailable, ""}, {4, false, false, false, kUnavailable, ""},
+        {5, true, false, true, kUnavailable, ""},   {6, false, false, false, kUnavailable, ""},
+    };
+    for (const auto& l : punches) ExpectLooks(Punch(l.id), l, "punch");
+}
+
+// A hidden reward item ignores every tap; debug mode grants and equips it.
+TEST_F(InventoryPopup, AHiddenRewardItemIgnoresTapsUntilDebugModeGrantsIt) {
+    SetGold(10000);
+    Ch(3)->Select_OnClick();
+    Ch(3)->BuyGold_OnClick();
+    Ch(3)->BuyAds_OnClick();
+    w.AdvanceRealtime(0.3f);
+    EXPECT_FALSE(user->IsHaveCh(3));
+    EXPECT_EQ(user->Gold(), 10000);
+    EXPECT_EQ(kit->IsShowingAd(), false);
+
+    GameManager::instance()->IsDebugMode = true;
+    Ch(3)->Select_OnClick();
+    EXPECT_TRUE(user->IsHaveCh(3));
+    EXPECT_EQ(user->EquipChId(), 3);
+    EXPECT_EQ(user->Gold(), 10000);
+    EXPECT_EQ(Ch(3)->Frame(), kSelected);
+    EXPECT_EQ(Ch(1)->Frame(), kAvailable);
+    GameManager::instance()->IsDebugMode = false;
+}
+
+// Gold: one short shows the gold error and takes nothing; the exact price buys, equips and is saved once.
+TEST_F(InventoryPopup, BuyingWithGoldTakesThePriceExactlyOnce) {
+    SetGold(749);
+    Ch(2)->BuyGold_OnClick();
+    EXPECT_EQ(ui()->lastError, ErrorType::Gold);
+    EXPECT_EQ(ui()->errorPopups, 1);
+    EXPECT_EQ(user->Gold(), 749);
+    EXPECT_FALSE(user->IsHaveCh(2));
+
+    SetGold(750);
+    Ch(2)->BuyGold_OnClick();
+    EXPECT_EQ(user->Gold(), 0);
+    EXPECT_TRUE(user->IsHaveCh(2));
+    EXPECT_EQ(user->EquipChId(), 2);
+    EXPECT_EQ(Ch(2)->Frame(), kSelected);
+    EXPECT_FALSE(Ch(2)->GoldPriceShown());
+    EXPECT_EQ(Ch(1)->Frame(), kAvailable);
+
+    SetGold(750);
+    Ch(2)->BuyGold_OnClick();  // owned: nothing more is taken
+    EXPECT_EQ(user->Gold(), 750);
+    EXPECT_NE(w.Analytics().find(R"("BuyItem")"), std::string::npos);
+    EXPECT_NE(w.Analytics().find(R"("Character":"2")"), std::string::npos) << w.Analytics();
+
+    Reload();
+    EXPECT_TRUE(user->IsHaveCh(2));
+    EXPECT_EQ(user->EquipChId(), 2);
+    EXPECT_EQ(user->Gold(), 750);
+
+    // The starting character equips though it is in no owned list.
+    Ch(1)->Select_OnClick();
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_EQ(Ch(1)->Frame(), kSelected);
+    EXPECT_EQ(Ch(2)->Frame(), kAvailable);
+}
+
+// A rewarded advertisement grants only when it is watched to the end; it never takes gold.
+TEST(InventoryAds, OnlyAnEarnedAdvertisementGrantsThePunch) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::AdsConfig&)> setUp;
+        bool closeEarly;
+        bool granted;
+        int errorPopups;
+    } cases[] = {
+        {"watched to the end", [](eng::AdsConfig&) {}, false, true, 0},
+        {"closed early", [](eng::AdsConfig&) {}, true, false, 0},
+        {"no network", [](eng::AdsConfig& c) { c.network = false; }, false, false, 1},
+        {"not ready", [](eng::AdsConfig& c) { c.loadFailures = -1; }, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        UIWorld w("inventory-ads");
+        auto* kit = w.E().FindSystem<eng::PublisherKit>();
+        kit->Config().loadSeconds = 0.1f;
+        kit->Config().countdownSeconds = 1.0f;
+        c.setUp(kit->Config());
+        AdsManager::instance()->InitializeAds();
+        w.AdvanceRealtime(0.3f);
+        auto* user = UserDataManager::instance();
+        user->AddGoldDrop(500);
+        w.ui->SetLobby();
+        ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Punch));
+        auto* popup = UIInventoryPopup::FindInLobby();
+        Item_Punch* cell = popup->Hammers().at(4).get();
+        ASSERT_EQ(cell->PunchInfo.id, 5);
+        eng::LogCapture log;
+        cell->BuyAds_OnClick();
+        w.AdvanceRealtime(c.closeEarly ? 0.3f : 1.3f);
+        if (kit->IsShowingAd()) kit->CloseAd();
+        w.AdvanceRealtime(0.3f);
+        EXPECT_EQ(user->IsHavePunch(5), c.granted) << c.what;
+        EXPECT_EQ(user->EquipPunchId(), c.granted ? 5 : 1) << c.what;
+        EXPECT_EQ(user->Gold(), 500) << c.what;
+        EXPECT_EQ(w.ui->errorPopups, c.errorPopups) << c.what;
+        EXPECT_EQ(log.Count("BuyAds_OnClick ShowRewardAd result : "), 1) << c.what << log.Joined();
+        EXPECT_EQ(popup->Hammers().at(4)->Frame(), c.granted ? kSelected : kUnavailable) << c.what;
+        EXPECT_EQ(w.Analytics().find(R"("BuyItem")"), std::string::npos) << c.what;
+    }
+}
+
+// The reward track's newly earned item shows in colour with its dot and price once; the next opening shows no dot.
+TEST_F(InventoryPopup, ANewlyEarnedItemShowsItsDotOnce) {
+    user->AddMaxStep(ItemType::Ch, 5);
+    user->SaveInvenNoti(ItemType::Ch, 5);
+    user->AddMaxStep(ItemType::Punch, 3);
+    user->SaveInvenNoti(ItemType::Punch, 3);
+    popup->Open(ItemType::Ch);
+    EXPECT_TRUE(Ch(5)->PictureShown());
+    EXPECT_TRUE(Ch(5)->NotiShown());
+    EXPECT_TRUE(Ch(5)->GoldPriceShown());
+    EXPECT_EQ(Ch(5)->PriceText(), "1,800");
+    EXPECT_FALSE(popup->ChNotiShown());
+    EXPECT_TRUE(popup->PunchNotiShown()) << "the other tab tells of its new item";
+    EXPECT_TRUE(user->ChNotiList().empty());
+
+    popup->Open(ItemType::Ch);
+    EXPECT_FALSE(Ch(5)->NotiShown());
+    EXPECT_TRUE(Ch(5)->GoldPriceShown()) << "still on offer";
+
+    SetGold(1800);
+    Ch(5)->BuyGold_OnClick();
+    EXPECT_TRUE(user->IsHaveCh(5));
+    EXPECT_FALSE(user->IsMaxStepCh(5)) << "taken off the earned list";
+    EXPECT_EQ(user->Gold(), 0);
+}
+
+// Equipping behind the lobby takes effect on the loaded stage at once: the character in place, the punch in hand.
+TEST_F(InventoryPopup, EquippingChangesTheLoadedStageAtOnce) {
+    ASSERT_TRUE(w.Play(1));
+    const glm::vec3 at = GameManager::instance()->GetPlayer()->GetTransform()->Position();
+    ui()->SetLobby();
+    ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Ch));
+    user->AddCharacter(4);
+    Ch(4)->Select_OnClick();
+    w.E().RunFrames(3);
+    Player* p = GameManager::instance()->GetPlayer();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Owner()->Name(), "Player_04");
+    EXPECT_EQ(w.stages->CurrentStage()->GetPlayer(), p);
+    EXPECT_NEAR(p->GetTransform()->Position().x, at.x, 1e-4);
+
+    popup->TabPunch_OnClick();
+    SetGold(900);
+    Punch(2)->BuyGold_OnClick();
+    ASSERT_NE(p->HeldPunch(), nullptr);
+    EXPECT_EQ(p->HeldPunch()->Name(), "Punch_02");
+}
