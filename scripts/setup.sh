@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libglm-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-quicksand fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
 )
 

@@ -18,10 +18,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/top/GameComponents.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
         cards.push_back({"Prefab/Character/" + c.name, root / "Image/Character" / (c.image + ".png"), {0, 1.2f}, 1.3f});
     for (const auto& p : punches)
         cards.push_back({"Prefab/Punch/" + p.punchName, root / "Image/Punch" / (p.image + ".png"), {0, 0}, 0.4f});
+    // The clear-reward panel fills this stand-in while a punch reward is on its way: the first fist.
+    const size_t sheetCards = cards.size();
+    cards.push_back({"Prefab/Punch/Punch_01", root / "Image/Punch/Missile_01.png", {0, 0}, 0.4f});
 
     std::vector<eng::Bitmap> pictures;
     for (const auto& card : cards) {
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
         pictures.push_back(std::move(pic));
     }
     if (sheet.empty()) return 0;
+    pictures.resize(sheetCards);
 
     // Cards in two rows of seven on cell-coloured tiles, then the eight stage shots in two rows of four.
     constexpr int TILE = 150, GAP = 10, SHOT_W = 270, SHOT_H = 480;

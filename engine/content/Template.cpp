@@ -4,10 +4,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/content/RecordReader.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -238,155 +238,16 @@ struct PendingRef {
     std::string where;  ///< "Obj/Path: Type.field" for the log line
 };
 
-/// Reads one component's fields from its JSON entry.
-class JsonFieldReader final : public Fields {
+/// Reads one component's fields from its JSON entry; references wait until
+/// the whole instance is built.
+class TemplateFieldReader final : public RecordReader {
 public:
-    JsonFieldReader(const Json& fields, const CompEntry& entry, std::string objectPath, std::vector<PendingRef>& refs)
-        : entry_(entry), objectPath_(std::move(objectPath)), refs_(refs) {
-        contexts_.push_back({&fields, {}, entry.type});
-    }
-
-    void ReportUnknown() { ReportUnknownIn(contexts_.back()); }
-
-    using Fields::operator();
-
-    void operator()(const char* name, bool& v) override {
-        if (auto* j = Take(name)) {
-            if (j->is_boolean())
-                v = j->get<bool>();
-            else
-                Wrong(name, "true or false", *j);
-        }
-    }
-    void operator()(const char* name, int& v) override {
-        if (auto* j = Take(name)) {
-            if (j->is_number_integer())
-                v = j->get<int>();
-            else if (j->is_number_float() &&
-                     j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
-                v = static_cast<int>(j->get<double>());
-            else
-                Wrong(name, "a whole number", *j);
-        }
-    }
-    void operator()(const char* name, float& v) override {
-        if (auto* j = Take(name)) {
-            if (j->is_number())
-                v = j->get<float>();
-            else
-                Wrong(name, "a number", *j);
-        }
-    }
-    void operator()(const char* name, std::string& v) override {
-        if (auto* j = Take(name)) {
-            if (j->is_string())
-                v = j->get<std::string>();
-            else
-                Wrong(name, "text", *j);
-        }
-    }
-    void operator()(const char* name, glm::vec2& v) override {
-        if (auto* j = Take(name)) {
-            float f[4];
-            if (Numbers(*j, f, 2, 2) || Numbers(*j, f, 3, 3))
-                v = {f[0], f[1]};
-            else
-                Wrong(name, "[x, y]", *j);
-        }
-    }
-    void operator()(const char* name, glm::vec3& v) override {
-        if (auto* j = Take(name)) {
-            float f[4] = {0, 0, 0, 0};
-            if (Numbers(*j, f, 2, 3))
-                v = {f[0], f[1], f[2]};
-            else
-                Wrong(name, "[x, y, z]", *j);
-        }
-    }
-    void operator()(const char* name, glm::vec4& v) override {
-        if (auto* j = Take(name)) {
-            float f[4] = {0, 0, 0, 0};
-            if (Numbers(*j, f, 4, 4))
-                v = {f[0], f[1], f[2], f[3]};
-            else
-                Wrong(name, "[x, y, z, w]", *j);
-        }
-    }
-    void operator()(const char* name, Color& v) override {
-        if (auto* j = Take(name)) {
-            float f[4] = {1, 1, 1, 1};
-            if (j->is_string()) {
-                if (auto c = Color::FromHex(j->get<std::string>()))
-                    v = *c;
-                else
-                    Wrong(name, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
-            } else if (Numbers(*j, f, 3, 4)) {
-                v = {f[0], f[1], f[2], f[3]};
-            } else {
-                Wrong(name, "a colour", *j);
-            }
-        }
-    }
-    void operator()(const char* name, AnimationCurve& v) override {
-        auto* j = Take(name);
-        if (!j) return;
-        if (j->is_string()) {
-            const auto preset = j->get<std::string>();
-            if (preset == "linear")
-                v = AnimationCurve::Linear();
-            else if (preset == "easeInOut")
-                v = AnimationCurve::EaseInOut();
-            else
-                Wrong(name, "a curve preset (\"linear\", \"easeInOut\") or keys", *j);
-            return;
-        }
-        const Json* keys = j->is_object() && j->contains("keys") ? &(*j)["keys"] : j;
-        if (!keys->is_array()) {
-            Wrong(name, "a curve: a list of [time, value(, inTangent, outTangent)]", *j);
-            return;
-        }
-        std::vector<std::pair<float, float>> points;
-        std::vector<Keyframe> full;
-        bool withTangents = false;
-        for (const auto& k : *keys) {
-            float f[4] = {0, 0, 0, 0};
-            if (Numbers(k, f, 4, 4)) {
-                withTangents = true;
-                full.push_back({f[0], f[1], f[2], f[3]});
-            } else if (Numbers(k, f, 2, 2)) {
-                points.emplace_back(f[0], f[1]);
-                full.push_back({f[0], f[1], 0, 0});
-            } else {
-                Wrong(name, "curve keys [time, value] or [time, value, inTangent, outTangent]", k);
-                return;
-            }
-        }
-        v = withTangents ? AnimationCurve(full) : AnimationCurve::FromPoints(points);
-    }
+    TemplateFieldReader(const CompEntry& entry, std::string objectPath, std::vector<PendingRef>& refs)
+        : RecordReader(entry.fields, entry.origin.file, entry.type, std::move(objectPath)),
+          entry_(entry),
+          refs_(refs) {}
 
 protected:
-    void EnumField(const char* name, int& v, std::span<const char* const> names) override {
-        auto* j = Take(name);
-        if (!j) return;
-        if (j->is_string()) {
-            const auto text = j->get<std::string>();
-            for (size_t i = 0; i < names.size(); ++i)
-                if (text == names[i]) {
-                    v = static_cast<int>(i);
-                    return;
-                }
-            Wrong(name, "one of the value names", *j);
-        } else if (j->is_number_integer()) {
-            const int n = j->get<int>();
-            if (!names.empty() && (n < 0 || n >= static_cast<int>(names.size())))
-                Wrong(name, fmt::format("a value from 0 to {}", names.size() - 1).c_str(), *j);
-            else
-                v = n;
-        } else {
-            Wrong(name, "a value name or number", *j);
-        }
-    }
-
     void RefField(const char* name, RefBase& r, RefResolver resolve) override {
         auto* j = Take(name);
         if (!j) return;
@@ -402,130 +263,20 @@ protected:
                          OriginOf(name), Where(name)});
     }
 
-    void AssetField(const char* name, AssetBase& a) override {
-        auto* j = Take(name);
-        if (!j) return;
-        if (j->is_null()) return;
-        if (!j->is_string()) {
-            Wrong(name, "a resource path", *j);
-            return;
-        }
-        a.path = j->get<std::string>();
-        auto* res = Resources::Current();
-        if (!res || !a.LoadFrom(*res))
-            Log::Error("{}: {}: asset '{}' could not be loaded", OriginOf(name).file, Where(name), a.path);
-    }
-
-    void NestedField(const char* name, const std::function<void(Fields&)>& describe) override {
-        auto* j = Take(name);
-        if (!j) return;
-        if (!j->is_object()) {
-            Wrong(name, "an object", *j);
-            return;
-        }
-        contexts_.push_back({j, {}, Where(name)});
-        describe(*this);
-        ReportUnknownIn(contexts_.back());
-        contexts_.pop_back();
-    }
-
-    void ListField(const char* name, ListAccess& list) override {
-        auto* j = Take(name);
-        if (!j) return;
-        if (!j->is_array()) {
-            Wrong(name, "a list", *j);
-            return;
-        }
-        list.Resize(j->size());
-        const std::string base = Where(name);
-        for (size_t i = 0; i < j->size(); ++i) {
-            element_ = &(*j)[i];
-            elementLabel_ = fmt::format("{}[{}]", base, i);
-            list.Visit(i, *this, name);
-            element_ = nullptr;
-        }
-    }
+    std::string FileOf(const char* name) const override { return OriginOf(name).file; }
+    bool KnownElsewhere(const std::string& key) const override { return key == "enabled"; }
 
 private:
-    struct Context {
-        const Json* object;
-        std::set<std::string> seen;
-        std::string label;
-    };
-
-    const Json* Take(const char* name) {
-        if (element_) {
-            const Json* e = element_;
-            element_ = nullptr;
-            pendingLabel_ = elementLabel_;
-            return e;
-        }
-        pendingLabel_.clear();
-        auto& ctx = contexts_.back();
-        auto it = ctx.object->find(name);
-        if (it == ctx.object->end()) return nullptr;
-        ctx.seen.insert(name);
-        return &*it;
-    }
-
-    std::string Where(const char* name) const {
-        if (!pendingLabel_.empty()) return pendingLabel_;
-        return fmt::format("{}: {}.{}", objectPath_, contexts_.back().label, name);
-    }
-
     Origin OriginOf(const char* name) const {
-        if (contexts_.size() == 1) {
+        if (TopLevel()) {
             auto it = entry_.fieldOrigin.find(name);
             if (it != entry_.fieldOrigin.end()) return it->second;
         }
         return entry_.origin;
     }
 
-    void Wrong(const char* name, const char* expected, const Json& got) {
-        Log::Error("{}: {}: expected {}, got {}", OriginOf(name).file, Where(name), expected, got.dump());
-    }
-
-    static bool Numbers(const Json& j, float* out, size_t minN, size_t maxN) {
-        if (j.is_array()) {
-            if (j.size() < minN || j.size() > maxN) return false;
-            for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) return false;
-                out[i] = j[i].get<float>();
-            }
-            return true;
-        }
-        if (j.is_object()) {
-            static const char* axes[] = {"x", "y", "z", "w"};
-            static const char* channels[] = {"r", "g", "b", "a"};
-            size_t n = 0;
-            for (size_t i = 0; i < maxN; ++i) {
-                const char* k = j.contains(axes[i]) ? axes[i] : channels[i];
-                if (!j.contains(k)) break;
-                if (!j[k].is_number()) return false;
-                out[i] = j[k].get<float>();
-                ++n;
-            }
-            return n >= minN && n == j.size();
-        }
-        return false;
-    }
-
-    void ReportUnknownIn(const Context& ctx) {
-        for (auto it = ctx.object->begin(); it != ctx.object->end(); ++it) {
-            const auto& k = it.key();
-            if (ctx.seen.count(k) || k.starts_with("//") || k.starts_with("_")) continue;
-            if (contexts_.size() == 1 && k == "enabled") continue;
-            const Origin o = contexts_.size() == 1 ? OriginOf(k.c_str()) : entry_.origin;
-            Log::Error("{}: {}: {}: unknown field \"{}\"", o.file, objectPath_, ctx.label, k);
-        }
-    }
-
     const CompEntry& entry_;
-    std::string objectPath_;
     std::vector<PendingRef>& refs_;
-    std::vector<Context> contexts_;
-    const Json* element_ = nullptr;
-    std::string elementLabel_, pendingLabel_;
 };
 
 bool ReadVec(const Json& j, glm::vec3& out, float fill) {
@@ -604,7 +355,7 @@ public:
                 else
                     Log::Error("{}: {}: {}.enabled: expected true or false", e.origin.file, path, e.type);
             }
-            JsonFieldReader reader(e.fields, e, path, refs);
+            TemplateFieldReader reader(e, path, refs);
             comp->Describe(reader);
             reader.ReportUnknown();
         }

@@ -51,6 +51,7 @@ void Collider2D::SetTrigger(bool trigger) {
     isTrigger = trigger;
     // Rebuilt rather than switched in place, so touching pairs end and begin in their new kind.
     MarkShapesDirty();
+    if (registered_ && world_) world_->KindChanged(this);
 }
 
 void Collider2D::SetDensity(float d) {

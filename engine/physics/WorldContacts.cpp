@@ -149,6 +149,15 @@ void PhysicsWorldImpl::ForgetPairs(Collider2D* c) {
     }
 }
 
+void PhysicsWorldImpl::KindChanged(Collider2D* c) {
+    // A touch the layer's own test found goes on touching: it ends as what it was and
+    // begins as what it is now at the next processing, which may be this very dispatch.
+    // (Box2D's own contacts end and begin again with the rebuilt fixtures.)
+    const auto id = static_cast<std::uint32_t>(c->GetInstanceID());
+    for (auto& [key, st] : pairs)
+        if (st.manual && ((key >> 32) == id || (key & 0xFFFFFFFFu) == id)) Queue(key, st);
+}
+
 namespace {
 void Emit(std::vector<ContactEvent>& events, const PairState& st, bool begin, bool trigger) {
     ContactEvent e;

@@ -199,7 +199,16 @@ void PhysicsWorldImpl::RecordOverlap(const BodySweep& sweep, b2Fixture* f, b2Fix
     PairState& st = Pair(self, other);
     st.manualStep = steps;
     manualNow.push_back(key);
-    if (st.manual) return;
+    if (st.manual) {
+        // Still touching, but one of the two turned trigger or solid: the touch ends as
+        // what it was and begins as what it is now, as a rebuilt Box2D contact does.
+        if (st.reported && (self->isTrigger || other->isTrigger) != st.reportedTrigger) {
+            st.began = true;
+            FirstTouch(sweep, f, g, hitAt, st);
+            Queue(key, st);
+        }
+        return;
+    }
     st.manual = true;
     if (!st.reported && st.count == 0) {
         st.began = true;
@@ -208,12 +217,72 @@ void PhysicsWorldImpl::RecordOverlap(const BodySweep& sweep, b2Fixture* f, b2Fix
     Queue(key, st);
 }
 
+/// Where a collider's first shape has its middle, in the world.
+bool PhysicsWorldImpl::ShapeCentre(const Collider2D* c, b2Vec2& out) {
+    for (const auto& part : c->parts_)
+        for (const b2Fixture* f : part) {
+            const b2Transform& xf = f->GetBody()->GetTransform();
+            const b2Shape* s = f->GetShape();
+            if (s->GetType() == b2Shape::e_circle) {
+                out = b2Mul(xf, static_cast<const b2CircleShape*>(s)->m_p);
+                return true;
+            }
+            if (s->GetType() == b2Shape::e_polygon) {
+                out = b2Mul(xf, static_cast<const b2PolygonShape*>(s)->m_centroid);
+                return true;
+            }
+        }
+    return false;
+}
+
+/// Whether a point lies in the solid a collider's closed chains enclose. Counted
+/// even-odd over all of them, so it holds whichever way each loop winds, and a
+/// hole's loop inside the outline takes its area out again.
+bool PhysicsWorldImpl::InsideLoops(const Collider2D* c, b2Vec2 point) {
+    bool inside = false;
+    for (const auto& part : c->parts_)
+        for (const b2Fixture* f : part) {
+            if (f->GetShape()->GetType() != b2Shape::e_chain) continue;
+            const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
+            const int n = chain->m_count;
+            if (n < 4 || !(chain->m_vertices[0] == chain->m_vertices[n - 1])) continue;  // an open chain has no inside
+            const b2Vec2 p = b2MulT(f->GetBody()->GetTransform(), point);
+            for (int i = 0, j = n - 2; i < n - 1; j = i++) {
+                const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[j];
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            }
+        }
+    return inside;
+}
+
+bool PhysicsWorldImpl::StillInside(const PairState& st) {
+    // Past a chain's edges a body is inside the ground, not out of it: the touch
+    // goes on for as long as either's middle is in the other's enclosed solid.
+    const Collider2D* a = st.a.get();
+    const Collider2D* b = st.b.get();
+    if (!a || !b) return false;
+    b2Vec2 centre;
+    return (ShapeCentre(a, centre) && InsideLoops(b, centre)) || (ShapeCentre(b, centre) && InsideLoops(a, centre));
+}
+
 void PhysicsWorldImpl::EndStaleOverlaps() {
     for (auto key : manualPrev) {
         auto it = pairs.find(key);
         if (it == pairs.end() || !it->second.manual || it->second.manualStep == steps) continue;
-        it->second.manual = false;
-        Queue(key, it->second);
+        PairState& st = it->second;
+        if (StillInside(st)) {
+            st.manualStep = steps;
+            manualNow.push_back(key);
+            const bool trigger = st.a->isTrigger || st.b->isTrigger;
+            if (st.reported && trigger != st.reportedTrigger) {
+                st.began = true;
+                st.hasPoint = false;  // deep inside, no edge to name as the point of contact
+                Queue(key, st);
+            }
+            continue;
+        }
+        st.manual = false;
+        Queue(key, st);
     }
     std::swap(manualPrev, manualNow);
 }

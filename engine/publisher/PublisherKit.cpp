@@ -1,8 +1,10 @@
 #include "engine/publisher/PublisherKit.h"
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/RecordReader.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Network.h"
 #include "engine/time/Time.h"
@@ -18,34 +20,27 @@ double Now() {
 }
 
 void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        Log::Error("PublisherKit: {} is not valid JSON ({}); keeping the other settings", file.string(), e.what());
-        return;
-    }
-    auto take = [&](const char* key, auto& field) {
-        if (!j.contains(key)) return;
-        try {
-            field = j[key].get<std::decay_t<decltype(field)>>();
-        } catch (const std::exception&) {
-            Log::Error("PublisherKit: {}: \"{}\" has the wrong type", file.string(), key);
-        }
-    };
-    take("network", c.network);
-    take("loadFailures", c.loadFailures);
-    take("displayFails", c.displayFails);
-    take("loadSeconds", c.loadSeconds);
-    take("countdownSeconds", c.countdownSeconds);
-    take("autoClose", c.autoClose);
-    take("rewardAfterCloseSeconds", c.rewardAfterCloseSeconds);
-    take("adUnitId", c.adUnitId);
-    take("consentStatus", c.consentStatus);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const RecordRead read = ReadRecord(text, c, file.string(), "ads", true);
+    if (!read.parseError.empty())
+        Log::Error("PublisherKit: {} is not valid JSON ({}); keeping the other settings", file.string(),
+                   read.parseError);
 }
 }  // namespace
+
+void AdsConfig::Describe(Fields& f) {
+    f("network", network);
+    f("loadFailures", loadFailures);
+    f("displayFails", displayFails);
+    f("loadSeconds", loadSeconds);
+    f("countdownSeconds", countdownSeconds);
+    f("autoClose", autoClose);
+    f("rewardAfterCloseSeconds", rewardAfterCloseSeconds);
+    f("adUnitId", adUnitId);
+    f("consentStatus", consentStatus);
+}
 
 std::string AdReward::ToString() const {
     return "Reward: " + std::to_string(amount) + " " + label;
@@ -144,7 +139,9 @@ void PublisherKit::ShowRewardedAd(const RewardedShowRequest& request, int) {
     });
 }
 
-bool PublisherKit::IsNetworkReachable() const { return config_.network && Network::IsReachable(); }
+bool PublisherKit::IsNetworkReachable() const {
+    return config_.network && Network::IsReachable();
+}
 
 float PublisherKit::AdSecondsLeft() const {
     return showing_ ? static_cast<float>(std::max(0.0, showEndsAt_ - Now())) : 0.0f;

@@ -28,6 +28,8 @@ struct RewardedShowRequest {
     std::function<void(const std::string& adUnitId, const AdReward& reward)> onReceivedReward;
 };
 
+class Fields;
+
 /// How the stand-in behaves; read from "Config/ads.json" in the content,
 /// overridden field by field by "ads.json" in the data folder, so every
 /// result path can be seen by hand.
@@ -41,6 +43,8 @@ struct AdsConfig {
     float rewardAfterCloseSeconds = -1;  ///< >= 0: the reward notice comes this long after the close
     std::string adUnitId = "house-rewarded";
     std::string consentStatus = "Granted";
+
+    void Describe(Fields& f);
 };
 
 /// Stand-in for the publisher kit: initialisation, a rewarded "house"

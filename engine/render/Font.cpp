@@ -15,8 +15,12 @@ namespace eng {
 
 namespace {
 
-const std::vector<std::string> kDefaultFiles = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+// One rounded family for both weights; DejaVu covers the symbols it lacks, WenQuanYi the CJK.
+const std::vector<std::string> kDefaultFiles = {"/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
+                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                                 "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+const std::vector<std::string> kDefaultBoldFiles = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", ""};
 std::shared_ptr<Font> g_default;
 
 std::u32string DecodeUtf8(std::string_view s) {
@@ -102,7 +106,7 @@ void BlendOver(Bitmap& dst, SDL_Surface* src, int ox, int oy) {
 }  // namespace
 
 struct Font::Impl {
-    std::vector<std::string> files;
+    std::vector<std::string> files, boldFiles;
     std::map<std::tuple<size_t, int, int, bool>, TTF_Font*> faces;
 
     ~Impl() {
@@ -111,17 +115,20 @@ struct Font::Impl {
             if (f) TTF_CloseFont(f);
     }
 
+    bool DrawnBold(size_t idx) const { return idx < boldFiles.size() && !boldFiles[idx].empty(); }
+
     TTF_Font* Face(size_t idx, int size, int outline, bool bold) {
         auto key = std::make_tuple(idx, size, outline, bold);
         auto it = faces.find(key);
         if (it != faces.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(files[idx].c_str(), size);
+        const std::string& file = bold && DrawnBold(idx) ? boldFiles[idx] : files[idx];
+        TTF_Font* f = TTF_OpenFont(file.c_str(), size);
         if (!f) {
-            Log::Error("Font {} could not be opened: {}", files[idx], TTF_GetError());
+            Log::Error("Font {} could not be opened: {}", file, TTF_GetError());
         } else {
             TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
             if (outline > 0) TTF_SetFontOutline(f, outline);
-            if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            if (bold && !DrawnBold(idx)) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         }
         faces[key] = f;
         return f;
@@ -136,7 +143,9 @@ struct Font::Impl {
     }
 
     int Advance(char32_t c, size_t face, const TextStyle& st) {
-        TTF_Font* f = Face(face, st.sizePx, 0, st.bold);
+        // An emboldened face reports advances wider than it draws, which pushed
+        // centred bold text off to the left: measure it by its plain face.
+        TTF_Font* f = Face(face, st.sizePx, 0, st.bold && DrawnBold(face));
         int adv = 0;
         if (!f || TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &adv) != 0)
             return 0;
@@ -215,16 +224,34 @@ static bool EnsureTtf() {
     return true;
 }
 
-std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> files) {
+std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> files, std::vector<std::string> boldFiles) {
+    if (files.empty()) {
+        files = kDefaultFiles;
+        boldFiles = kDefaultBoldFiles;
+    }
+    boldFiles.resize(files.size());
     std::shared_ptr<Font> f(new Font());
     f->impl_ = std::make_unique<Impl>();
-    f->impl_->files = std::move(files);
-    if (f->impl_->files.empty()) f->impl_->files = kDefaultFiles;
+    // A face that is not installed is left out once here, not failed at every size.
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        if (!std::filesystem::exists(files[i], ec)) {
+            Log::Warning("Font {} is not installed; its fallbacks draw instead", files[i]);
+            continue;
+        }
+        if (!boldFiles[i].empty() && !std::filesystem::exists(boldFiles[i], ec)) boldFiles[i].clear();
+        f->impl_->files.push_back(files[i]);
+        f->impl_->boldFiles.push_back(boldFiles[i]);
+    }
+    if (f->impl_->files.empty()) {
+        f->impl_->files = {files.front()};  // nothing installed: the error comes when it is drawn
+        f->impl_->boldFiles = {""};
+    }
     return f;
 }
 
 std::shared_ptr<Font> Font::Default() {
-    if (!g_default) g_default = FromFiles(kDefaultFiles);
+    if (!g_default) g_default = FromFiles(kDefaultFiles, kDefaultBoldFiles);
     return g_default;
 }
 
@@ -239,21 +266,28 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Resource
         Log::Error("Font {} needs a list \"files\"", file.string());
         return nullptr;
     }
-    std::vector<std::string> files;
-    for (const auto& e : j["files"]) {
+    // Installed system faces, or font files inside the content.
+    auto resolve = [&](const std::string& name) -> std::string {
+        if (name.rfind("/usr/share/fonts/", 0) == 0 && name.find("..") == std::string::npos) return name;
+        if (auto p = from.Resolve(name, {""}, true)) return p->string();
+        Log::Warning("Font {}: face {} not found", file.string(), name);
+        return {};
+    };
+    const nlohmann::json bolds =
+        j.contains("boldFiles") && j["boldFiles"].is_array() ? j["boldFiles"] : nlohmann::json::array();
+    std::vector<std::string> files, boldFiles;
+    for (size_t i = 0; i < j["files"].size(); ++i) {
+        const auto& e = j["files"][i];
         if (!e.is_string()) continue;
-        const std::string name = e.get<std::string>();
-        // Installed system faces, or font files inside the content.
-        if (name.rfind("/usr/share/fonts/", 0) == 0 && name.find("..") == std::string::npos) {
-            files.push_back(name);
-        } else if (auto p = from.Resolve(name, {""}, true)) {
-            files.push_back(p->string());
-        } else {
-            Log::Warning("Font {}: face {} not found", file.string(), name);
-        }
+        std::string face = resolve(e.get<std::string>());
+        if (face.empty()) continue;
+        files.push_back(std::move(face));
+        boldFiles.push_back(i < bolds.size() && bolds[i].is_string() ? resolve(bolds[i].get<std::string>()) : "");
     }
-    for (const auto& d : kDefaultFiles) files.push_back(d);  // always a fallback
-    return FromFiles(std::move(files));
+    // Always a fallback.
+    files.insert(files.end(), kDefaultFiles.begin(), kDefaultFiles.end());
+    boldFiles.insert(boldFiles.end(), kDefaultBoldFiles.begin(), kDefaultBoldFiles.end());
+    return FromFiles(std::move(files), std::move(boldFiles));
 }
 
 int Font::LineHeight(int sizePx) {

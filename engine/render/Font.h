@@ -36,14 +36,17 @@ struct TextStyle {
 };
 
 /// A typeface with fallbacks: each character is drawn with the first face
-/// that has it (DejaVu Sans, then WenQuanYi Micro Hei for CJK). Content may
-/// name its own: Font/X.json { "files": ["Font/Title.ttf", ...] }.
+/// that has it (Quicksand, then DejaVu Sans, then WenQuanYi Micro Hei for CJK).
+/// Each face may have a drawn bold beside it; one without is emboldened.
+/// Content may name its own: Font/X.json { "files": ["Font/Title.ttf", ...],
+/// "boldFiles": ["Font/Title-Bold.ttf", ...] }.
 class Font : public Resource {
 public:
     ~Font() override;
     static std::vector<std::string> Extensions() { return {".json"}; }
     static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file, Resources& from);
-    static std::shared_ptr<Font> FromFiles(std::vector<std::string> files);
+    /// boldFiles[i] is the bold of files[i]; empty or missing: files[i] emboldened.
+    static std::shared_ptr<Font> FromFiles(std::vector<std::string> files, std::vector<std::string> boldFiles = {});
     /// The game's default face with its CJK fallback.
     static std::shared_ptr<Font> Default();
     static void ReleaseDefault();

@@ -163,7 +163,8 @@ bool Player::LaunchJoystick(float z) {
         SetActive(launchPos, true);
         return false;
     }
-    const glm::vec3 wrist = leftWrist ? leftWrist->GetTransform()->Position() : GetTransform()->Position();
+    glm::vec3 wrist = leftWrist ? leftWrist->GetTransform()->Position() : GetTransform()->Position();
+    if (rotateArm && leftWrist) wrist = Punch::StartClearOfWorld(rotateArm->GetTransform()->Position(), wrist);
     o->GetTransform()->SetPosition(wrist);
     o->GetTransform()->SetRotation(q);
     missileMove = o->GetComponent<MissileMovement>();

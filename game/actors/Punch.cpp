@@ -1,8 +1,11 @@
 #include "game/actors/Punch.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -118,13 +121,38 @@ void Punch::StartFlightReturn() {
     if (auto* m = GetComponent<MissileMovement>()) m->StartReturn(weaponType);
 }
 
+bool Punch::PartOfCharacter(const eng::SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (o->CompareTag("Player") || o->CompareTag("Person")) return true;
+    return false;
+}
+
+glm::vec3 Punch::StartClearOfWorld(const glm::vec3& shoulder, const glm::vec3& wrist) {
+    // An arm reaching through a wall would put the fist on its far side: it starts
+    // where the arm meets the wall instead, and meets it there.
+    const glm::vec2 from(shoulder), to(wrist);
+    const float reach = glm::length(to - from);
+    if (reach < 1e-4f) return wrist;
+    for (const auto& hit : eng::Physics2D::RaycastAll(from, to - from, reach)) {
+        if (!hit.collider || hit.collider->IsTrigger() || PartOfCharacter(hit.collider->Owner())) continue;
+        return {hit.point.x, hit.point.y, wrist.z};
+    }
+    return wrist;
+}
+
+bool Punch::MeetsWorldInStartWindow(const eng::Collider2D& other) const {
+    // The window is there so the fist leaves its own character's body; ground and
+    // walls beside the wrist still stop it, or it would pass into or beyond them.
+    return !isInit && !Drilling() && !other.IsTrigger() && !PartOfCharacter(other.Owner());
+}
+
 void Punch::OnTriggerEnter2D(eng::Collider2D* other) {
     eng::SceneObject* o = other ? other->Owner() : nullptr;
     if (!o || IsRocket()) return;
     if (o->CompareTag("Enemy") || o->CompareTag("StageWall")) {
         OnExplosionPunch(o);
-    } else if (o->CompareTag("Ground")) {
-        if (Drilling() && drill && drill->Owner()->ActiveInHierarchy()) drill->OnEffect(true);
+    } else if (o->CompareTag("Ground") && Drilling()) {
+        if (drill && drill->Owner()->ActiveInHierarchy()) drill->OnEffect(true);
     } else if (o->CompareTag("GroundOutline")) {
         DrillEffectOff();
     } else if (o->CompareTag("Bomb")) {
@@ -132,6 +160,9 @@ void Punch::OnTriggerEnter2D(eng::Collider2D* other) {
         if (auto* bomb = o->GetComponent<Bomb>()) bomb->OnExplosion();
     } else if ((o->CompareTag("Player") || o->CompareTag("Person")) && isInit) {
         OnExplosionPunch(o);
+    } else if (MeetsWorldInStartWindow(*other)) {
+        // Solid from here on: the touch goes on as a collision, and the blow comes from it.
+        if (auto* c = Circle()) c->SetTrigger(false);
     }
 }
 

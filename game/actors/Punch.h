@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/base/Enums.h"
@@ -7,6 +9,7 @@ class Drill;
 class Weapon;
 namespace eng {
 class CircleCollider2D;
+class Collider2D;
 class RepeatStamp;
 class Template;
 }  // namespace eng
@@ -33,6 +36,12 @@ public:
     bool IsCollision() const { return isCollision; }
     bool IsInit() const { return isInit; }
 
+    /// The launching character or a bystander, or a part of one: the start window passes these.
+    static bool PartOfCharacter(const eng::SceneObject* o);
+    /// Where a fist launched from this wrist starts: the wrist, or the first solid
+    /// thing of the world on the arm between the shoulder and it.
+    static glm::vec3 StartClearOfWorld(const glm::vec3& shoulder, const glm::vec3& wrist);
+
     static constexpr float START_WINDOW = 0.12f;      ///< seconds the fist passes through everything
     static constexpr float HEAD_START_WINDOW = 0.2f;  ///< the same for a launched head
 
@@ -48,6 +57,7 @@ private:
     void StartFlightReturn();
     eng::SceneObject* Carry(const eng::Template& model);
     bool Drilling() const;
+    bool MeetsWorldInStartWindow(const eng::Collider2D& other) const;
 
     eng::Ref<eng::SceneObject> punch;  ///< the normal punch model
     WeaponType weaponType = WeaponType::Punch;

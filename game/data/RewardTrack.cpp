@@ -12,13 +12,13 @@ int RewardTrack::NextIndex(const std::vector<TableRewardInfo>& rows, const Inven
         bool done = false;
         switch (row.itemType) {
             case ItemType::Ch:
-                done = owned.IsHaveCh(row.id) || Contains(data.chUnLockRewardList, row.id);
+                done = owned.IsHaveCh(row.id) || Offered(row.itemType, row.id);
                 break;
             case ItemType::Punch:
-                done = owned.IsHavePunch(row.id) || Contains(data.punchUnLockRewardList, row.id);
+                done = owned.IsHavePunch(row.id) || Offered(row.itemType, row.id);
                 break;
             case ItemType::BaseSub:
-                done = owned.HasSubBaseItem(row.id) || Contains(data.baseSubItemRewardList, row.id);
+                done = owned.HasSubBaseItem(row.id) || Offered(row.itemType, row.id);
                 break;
             default:
                 break;
@@ -50,20 +50,17 @@ void RewardTrack::RemoveMaxStep(ItemType itemType, int id) {
     }
 }
 
-bool RewardTrack::IsMaxStepCh(int id) const {
-    return Contains(data.chMaxStepList, id);
+bool RewardTrack::StepsFull(ItemType itemType, int id) const {
+    if (itemType == ItemType::Ch) return Contains(data.chMaxStepList, id);
+    if (itemType == ItemType::Punch) return Contains(data.punchMaxStepList, id);
+    return false;
 }
-bool RewardTrack::IsMaxStepPunch(int id) const {
-    return Contains(data.punchMaxStepList, id);
-}
-bool RewardTrack::IsUnLockRewardCh(int id) const {
-    return Contains(data.chUnLockRewardList, id);
-}
-bool RewardTrack::IsUnLockRewardPunch(int id) const {
-    return Contains(data.punchUnLockRewardList, id);
-}
-bool RewardTrack::IsRewardBaseSubItem(int id) const {
-    return Contains(data.baseSubItemRewardList, id);
+
+bool RewardTrack::Offered(ItemType itemType, int id) const {
+    if (itemType == ItemType::Ch) return Contains(data.chUnLockRewardList, id);
+    if (itemType == ItemType::Punch) return Contains(data.punchUnLockRewardList, id);
+    if (itemType == ItemType::BaseSub) return Contains(data.baseSubItemRewardList, id);
+    return false;
 }
 
 void RewardTrack::ClearUnLockRewards() {

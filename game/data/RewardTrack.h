@@ -15,11 +15,10 @@ public:
     int NextIndex(const std::vector<TableRewardInfo>& rows, const Inventory& owned) const;
     void AddMaxStep(ItemType itemType, int id);
     void RemoveMaxStep(ItemType itemType, int id);
-    bool IsMaxStepCh(int id) const;
-    bool IsMaxStepPunch(int id) const;
-    bool IsUnLockRewardCh(int id) const;
-    bool IsUnLockRewardPunch(int id) const;
-    bool IsRewardBaseSubItem(int id) const;
+    /// The item's steps are all taken (characters and punches).
+    bool StepsFull(ItemType itemType, int id) const;
+    /// The item has been offered as a reward and not yet taken.
+    bool Offered(ItemType itemType, int id) const;
     void ClearUnLockRewards();
     void Reset();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/content/Fields.h"
+
 namespace {
 
 std::optional<int> StrictInt(const std::string& text) {
@@ -18,37 +20,96 @@ std::optional<int> StrictInt(const std::string& text) {
 
 }  // namespace
 
-/// Reads typed cells of one table, and on the first bad cell writes the one
-/// log line that names the file, the line and the column.
-class TableManager::RowReader {
+void TableStageInfo::Describe(eng::Fields& f) {
+    f("Mode", mode);
+    f("Group", group);
+    f("Index", index);
+    f("TypeA", stageNoA);
+    f("TypeB", stageNoB);
+    f("Bg", bg);
+}
+
+void TableRewardInfo::Describe(eng::Fields& f) {
+    f("Index", index);
+    f("ItemType", itemType);
+    f("Id", id);
+    f("GetStep", getStep);
+}
+
+void TableChInfo::Describe(eng::Fields& f) {
+    f("Id", id);
+    f("Name", name);
+    f("Image", image);
+    f("GetType", getType);
+    f("PriceType", priceType);
+    f("Price", price);
+}
+
+void TablePunchInfo::Describe(eng::Fields& f) {
+    f("Id", id);
+    f("Name", name);
+    f("Image", image);
+    f("PunchName", punchName);
+    f("GetType", getType);
+    f("PriceType", priceType);
+    f("Price", price);
+}
+
+void TableVisitorInfo::Describe(eng::Fields& f) {
+    f("Id", id);
+    f("Name", name);
+    f("Image", image);
+    f("RewardGold", rewardGold);
+}
+
+namespace {
+/// A base-room row: the item and the two keys it is stored under.
+struct BaseItemRow {
+    BaseItemType type = BaseItemType::None;
+    int index = 0;
+    TableBaseItemInfo info;
+
+    void Describe(eng::Fields& f) {
+        f("BaseItemType", type);
+        f("Index", index);
+        f("Name", info.name);
+        f("Image", info.image);
+        f("PriceType", info.priceType);
+        f("Price", info.price);
+    }
+};
+}  // namespace
+
+/// Reads a row's described columns from one table's cells, and on the first
+/// bad cell writes the one log line that names the file, the line and the
+/// column; the rest of the row is then left alone.
+class TableManager::RowReader final : public eng::NullFields {
 public:
     RowReader(const char* file, const CSVTable& table) : file_(file), table_(table) {}
 
-    bool Int(size_t row, const char* column, int& out) {
-        const CSVValue* cell = Cell(row, column);
-        if (!cell) return false;
+    template <class Row>
+    bool Read(size_t row, Row& out) {
+        row_ = row;
+        out.Describe(*this);
+        return error_.empty();
+    }
+
+    using NullFields::operator();
+    void operator()(const char* column, int& out) override {
+        const CSVValue* cell = Cell(column);
+        if (!cell) return;
         const std::string text = ToText(*cell);
-        if (auto v = StrictInt(text)) {
+        if (auto v = StrictInt(text))
             out = *v;
-            return true;
-        }
-        return Fail(
-            row, column,
-            text.empty() ? "the cell is empty; a number is needed" : fmt::format("\"{}\" is not an integer", text));
+        else
+            Fail(
+                row_, column,
+                text.empty() ? "the cell is empty; a number is needed" : fmt::format("\"{}\" is not an integer", text));
     }
-    template <class E>
-    bool Enum(size_t row, const char* column, E& out) {
-        int v = 0;
-        if (!Int(row, column, v)) return false;
-        out = static_cast<E>(v);
-        return true;
+    void operator()(const char* column, std::string& out) override {
+        if (const CSVValue* cell = Cell(column)) out = ToText(*cell);
     }
-    bool Text(size_t row, const char* column, std::string& out) {
-        const CSVValue* cell = Cell(row, column);
-        if (!cell) return false;
-        out = ToText(*cell);
-        return true;
-    }
+
     bool Fail(size_t row, const char* column, const std::string& why) {
         // The header is line 1 and parsing stops at the first blank line, so row k is line k + 2.
         error_ = fmt::format("TableManager: {}.csv line {}, column \"{}\": {}", file_, row + 2, column, why);
@@ -57,19 +118,26 @@ public:
     }
     const std::string& Error() const { return error_; }
 
+protected:
+    // Tables store kinds by number.
+    void EnumField(const char* column, int& v, std::span<const char* const>) override { (*this)(column, v); }
+
 private:
-    const CSVValue* Cell(size_t row, const char* column) {
-        const auto& cells = table_[row];
+    /// The cell, or null (after the log line) when it is missing or an earlier cell failed.
+    const CSVValue* Cell(const char* column) {
+        if (!error_.empty()) return nullptr;
+        const auto& cells = table_[row_];
         if (auto it = cells.find(column); it != cells.end()) return &it->second;
         if (std::find(table_.columns.begin(), table_.columns.end(), column) == table_.columns.end())
-            Fail(row, column, "the header has no such column");
+            Fail(row_, column, "the header has no such column");
         else
-            Fail(row, column, "the row is shorter than the header");
+            Fail(row_, column, "the row is shorter than the header");
         return nullptr;
     }
 
     const char* file_;
     const CSVTable& table_;
+    size_t row_ = 0;
     std::string error_;
 };
 
@@ -112,100 +180,64 @@ void TableManager::TableDone(const std::string& error) {
     if (LoadFinish) LoadFinish();
 }
 
+template <class Row, class Add>
+void TableManager::LoadRows(const char* file, const CSVTable* table, Add add) {
+    if (!table) return TableDone(fmt::format("no file {}", file));
+    RowReader r(file, *table);
+    for (size_t i = 0; i < table->size(); ++i) {
+        Row row;
+        if (!r.Read(i, row) || !add(std::move(row), r, i)) break;
+    }
+    TableDone(r.Error());
+}
+
+namespace {
+template <class Row>
+auto AppendTo(std::vector<Row>& list) {
+    return [&list](Row&& row, auto&, size_t) {
+        list.push_back(std::move(row));
+        return true;
+    };
+}
+}  // namespace
+
 void TableManager::LoadStage(const CSVTable* table) {
     ModeNums.clear();
     modeInfos.clear();
-    if (!table) return TableDone(fmt::format("no file {}", STAGE_TABLE));
-    RowReader r(STAGE_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        TableStageInfo info;
-        if (!r.Int(i, "Mode", info.mode)) break;
+    LoadRows<TableStageInfo>(STAGE_TABLE, table, [this](TableStageInfo&& info, RowReader&, size_t) {
         if (std::find(ModeNums.begin(), ModeNums.end(), info.mode) == ModeNums.end()) ModeNums.push_back(info.mode);
-        if (!r.Int(i, "Group", info.group) || !r.Int(i, "Index", info.index) || !r.Int(i, "TypeA", info.stageNoA) ||
-            !r.Int(i, "TypeB", info.stageNoB) || !r.Text(i, "Bg", info.bg))
-            break;
         modeInfos[info.mode].push_back(std::move(info));
-    }
-    TableDone(r.Error());
+        return true;
+    });
 }
 
 void TableManager::LoadReward(const CSVTable* table) {
     rewardInfoList.clear();
-    if (!table) return TableDone(fmt::format("no file {}", REWARD_TABLE));
-    RowReader r(REWARD_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        TableRewardInfo info;
-        if (!r.Int(i, "Index", info.index) || !r.Enum(i, "ItemType", info.itemType) || !r.Int(i, "Id", info.id) ||
-            !r.Int(i, "GetStep", info.getStep))
-            break;
-        rewardInfoList.push_back(info);
-    }
-    TableDone(r.Error());
+    LoadRows<TableRewardInfo>(REWARD_TABLE, table, AppendTo(rewardInfoList));
 }
 
 void TableManager::LoadCh(const CSVTable* table) {
     chInfoList.clear();
-    if (!table) return TableDone(fmt::format("no file {}", CH_TABLE));
-    RowReader r(CH_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        TableChInfo info;
-        if (!r.Int(i, "Id", info.id) || !r.Text(i, "Name", info.name) || !r.Text(i, "Image", info.image) ||
-            !r.Int(i, "GetType", info.getType) || !r.Enum(i, "PriceType", info.priceType) ||
-            !r.Int(i, "Price", info.price))
-            break;
-        chInfoList.push_back(std::move(info));
-    }
-    TableDone(r.Error());
+    LoadRows<TableChInfo>(CH_TABLE, table, AppendTo(chInfoList));
 }
 
 void TableManager::LoadPunch(const CSVTable* table) {
     punchInfoList.clear();
-    if (!table) return TableDone(fmt::format("no file {}", PUNCH_TABLE));
-    RowReader r(PUNCH_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        TablePunchInfo info;
-        if (!r.Int(i, "Id", info.id) || !r.Text(i, "Name", info.name) || !r.Text(i, "Image", info.image) ||
-            !r.Text(i, "PunchName", info.punchName) || !r.Int(i, "GetType", info.getType) ||
-            !r.Enum(i, "PriceType", info.priceType) || !r.Int(i, "Price", info.price))
-            break;
-        punchInfoList.push_back(std::move(info));
-    }
-    TableDone(r.Error());
+    LoadRows<TablePunchInfo>(PUNCH_TABLE, table, AppendTo(punchInfoList));
 }
 
 void TableManager::LoadBaseItem(const CSVTable* table) {
     roomItemInfoList.clear();
-    if (!table) return TableDone(fmt::format("no file {}", BASE_ITEM_TABLE));
-    RowReader r(BASE_ITEM_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        BaseItemType type = BaseItemType::None;
-        int index = 0;
-        TableBaseItemInfo info;
-        if (!r.Enum(i, "BaseItemType", type) || !r.Int(i, "Index", index) || !r.Text(i, "Name", info.name) ||
-            !r.Text(i, "Image", info.image) || !r.Enum(i, "PriceType", info.priceType) ||
-            !r.Int(i, "Price", info.price))
-            break;
-        auto& items = roomItemInfoList[type];
-        if (!items.emplace(index, std::move(info)).second) {
-            r.Fail(i, "Index", fmt::format("item {} of type {} is listed twice", index, static_cast<int>(type)));
-            break;
-        }
-    }
-    TableDone(r.Error());
+    LoadRows<BaseItemRow>(BASE_ITEM_TABLE, table, [this](BaseItemRow&& row, RowReader& r, size_t i) {
+        if (roomItemInfoList[row.type].emplace(row.index, std::move(row.info)).second) return true;
+        return r.Fail(i, "Index",
+                      fmt::format("item {} of type {} is listed twice", row.index, static_cast<int>(row.type)));
+    });
 }
 
 void TableManager::LoadVisitor(const CSVTable* table) {
     visitorInfoList.clear();
-    if (!table) return TableDone(fmt::format("no file {}", VISITOR_TABLE));
-    RowReader r(VISITOR_TABLE, *table);
-    for (size_t i = 0; i < table->size(); ++i) {
-        TableVisitorInfo info;
-        if (!r.Int(i, "Id", info.id) || !r.Text(i, "Name", info.name) || !r.Text(i, "Image", info.image) ||
-            !r.Int(i, "RewardGold", info.rewardGold))
-            break;
-        visitorInfoList.push_back(std::move(info));
-    }
-    TableDone(r.Error());
+    LoadRows<TableVisitorInfo>(VISITOR_TABLE, table, AppendTo(visitorInfoList));
 }
 
 namespace {

@@ -66,6 +66,11 @@ public:
 private:
     class RowReader;
 
+    /// Reads every row of a table through its description and hands each to
+    /// add, stopping at the first bad cell or when add refuses the row.
+    template <class Row, class Add>
+    void LoadRows(const char* file, const CSVTable* table, Add add);
+
     void LoadStage(const CSVTable* table);
     void LoadReward(const CSVTable* table);
     void LoadCh(const CSVTable* table);

@@ -3,6 +3,12 @@
 
 #include "game/base/Enums.h"
 
+namespace eng {
+class Fields;
+}
+
+// Each row describes its columns in the order they are checked.
+
 /// One stage row. stageNoB is the number of the stage's template.
 struct TableStageInfo {
     int mode = 0;
@@ -11,6 +17,8 @@ struct TableStageInfo {
     int stageNoA = 0;
     int stageNoB = 0;
     std::string bg;  ///< group picture, "Image/GroupUIBG/{bg}"
+
+    void Describe(eng::Fields& f);
 };
 
 /// One step of the clear-reward track; index 0 stands for "nothing left".
@@ -19,6 +27,8 @@ struct TableRewardInfo {
     ItemType itemType = ItemType::None;
     int id = 0;  ///< character id, punch id or sub item index
     int getStep = 0;
+
+    void Describe(eng::Fields& f);
 };
 
 /// getType: 1 owned from the start, 2 buyable once its reward step is reached, 3 buyable at once.
@@ -29,6 +39,8 @@ struct TableChInfo {
     int getType = 0;
     PriceType priceType = PriceType::None;
     int price = 0;
+
+    void Describe(eng::Fields& f);
 };
 
 struct TablePunchInfo {
@@ -39,6 +51,8 @@ struct TablePunchInfo {
     int getType = 0;
     PriceType priceType = PriceType::None;
     int price = 0;
+
+    void Describe(eng::Fields& f);
 };
 
 /// A base-room item; its type and index are the keys it is stored under.
@@ -54,4 +68,6 @@ struct TableVisitorInfo {
     std::string name;   ///< "Prefab/Character/Visitor/{name}"
     std::string image;  ///< "Image/Visitor/{image}"
     int rewardGold = 0;
+
+    void Describe(eng::Fields& f);
 };

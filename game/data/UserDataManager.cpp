@@ -347,19 +347,19 @@ void UserDataManager::RemoveMaxStep(ItemType itemType, int id) {
 }
 
 bool UserDataManager::IsMaxStepCh(int id) const {
-    return rewards.IsMaxStepCh(id);
+    return rewards.StepsFull(ItemType::Ch, id);
 }
 bool UserDataManager::IsMaxStepPunch(int id) const {
-    return rewards.IsMaxStepPunch(id);
+    return rewards.StepsFull(ItemType::Punch, id);
 }
 bool UserDataManager::IsUnLockRewardCh(int id) const {
-    return rewards.IsUnLockRewardCh(id);
+    return rewards.Offered(ItemType::Ch, id);
 }
 bool UserDataManager::IsUnLockRewardPunch(int id) const {
-    return rewards.IsUnLockRewardPunch(id);
+    return rewards.Offered(ItemType::Punch, id);
 }
 bool UserDataManager::IsRewardBaseSubItem(int id) const {
-    return rewards.IsRewardBaseSubItem(id);
+    return rewards.Offered(ItemType::BaseSub, id);
 }
 
 void UserDataManager::ClearUnLockRewardIndex() {

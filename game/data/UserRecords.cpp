@@ -1,54 +1,17 @@
 #include "game/data/UserRecords.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/content/RecordReader.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool IsInt32(const Json& j) {
-    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (!j.is_number_integer()) return false;
-    const auto v = j.get<std::int64_t>();
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
-
 struct Writer {
     Json& j;
     void operator()(const char* name, const int& v) { j[name] = v; }
     void operator()(const char* name, const std::vector<int>& v) { j[name] = v; }
-};
-
-struct Reader {
-    const Json& j;
-    bool ok = true;
-    void operator()(const char* name, int& v) {
-        const auto it = j.find(name);
-        if (it == j.end()) return;
-        if (!IsInt32(*it)) {
-            ok = false;
-            return;
-        }
-        v = it->get<int>();
-    }
-    void operator()(const char* name, std::vector<int>& v) {
-        const auto it = j.find(name);
-        if (it == j.end()) return;
-        if (!it->is_array()) {
-            ok = false;
-            return;
-        }
-        std::vector<int> list;
-        for (const auto& e : *it) {
-            if (!IsInt32(e)) {
-                ok = false;
-                return;
-            }
-            list.push_back(e.get<int>());
-        }
-        v = std::move(list);
-    }
 };
 
 }  // namespace
@@ -62,14 +25,23 @@ std::string ToJson(const R& record) {
 
 template <class R>
 bool FromJson(std::string_view text, R& record) {
-    const Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
     R read = record;
-    Reader reader{j};
-    R::Fields(read, reader);
-    if (!reader.ok) return false;
+    if (!eng::ReadRecord(text, read, "the settings store", "record", false).Whole()) return false;
     record = std::move(read);
     return true;
+}
+
+void UserData::Describe(eng::Fields& f) {
+    Fields(*this, f);
+}
+void UserItemData::Describe(eng::Fields& f) {
+    Fields(*this, f);
+}
+void UserBaseItemData::Describe(eng::Fields& f) {
+    Fields(*this, f);
+}
+void UserRewardStepData::Describe(eng::Fields& f) {
+    Fields(*this, f);
 }
 
 template std::string ToJson(const UserData&);

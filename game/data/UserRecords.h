@@ -3,6 +3,10 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class Fields;
+}
+
 // The saved records. Each lists its fields once, in stored order, for both
 // writing and reading: a stored text keeps its members in this order.
 
@@ -19,6 +23,7 @@ struct UserData {
         v("gold", s.gold);
         v("allClear", s.allClear);
     }
+    void Describe(eng::Fields& f);
 };
 
 struct UserItemData {
@@ -38,6 +43,7 @@ struct UserItemData {
         v("chNotiList", s.chNotiList);
         v("punchNotiList", s.punchNotiList);
     }
+    void Describe(eng::Fields& f);
 };
 
 struct UserBaseItemData {
@@ -53,6 +59,7 @@ struct UserBaseItemData {
         v("subObjectList", s.subObjectList);
         v("visitorList", s.visitorList);
     }
+    void Describe(eng::Fields& f);
 };
 
 struct UserRewardStepData {
@@ -74,6 +81,7 @@ struct UserRewardStepData {
         v("punchUnLockRewardList", s.punchUnLockRewardList);
         v("baseSubItemRewardList", s.baseSubItemRewardList);
     }
+    void Describe(eng::Fields& f);
 };
 
 /// Not saved: read from the remote configuration.

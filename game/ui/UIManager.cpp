@@ -57,7 +57,9 @@ void UIManager::Describe(eng::Fields& f) {
 void UIManager::Init() {
     SceneSingleton::Init();
     if (!IsRegistered()) return;
-    for (int i = 0; i < dropItemCount; ++i) CreateDropItem();
+    m_dropItemList.SetMaker([this] { return MakePoolItem<Item_Drop>(m_dropItem.get(), "flying item"); });
+    m_hpList.SetMaker([this] { return MakePoolItem<Item_Hp>(m_hpItem.get(), "health bar"); });
+    m_dropItemList.Grow(dropItemCount);
     ShowScreen(m_uiBaseRoom.get(), false);
     if (auto* lobby = m_uiLobby.get()) ShowScreen(lobby->Owner(), false);
     if (auto* play = m_uiPlay.get()) {
@@ -77,7 +79,7 @@ void UIManager::Init() {
 
 void UIManager::Load(std::function<void()> action) {
     if (action) action();
-    for (int i = 0; i < hpItemCount; ++i) CreateHpItem();
+    m_hpList.Grow(hpItemCount);
     // The save store redraws the counter through these after gold changes.
     auto& links = UserDataManager::instance()->links;
     if (!links.refreshGold)
@@ -182,32 +184,18 @@ void UIManager::CheckInventoryNoti() {
     if (auto* o = m_getHammerNoti.get()) o->SetActive(!user->PunchNotiList().empty());
 }
 
-void UIManager::CreateDropItem() {
-    const eng::Template* t = m_dropItem.get();
-    if (!t) return;
+template <class T>
+T* UIManager::MakePoolItem(const eng::Template* t, const char* what) {
+    if (!t) return nullptr;
     eng::SceneObject* o = eng::Instantiate(*t, m_itemTransform ? m_itemTransform->Owner() : Owner());
-    auto* item = o ? o->GetComponent<Item_Drop>() : nullptr;
+    auto* item = o ? o->GetComponent<T>() : nullptr;
     if (!item) {
-        eng::Log::Error("UIManager: the flying item template has no Item_Drop");
-        return;
+        eng::Log::Error("UIManager: the {} template has no {}", what, T::StaticTypeName());
+        return nullptr;
     }
     item->Initialize(m_uiCanvas.get());
     o->SetActive(false);
-    m_dropItemList.push_back(item);
-}
-
-void UIManager::CreateHpItem() {
-    const eng::Template* t = m_hpItem.get();
-    if (!t) return;
-    eng::SceneObject* o = eng::Instantiate(*t, m_itemTransform ? m_itemTransform->Owner() : Owner());
-    auto* item = o ? o->GetComponent<Item_Hp>() : nullptr;
-    if (!item) {
-        eng::Log::Error("UIManager: the health bar template has no Item_Hp");
-        return;
-    }
-    item->Initialize(m_uiCanvas.get());
-    o->SetActive(false);
-    m_hpList.push_back(item);
+    return item;
 }
 
 Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
@@ -217,24 +205,15 @@ Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
         it->second->Show(target, ratio);
         return it->second.get();
     }
-    // Bars whose object went away are dropped from the pool.
-    std::erase_if(m_hpList, [](const eng::Ref<Item_Hp>& r) { return !r; });
-    if (m_hpList.empty()) CreateHpItem();
-    if (m_hpList.empty()) return nullptr;
-    Item_Hp* item = m_hpList.front().get();
+    Item_Hp* item = m_hpList.Take();
+    if (!item) return nullptr;
     item->Show(target, ratio);
-    m_hpList.erase(m_hpList.begin());
     m_showHpDictionary[key] = item;
     return item;
 }
 
 void UIManager::ReturnHP(int instanceID, Item_Hp* item_Hp) {
-    if (item_Hp) {
-        item_Hp->Owner()->SetActive(false);
-        const bool pooled = std::any_of(m_hpList.begin(), m_hpList.end(),
-                                        [item_Hp](const eng::Ref<Item_Hp>& r) { return r.get() == item_Hp; });
-        if (!pooled) m_hpList.push_back(item_Hp);
-    }
+    m_hpList.Return(item_Hp);
     m_showHpDictionary.erase(instanceID);
 }
 
@@ -255,23 +234,18 @@ void UIManager::ReturnStagePieces() {
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
                          int index, bool isUI) {
-    std::erase_if(m_dropItemList, [](const eng::Ref<Item_Drop>& r) { return !r; });
-    if (m_dropItemList.empty()) CreateDropItem();
-    if (m_dropItemList.empty()) {
+    Item_Drop* item = m_dropItemList.Take();
+    if (!item) {
         // No template to fly: the gold still reaches the player.
         if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(addGold);
         return;
     }
-    Item_Drop* item = m_dropItemList.front().get();
     const glm::vec3 end = itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
     item->Show(itemType, startPosition_01, startPosition_02, end, addGold, index, isUI);
-    m_dropItemList.erase(m_dropItemList.begin());
 }
 
 void UIManager::ReturnDropItem(Item_Drop* item_Drop) {
-    if (!item_Drop) return;
-    item_Drop->Owner()->SetActive(false);
-    m_dropItemList.push_back(item_Drop);
+    m_dropItemList.Return(item_Drop);
 }
 
 bool UIManager::StageLoadingShown() const {

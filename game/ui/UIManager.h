@@ -12,6 +12,7 @@
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
 #include "game/stage/StageScreens.h"
+#include "game/ui/Pool.h"
 
 namespace eng {
 class Camera;
@@ -59,9 +60,9 @@ public:
     void DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold, int index,
                   bool isUI);
     void ReturnDropItem(Item_Drop* item_Drop);
-    size_t FreeHpCount() const { return m_hpList.size(); }
+    size_t FreeHpCount() const { return m_hpList.FreeCount(); }
     size_t HpInUseCount() const { return m_showHpDictionary.size(); }
-    size_t FreeDropCount() const { return m_dropItemList.size(); }
+    size_t FreeDropCount() const { return m_dropItemList.FreeCount(); }
 
     /// The loading overlay: shows it (if hidden) and plays "UI_Loading_01",
     /// whose end asks the stage manager to load the stage.
@@ -104,8 +105,9 @@ private:
     eng::Routine LoadingFallback(int endValue);
     eng::Routine DebugStep(bool next);
     void PlayLoadingClip(const char* clip, int endValue);
-    void CreateDropItem();
-    void CreateHpItem();
+    /// One hidden pool item from its template; null (logged) when it has no T.
+    template <class T>
+    T* MakePoolItem(const eng::Template* t, const char* what);
     void ShowScreen(eng::SceneObject* o, bool show);
 
     eng::Ref<eng::Camera> m_uiCamera;
@@ -129,9 +131,9 @@ private:
     int hpItemCount = 5;              ///< health bars made at load
     float loadingClipSeconds = 0.4f;  ///< the overlay's wait when it has no clips
 
-    std::vector<eng::Ref<Item_Hp>> m_hpList;
+    Pool<Item_Hp> m_hpList;
     std::map<int, eng::Ref<Item_Hp>> m_showHpDictionary;
-    std::vector<eng::Ref<Item_Drop>> m_dropItemList;
+    Pool<Item_Drop> m_dropItemList;
     eng::Ref<eng::SceneObject> joystickHome;
     bool isUIOn = true;
     bool isClickDebubStage = false;

@@ -109,6 +109,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     PairState& Pair(Collider2D* a, Collider2D* b);
     void Queue(std::uint64_t key, PairState& st);
     void ForgetPairs(Collider2D* c);
+    void KindChanged(Collider2D* c);
     bool LayersCollide(const Collider2D* a, const Collider2D* b) const;
     void RefilterAll();
     void SyncLayers();
@@ -122,6 +123,9 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     bool NeedsOwnTest(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g) const;
     int FirstHit(const BodySweep& sweep, const b2Fixture* f, const b2Fixture* g, const b2AABB& box);
     void RecordOverlap(const BodySweep& sweep, b2Fixture* f, b2Fixture* g, int hitAt);
+    static bool ShapeCentre(const Collider2D* c, b2Vec2& out);
+    static bool InsideLoops(const Collider2D* c, b2Vec2 point);
+    static bool StillInside(const PairState& st);
     void EndStaleOverlaps();
     std::vector<b2Fixture*> found;  ///< FixturesIn's answer, each fixture once, in the order met
     std::vector<int> nearChildren;  ///< FirstHit's children of the other shape inside the swept box

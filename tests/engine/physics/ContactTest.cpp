@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/ChainCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -244,4 +245,40 @@ TEST(Contacts, AColliderSwitchedOnWhereItsBodyWasJustMovedSitsThere) {
     EXPECT_EQ(log->Sequence(), std::vector<std::string>{"enter:Blast"});
     const auto [lo, hi] = blast->Bounds();
     EXPECT_NEAR((lo.x + hi.x) * 0.5f, 4, 1e-3f);
+}
+
+// A fist passes into the ground as a trigger and turns solid deep inside:
+// whatever the ground is made of, it is then in a collision with it, and stays.
+TEST(Contacts, ATriggerTurnedSolidInsideTheGroundCollidesWithIt) {
+    const std::vector<glm::vec2> ccw = {{-5, -4}, {5, -4}, {5, 0}, {-5, 0}};
+    const std::vector<glm::vec2> cw(ccw.rbegin(), ccw.rend());
+    for (const char* kind : {"box", "loop-ccw", "loop-cw"}) {
+        PhysicsScene ps("contact-inside");
+        auto* ground = ps.Object("Ground", {0, 0});
+        if (std::string(kind) == "box") {
+            ground->GetTransform()->SetPosition({0, -2, 0});
+            ground->AddComponent<BoxCollider2D>()->SetSize({10, 4});
+        } else {
+            ground->AddComponent<ChainCollider2D>()->SetPoints(std::string(kind) == "loop-cw" ? cw : ccw, true);
+        }
+        auto* fist = ps.Ball("Fist", {0, 1}, 0.3f, RigidbodyType2D::Kinematic);
+        fist->AttachedRigidbody()->SetUseFullKinematicContacts(true);
+        fist->SetTrigger(true);
+        auto* log = Watch(fist);
+        auto down = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                fist->GetTransform()->Translate(glm::vec3(0, -0.25f, 0));
+                ps.Steps(1);
+            }
+        };
+        down(12);  // its centre 2 units down, as far from the surface as from the bottom
+        EXPECT_EQ(log->Sequence(), std::vector<std::string>{"trigger-enter:Ground"}) << kind;
+        fist->SetTrigger(false);
+        down(1);
+        EXPECT_EQ(log->Sequence(),
+                  (std::vector<std::string>{"trigger-enter:Ground", "trigger-exit:Ground", "enter:Ground"}))
+            << kind;
+        down(2);
+        EXPECT_EQ(log->Count("exit"), 0) << kind;
+    }
 }

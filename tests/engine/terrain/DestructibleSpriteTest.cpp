@@ -86,6 +86,26 @@ TEST(DestructibleSprite, ARepeatStampDraggedAcrossTheGroundLeavesATunnel) {
     EXPECT_GT(ball->GetTransform()->Position().x, 3.5f);
 }
 
+// Inside a crater the ground is not solid, though the crater lies within the
+// ground's outline: a fist that turned solid there touches nothing.
+TEST(DestructibleSprite, AFistInACraterIsOutOfTheGround) {
+    PhysicsScene ps("terrain-crater-inside");
+    auto* ground = Ground(ps, {0, -2}, {10, 4});
+    ground->Stamp({0, -2}, Circle(2));
+    auto* fist = ps.Ball("Fist", {0, 1}, 0.3f, RigidbodyType2D::Kinematic);
+    fist->AttachedRigidbody()->SetUseFullKinematicContacts(true);
+    fist->SetTrigger(true);
+    auto* log = fist->Owner()->AddComponent<ContactLog>();
+    for (int i = 0; i < 12; ++i) {
+        fist->GetTransform()->Translate(glm::vec3(0, -0.25f, 0));
+        ps.Steps(1);
+    }
+    EXPECT_EQ(log->Sequence(), (std::vector<std::string>{"trigger-enter:Ground", "trigger-exit:Ground"}));
+    fist->SetTrigger(false);
+    ps.Steps(2);
+    EXPECT_EQ(log->Count("enter"), 0);
+}
+
 TEST(DestructibleSprite, AStampRetracesOnlyTheChunksItTouched) {
     PhysicsScene ps("terrain-chunks");
     auto* ground = Ground(ps, {0, 0}, {20, 8});

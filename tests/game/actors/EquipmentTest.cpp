@@ -2,16 +2,19 @@
 
 #include <string>
 
+#include "engine/content/Template.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Bitmap.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
-#include "game/top/GameManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/Stage.h"
+#include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
@@ -119,4 +122,41 @@ TEST_F(EquippedOnStage, APunchWithoutItsWeaponLaunchesTheFirstFist) {
     ASSERT_TRUE(session->Launch(270));
     EXPECT_EQ(Current()->MissileMove()->Owner()->Name(), "Punch_01");
     EXPECT_TRUE(log.Contains("Punch_Gone"));
+}
+
+// Each row names templates that load cleanly and a card picture of its own, unlike every other card.
+TEST(Equipment, EveryRowHasCleanTemplatesAndACardOfItsOwn) {
+    test::TestEngine te("equip-content");
+    bool loaded = false;
+    TableManager::instance()->LoadGameTable([&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+    std::vector<std::pair<std::string, std::string>> loads;  // template or picture, and its kind
+    for (const auto& c : TableManager::instance()->ChInfoList()) {
+        loads.emplace_back("Prefab/Character/" + c.name, "template");
+        loads.emplace_back("Image/Character/" + c.image, "picture");
+    }
+    for (const auto& p : TableManager::instance()->PunchInfoList()) {
+        loads.emplace_back("Prefab/Punch/" + p.punchName, "template");
+        loads.emplace_back("Prefab/Weapon/" + p.name, "template");
+        loads.emplace_back("Image/Punch/" + p.image, "picture");
+    }
+    std::vector<std::pair<std::string, eng::Bitmap>> cards;
+    for (const auto& [path, kind] : loads) {
+        eng::LogCapture log;
+        if (kind == "template") {
+            eng::SceneObject* o = eng::Instantiate(path);
+            ASSERT_NE(o, nullptr) << path;
+            te->GetScene().DestroyImmediate(o);
+        } else {
+            auto png = eng::Bitmap::LoadPng(std::filesystem::path(RH_CONTENT_DIR) / (path + ".png"));
+            ASSERT_TRUE(png.has_value()) << path;
+            cards.emplace_back(path, *png);
+        }
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << path << ": " << log.Joined();
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0) << path << ": " << log.Joined();
+    }
+    for (size_t i = 0; i < cards.size(); ++i)
+        for (size_t j = i + 1; j < cards.size(); ++j)
+            EXPECT_GT(eng::Bitmap::Difference(cards[i].second, cards[j].second), 0.05)
+                << cards[i].first << " looks like " << cards[j].first;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
+#include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
@@ -12,6 +13,8 @@
 #include "game/ui/Item_Punch.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "tests/game/ui/UITestWorld.h"
+#include "tools/StageCheck.h"
+#include "tools/StagePlans.h"
 
 using uitest::UIWorld;
 
@@ -240,4 +243,59 @@ TEST_F(InventoryPopup, EquippingChangesTheLoadedStageAtOnce) {
     Punch(2)->BuyGold_OnClick();
     ASSERT_NE(p->HeldPunch(), nullptr);
     EXPECT_EQ(p->HeldPunch()->Name(), "Punch_02");
+}
+
+namespace {
+/// Plays the current mode-1 stage with its stored plan; whether it cleared.
+bool PlayStored(StageSession& s, int stageNo) {
+    auto* stages = StageManager::instance();
+    stages->CurrentModeNo = 1;
+    stages->SetStageNo(stageNo);
+    if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return false;
+    Stage* stage = s.GetStage();
+    s.Wait(1.0f);
+    for (const auto& launch : ParsePlan(StoredPlanOf(1, stageNo))) {
+        if (stage->IsResult() || !s.Launch(launch.angle)) break;
+        s.Fly(launch);
+        s.Until([&] { return stage->IsResult(); }, 0.5f);
+    }
+    s.Until([&] { return stage->IsResult(); }, 12);
+    s.Wait(3.0f);  // the clear's gold flies to the counter
+    return stage->IsResult() && stage->ClearRating() >= 0;
+}
+}  // namespace
+
+// A new player clears stages until the gold buys the 750-gold character, plays a stage with it,
+// then gets a punch from the house advertisement and clears stage 1 with both.
+TEST(InventoryFlow, GoldEarnedInPlayBuysACharacterThatThenPlays) {
+    StageSession s(RH_CONTENT_DIR, test::TempDir("inventory-flow"));
+    ASSERT_TRUE(s.Open(1, 1)) << s.problem;
+    auto* kit = s.GetEngine().FindSystem<eng::PublisherKit>();
+    kit->Config().loadSeconds = 0.1f;
+    kit->Config().countdownSeconds = 1.0f;
+    AdsManager::instance()->InitializeAds();
+    auto* user = UserDataManager::instance();
+    int stageNo = 1;
+    for (; user->Gold() < 750 && stageNo <= 20; ++stageNo) ASSERT_TRUE(PlayStored(s, stageNo)) << "stage " << stageNo;
+    const int gold = user->Gold();
+    ASSERT_GE(gold, 750);
+
+    UIManager::instance()->SetLobby();
+    ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Ch));
+    auto* popup = UIInventoryPopup::FindInLobby();
+    popup->Characters().at(1)->BuyGold_OnClick();
+    EXPECT_EQ(user->Gold(), gold - 750);
+    EXPECT_EQ(user->EquipChId(), 2);
+    ASSERT_TRUE(PlayStored(s, stageNo)) << "stage " << stageNo << " with the new character";
+    EXPECT_EQ(GameHost::Get()->GetPlayer()->Owner()->Name(), "Player_02");
+
+    UIManager::instance()->SetLobby();
+    ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Punch));
+    popup->Hammers().at(4)->BuyAds_OnClick();
+    ASSERT_TRUE(s.Until([&] { return kit->AdRewardGranted(); }, 5));
+    kit->CloseAd();
+    s.Wait(0.3f);
+    EXPECT_EQ(user->EquipPunchId(), 5);
+    EXPECT_TRUE(PlayStored(s, 1)) << "stage 1 with the advertisement's punch";
+    EXPECT_EQ(GameHost::Get()->GetPlayer()->HeldPunch()->Name(), "Punch_05");
 }

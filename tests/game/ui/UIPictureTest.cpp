@@ -76,7 +76,8 @@ TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
     w.E().Advance(0.5f);
     const eng::Bitmap img = Shot("ui_fail");
     ASSERT_FALSE(img.Empty());
-    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xEF, 0x3E, 0x36, 255})) << "ribbon " << Str(Probe(img, 0.5f, 0.29f));
+    // Beside the title, which stands in the middle of the ribbon.
+    EXPECT_TRUE(Near(Probe(img, 0.2f, 0.29f), {0xEF, 0x3E, 0x36, 255})) << "ribbon " << Str(Probe(img, 0.2f, 0.29f));
     EXPECT_TRUE(Near(Probe(img, 0.3f, 0.58f), {0x43, 0x61, 0xEE, 255})) << "retry " << Str(Probe(img, 0.3f, 0.58f));
 }
 
