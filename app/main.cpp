@@ -57,8 +57,11 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
-    std::string screen;
-    app.add_option("--screen", screen, "Open this screen straight after start-up (inventory)");
+    // Start-up shortcuts for content authors and tests.
+    std::string screen, stage;
+    app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
+    app.add_option("--stage", stage,
+                   "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
@@ -66,13 +69,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!screen.empty()) {
-        if (!StartScreens::IsKnown(screen)) {
-            std::string names;
-            for (const auto& n : StartScreens::Names()) names += (names.empty() ? "" : ", ") + n;
-            eng::Log::Error("--screen {} is not a screen; try one of: {}", screen, names);
+        if (std::string error; !StartScreens::Check(screen, &error)) {
+            eng::Log::Error("{}", error);
             return 2;
         }
         StartScreens::Request(screen);
+    }
+    if (!stage.empty()) {
+        int mode = 0, stageNo = 0;
+        if (std::string error; !StartScreens::ParseStage(stage, mode, stageNo, &error)) {
+            eng::Log::Error("{}", error);
+            return 2;
+        }
+        StartScreens::RequestStage(mode, stageNo);
     }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/actors/Player.h"

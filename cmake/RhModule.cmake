@@ -22,9 +22,8 @@ function(rh_add_module target folder)
   set(root "${CMAKE_BINARY_DIR}/layers/${target}")
   get_filename_component(parent "${root}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
-  if(NOT EXISTS "${root}/${folder}")
-    file(CREATE_LINK "${source}" "${root}/${folder}" SYMBOLIC)
-  endif()
+  # Made anew at each configure, so a moved source tree is followed.
+  file(CREATE_LINK "${source}" "${root}/${folder}" SYMBOLIC)
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${source}/*.cpp")
   add_library(${target} STATIC ${sources})

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"

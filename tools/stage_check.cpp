@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/runtime/Engine.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"

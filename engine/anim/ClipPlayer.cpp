@@ -9,11 +9,6 @@
 
 namespace eng {
 
-WrapMode AnimationState::EffectiveWrap() const {
-    if (wrapMode != WrapMode::Default) return wrapMode;
-    return clip && clip->wrapMode != WrapMode::Default ? clip->wrapMode : WrapMode::Once;
-}
-
 AnimationState* ClipPlayer::Add(std::shared_ptr<AnimationClip> clip, const std::string& name) {
     if (!clip) return nullptr;
     if (auto* s = Find(name)) {

@@ -5,35 +5,13 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationState.h"
 #include "engine/anim/PropertyBinding.h"
 #include "engine/base/Object.h"
 
 namespace eng {
 
 class SceneObject;
-
-/// A clip being played: its time, speed, weight and wrap.
-class AnimationState {
-public:
-    std::string name;
-    std::shared_ptr<AnimationClip> clip;
-    float time = 0;
-    float speed = 1;
-    float weight = 0;
-    bool enabled = false;
-    WrapMode wrapMode = WrapMode::Default;
-
-    float length() const { return clip ? clip->length : 0; }
-    float normalizedTime() const { return length() > 0 ? time / length() : 0; }
-    void SetNormalizedTime(float t) { time = t * length(); }
-    WrapMode EffectiveWrap() const;
-
-private:
-    friend class ClipPlayer;
-    float fadeTarget_ = 1, fadeRate_ = 0;
-    bool fresh_ = false;
-    std::vector<std::optional<PropertyBinding>> bindings_;
-};
 
 /// Plays clips on an object: play (alone), cross-fade (weights blend the
 /// tracks over the fade), stop, and the events passed each step. Shared by

@@ -22,6 +22,10 @@ public:
 
     static void Write(LogLevel level, std::string_view text);
     static Sink SetSink(Sink sink);  ///< returns the previous sink
+    /// "warning: ", "error: " or nothing: what a line of the level starts with.
+    static const char* Prefix(LogLevel level);
+    /// Writes a line to stderr, as when no sink is set.
+    static void Print(const LogLine& line);
 
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... args) {
@@ -35,28 +39,6 @@ public:
     static void Error(fmt::format_string<A...> f, A&&... args) {
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
     }
-};
-
-/// Collects log lines while alive; the previous sink comes back when it ends.
-class LogCapture {
-public:
-    explicit LogCapture(bool echo = false);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogLine>& Lines() const { return lines_; }
-    /// Number of lines containing the text (at the given level, or any).
-    int Count(std::string_view text) const;
-    int Count(LogLevel level, std::string_view text = {}) const;
-    bool Contains(std::string_view text) const { return Count(text) > 0; }
-    std::string Joined() const;
-    void Clear() { lines_.clear(); }
-
-private:
-    std::vector<LogLine> lines_;
-    Log::Sink previous_;
-    bool echo_;
 };
 
 }  // namespace eng

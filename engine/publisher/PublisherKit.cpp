@@ -40,6 +40,7 @@ void AdsConfig::Describe(Fields& f) {
     f("rewardAfterCloseSeconds", rewardAfterCloseSeconds);
     f("adUnitId", adUnitId);
     f("consentStatus", consentStatus);
+    f("gdprApplies", gdprApplies);
 }
 
 std::string AdReward::ToString() const {
@@ -59,6 +60,25 @@ PublisherKit::~PublisherKit() {
 void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     if (!contentDir.empty()) ReadConfig(contentDir / "Config/ads.json", config_);
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
+    if (!dataDir.empty()) {
+        consentFile_ = dataDir / "consent.json";
+        ReadConfig(consentFile_, config_);
+    }
+}
+
+void PublisherKit::ShowConsentScreen() {
+    consentShowing_ = true;
+    Log::Info("PublisherKit: consent screen (now {})", config_.consentStatus);
+}
+
+void PublisherKit::AnswerConsent(bool granted) {
+    consentShowing_ = false;
+    config_.consentStatus = granted ? "Granted" : "Denied";
+    Log::Info("GDPR Status : {}", config_.consentStatus);
+    if (consentFile_.empty()) return;
+    std::ofstream out(consentFile_);
+    out << nlohmann::json{{"consentStatus", config_.consentStatus}}.dump() << "\n";
+    if (!out) Log::Error("PublisherKit: the consent answer could not be kept in {}", consentFile_.string());
 }
 
 PublisherKit* PublisherKit::Current() {

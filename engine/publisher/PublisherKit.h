@@ -43,6 +43,7 @@ struct AdsConfig {
     float rewardAfterCloseSeconds = -1;  ///< >= 0: the reward notice comes this long after the close
     std::string adUnitId = "house-rewarded";
     std::string consentStatus = "Granted";
+    bool gdprApplies = false;  ///< the data-protection consent rules apply to the player
 
     void Describe(Fields& f);
 };
@@ -73,6 +74,11 @@ public:
     /// The device is online (platform setting) and the kit's config does not say otherwise.
     bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
+    bool GdprApplies() const { return config_.gdprApplies; }
+    /// The consent screen: shown until answered; the answer is kept in the data folder.
+    void ShowConsentScreen();
+    bool IsShowingConsent() const { return consentShowing_; }
+    void AnswerConsent(bool granted);
     AdsConfig& Config() { return config_; }
 
     // The house advertisement on screen, for whoever draws it.
@@ -101,6 +107,8 @@ private:
     bool ready_ = false;
     bool loading_ = false;
     bool showing_ = false;
+    bool consentShowing_ = false;
+    std::filesystem::path consentFile_;
     bool granted_ = false;
     double showEndsAt_ = 0;
     RewardedShowRequest show_;

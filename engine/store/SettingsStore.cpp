@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -64,43 +66,165 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (!Open()) {
-        MoveAside("is not a readable settings database");
-        if (!Open()) Log::Error("SettingsStore: cannot create {}; settings will not be kept", file_.string());
+    std::string why;
+    switch (Open(why)) {
+        case Opened::Ok:
+            return;
+        case Opened::Unavailable:
+            // A full disk, an unwritable file or an I/O error says nothing about the file: it stays where it is.
+            Log::Error(
+                "SettingsStore: {} cannot be opened for writing now ({}); it is kept as it is, progress is kept for "
+                "this run and saving is retried",
+                file_.string(), why);
+            OpenReadOnly();
+            // Unread, the file must not be written over with a new player's records later in this run.
+            blind_ = db_ == nullptr;
+            if (blind_)
+                Log::Error("SettingsStore: {} cannot be read either; this run's progress will not be kept",
+                           file_.string());
+            return;
+        case Opened::Damaged:
+            break;
+    }
+    std::vector<std::pair<std::string, Value>> rows = Salvage();
+    MoveAside(fmt::format("is not a readable settings database ({})", why));
+    if (Open(why) != Opened::Ok) {
+        Log::Error("SettingsStore: cannot create {} ({}); settings will not be kept", file_.string(), why);
+        return;
+    }
+    if (rows.empty()) return;
+    const bool kept = Transaction([&] {
+        for (const auto& [key, value] : rows)
+            if (!Write(key, value)) return false;
+        return true;
+    });
+    if (kept) {
+        Flush();
+        Log::Warning("SettingsStore: {} readable records of the damaged store were kept in the fresh one", rows.size());
     }
 }
 
 SettingsStore::~SettingsStore() {
     if (g_current == this) g_current = nullptr;
-    if (db_) {
-        Flush();
-        sqlite3_close(db_);
-    }
+    Close();
 }
 
-bool SettingsStore::Open() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+void SettingsStore::Close() {
+    if (!db_) return;
+    if (writable_) Flush();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    writable_ = false;
+}
+
+namespace {
+/// The header's file format versions: anything but 1 or 2 makes SQLite refuse
+/// to write (or read) a file that is otherwise fine, so it counts as damage.
+bool HeaderVersionsKnown(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return true;  // empty or new: SQLite writes the header
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return true;
+    return (header[18] == 1 || header[18] == 2) && (header[19] == 1 || header[19] == 2);
+}
+
+bool IsDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT;
+}
+}  // namespace
+
+SettingsStore::Opened SettingsStore::Open(std::string& why) {
+    Close();
+    if (!HeaderVersionsKnown(file_)) {
+        why = "its header is damaged";
+        return Opened::Damaged;
+    }
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const Opened kind = IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
         sqlite3_close(db_);
         db_ = nullptr;
-        return false;
+        return kind;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // quick_check reads every page, so a file that is not a database (or a
-    // damaged one) is caught here rather than on some later write.
-    bool ok = true;
+    // The whole check (indexes too) reads every page: the store is small, and
+    // a damaged index would otherwise pass and hide records.
+    std::string verdict;
     {
-        Statement check(db_, "PRAGMA quick_check");
-        ok = check && check.Step() == SQLITE_ROW;
-        const auto* verdict = ok ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)) : nullptr;
-        ok = verdict && std::string_view(verdict) == "ok";
+        Statement check(db_, "PRAGMA integrity_check(1)");
+        if (check && check.Step() == SQLITE_ROW)
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) verdict = text;
     }
-    ok = ok && Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=NORMAL") &&
-         Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT)");
-    if (!ok) {
+    Opened result = Opened::Ok;
+    if (verdict != "ok") {
+        const int code = sqlite3_extended_errcode(db_);
+        why = verdict.empty() ? sqlite3_errmsg(db_) : verdict;
+        result = verdict.empty() && !IsDamage(code) ? Opened::Unavailable : Opened::Damaged;
+    } else if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL") ||
+               !Exec(db_,
+                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT)")) {
+        why = sqlite3_errmsg(db_);
+        result = IsDamage(sqlite3_extended_errcode(db_)) ? Opened::Damaged : Opened::Unavailable;
+    }
+    if (result != Opened::Ok) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return result;
+    }
+    writable_ = true;
+    return result;
+}
+
+void SettingsStore::OpenReadOnly() {
+    Close();
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
-    return ok;
+    lastReopen_ = std::chrono::steady_clock::now();
+}
+
+bool SettingsStore::EnsureWritable() {
+    if (writable_) return true;
+    if (blind_) return false;
+    // At most once a second: a full disk stays full for a while.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastReopen_ < std::chrono::seconds(1)) return false;
+    lastReopen_ = now;
+    std::string why;
+    if (Open(why) == Opened::Ok) {
+        Log::Info("SettingsStore: {} can be written again", file_.string());
+        return true;
+    }
+    OpenReadOnly();
+    return false;
+}
+
+std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Salvage() const {
+    std::vector<std::pair<std::string, Value>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The table itself, not its index: the index may be what is damaged.
+        Statement st(db, "SELECT key, ival, sval FROM prefs NOT INDEXED");
+        while (st && st.Step() == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            if (!key) continue;
+            Value v;
+            if (sqlite3_column_type(st.get(), 1) != SQLITE_NULL) {
+                v.isInt = true;
+                v.i = sqlite3_column_int64(st.get(), 1);
+            } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))) {
+                v.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(st.get(), 2)));
+            }
+            // A key seen twice (a damaged table can show one) keeps its first value.
+            if (std::none_of(rows.begin(), rows.end(), [key](const auto& r) { return r.first == key; }))
+                rows.emplace_back(key, std::move(v));
+        }
+    }
+    sqlite3_close(db);
+    return rows;
 }
 
 void SettingsStore::MoveAside(std::string_view why) {
@@ -110,11 +234,13 @@ void SettingsStore::MoveAside(std::string_view why) {
     aside += ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    for (const char* side : {"-wal", "-shm"}) {
-        auto extra = file_;
-        extra += side;
-        std::filesystem::remove(extra, ec);
-    }
+    // The log beside it belongs to it; the shared-memory index is rebuilt from them.
+    auto wal = file_, walAside = aside, shm = file_;
+    wal += "-wal";
+    walAside += "-wal";
+    shm += "-shm";
+    std::filesystem::rename(wal, walAside, ec);
+    std::filesystem::remove(shm, ec);
     Log::Error("SettingsStore: {} {}; moved aside to {} and starting a fresh store", file_.string(), why,
                aside.string());
 }
@@ -136,12 +262,12 @@ std::optional<SettingsStore::Value> SettingsStore::Read(std::string_view key) co
     return v;
 }
 
-void SettingsStore::Write(std::string_view key, const Value& v) {
-    if (!db_) return;
+bool SettingsStore::Write(std::string_view key, const Value& v) {
+    if (!EnsureWritable()) return false;
     Statement st(db_,
                  "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, ?3) "
                  "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval");
-    if (!st) return;
+    if (!st) return false;
     st.Bind(1, key);
     if (v.isInt) {
         st.Bind(2, v.i);
@@ -150,11 +276,11 @@ void SettingsStore::Write(std::string_view key, const Value& v) {
         st.BindNull(2);
         st.Bind(3, v.s);
     }
-    st.Done("write");
+    return st.Done("write");
 }
 
-void SettingsStore::SetInt(std::string_view key, long long value) {
-    Write(key, Value{true, value, {}});
+bool SettingsStore::SetInt(std::string_view key, long long value) {
+    return Write(key, Value{true, value, {}});
 }
 
 long long SettingsStore::GetInt(std::string_view key, long long fallback) const {
@@ -162,8 +288,8 @@ long long SettingsStore::GetInt(std::string_view key, long long fallback) const 
     return v && v->isInt ? v->i : fallback;
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, Value{false, 0, std::string(value)});
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    return Write(key, Value{false, 0, std::string(value)});
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
@@ -176,7 +302,7 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    if (!db_) return;
+    if (!EnsureWritable()) return;
     Statement st(db_, "DELETE FROM prefs WHERE key = ?1");
     if (!st) return;
     st.Bind(1, key);
@@ -184,11 +310,21 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
-    if (db_) Exec(db_, "DELETE FROM prefs");
+    if (EnsureWritable()) Exec(db_, "DELETE FROM prefs");
+}
+
+bool SettingsStore::Transaction(const std::function<bool()>& writes) {
+    if (!EnsureWritable() || !Exec(db_, "BEGIN IMMEDIATE")) return false;
+    const bool written = writes();
+    if (written && Exec(db_, "COMMIT")) return true;
+    // A failed COMMIT may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    Log::Error("SettingsStore: a set of writes to {} was not stored; none of it was kept", file_.string());
+    return false;
 }
 
 void SettingsStore::Flush() {
-    if (!db_) return;
+    if (!db_ || !writable_) return;
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 

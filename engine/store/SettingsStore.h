@@ -1,9 +1,13 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -14,8 +18,10 @@ namespace eng {
 /// main file so a flushed write survives a kill at any moment.
 class SettingsStore {
 public:
-    /// Opens (or creates) the store. A file that is not a readable database is
-    /// moved aside as "<file>.damaged-<time>" and a fresh store starts.
+    /// Opens (or creates) the store after a full check. A damaged file is moved
+    /// aside as "<file>.damaged-<time>" and its readable records go into a
+    /// fresh store. A file that cannot be written now (a full disk, a read-only
+    /// file) is no damage: it stays, is read as it is, and writes are tried again.
     explicit SettingsStore(std::filesystem::path file);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -25,31 +31,48 @@ public:
     static SettingsStore* Current();
     static void SetCurrent(SettingsStore* store);
 
-    void SetInt(std::string_view key, long long value);
+    /// Writes answer false when the value could not be stored (a full disk, a
+    /// read-only file); the log says why.
+    bool SetInt(std::string_view key, long long value);
     long long GetInt(std::string_view key, long long fallback = 0) const;
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Flush();
 
+    /// Runs writes as one transaction: all of them are stored, or (when write
+    /// answers false or a write fails) none. True when committed.
+    bool Transaction(const std::function<bool()>& writes);
+
     const std::filesystem::path& File() const { return file_; }
     bool IsOpen() const { return db_ != nullptr; }
+    /// False while writes cannot be stored.
+    bool Writable() const { return writable_; }
 
 private:
-    bool Open();
-    void MoveAside(std::string_view why);
     struct Value {
         bool isInt = false;
         long long i = 0;
         std::string s;
     };
+    enum class Opened { Ok, Damaged, Unavailable };
+    Opened Open(std::string& why);
+    void OpenReadOnly();
+    void Close();
+    /// Reopens for writing after a failure (at most once a second); true when writable.
+    bool EnsureWritable();
+    std::vector<std::pair<std::string, Value>> Salvage() const;
+    void MoveAside(std::string_view why);
     std::optional<Value> Read(std::string_view key) const;
-    void Write(std::string_view key, const Value& v);
+    bool Write(std::string_view key, const Value& v);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    bool writable_ = false;
+    bool blind_ = false;  ///< could not even be read at open: never written this run
+    std::chrono::steady_clock::time_point lastReopen_{};
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
+#include "game/actors/Rope.h"
 #include "game/actors/Shield.h"
 #include "game/actors/Struct.h"
 #include "game/actors/Switch.h"
@@ -24,6 +25,7 @@ void RegisterActorComponents() {
     eng::ComponentRegistry::Register<Player>();
     eng::ComponentRegistry::Register<MissileMovement>();
     eng::ComponentRegistry::Register<Punch>();
+    eng::ComponentRegistry::Register<Rope>();
     eng::ComponentRegistry::Register<Shield>();
     eng::ComponentRegistry::Register<Enemy>();
     eng::ComponentRegistry::Register<Explosion>();

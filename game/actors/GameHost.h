@@ -15,6 +15,8 @@ public:
     virtual bool DebugMode() const = 0;
     /// One tap on the hidden debug switch.
     virtual void CountDebugTap() = 0;
+    /// The count starts again (each opening of the settings popup).
+    virtual void ResetDebugTaps() = 0;
     /// Debug mode goes on exactly when the taps counted equal tapsNeeded; the count starts again.
     virtual void SwitchDebugMode(int tapsNeeded) = 0;
     /// One paced haptic pulse.

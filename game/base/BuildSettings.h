@@ -4,4 +4,6 @@
 namespace BuildSettings {
 /// Taps on the settings title that switch debug mode on.
 int DebugTapCount();
+/// The game's store page, opened after a rating above three stars; empty opens nothing.
+const char* StoreLink();
 }  // namespace BuildSettings

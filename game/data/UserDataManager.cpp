@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "game/base/GameRandom.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
@@ -32,17 +33,56 @@ void UserDataManager::Event(const std::string& name, std::vector<std::pair<std::
 
 // ---- Loading and saving ----
 
+bool UserDataManager::Stored(bool ok) {
+    if (!ok && records.Store() && !unsaved) {
+        unsaved = true;
+        retryIn = RETRY_SECONDS;
+        eng::Log::Error("UserDataManager: progress could not be saved; it is kept for this run and saving is retried");
+        if (links.saveTrouble) links.saveTrouble(true);
+    }
+    return ok;
+}
+
 void UserDataManager::Save() {
-    records.Save(GAME_DATA, userData);
+    Stored(records.Save(GAME_DATA, userData));
 }
 void UserDataManager::SaveItem() {
-    records.Save(GAME_ITEM_DATA, userItemData);
+    Stored(records.Save(GAME_ITEM_DATA, userItemData));
 }
 void UserDataManager::SaveBaseItem() {
-    records.Save(GAME_BASE_ITEM_DATA, userBaseItemData);
+    Stored(records.Save(GAME_BASE_ITEM_DATA, userBaseItemData));
 }
 void UserDataManager::SaveReward() {
-    records.Save(GAME_REWARD_DATA, userRewardStepData);
+    Stored(records.Save(GAME_REWARD_DATA, userRewardStepData));
+}
+
+bool UserDataManager::RetrySave() {
+    if (!records.Store()) return false;
+    const bool ok = records.Transaction([this] {
+        bool all = records.Save(GAME_DATA, userData) && records.Save(GAME_ITEM_DATA, userItemData) &&
+                   records.Save(GAME_BASE_ITEM_DATA, userBaseItemData) &&
+                   records.Save(GAME_REWARD_DATA, userRewardStepData);
+        for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
+        return all;
+    });
+    if (!ok) return false;
+    records.Flush();
+    if (unsaved) eng::Log::Info("UserDataManager: progress is saved again");
+    unsaved = false;
+    if (links.saveTrouble) links.saveTrouble(false);
+    auto reports = std::move(pendingReports);
+    pendingReports.clear();
+    for (auto& report : reports)
+        if (report) report();
+    return true;
+}
+
+void UserDataManager::Update() {
+    if (!unsaved) return;
+    retryIn -= eng::Time::UnscaledDeltaTime();
+    if (retryIn > 0) return;
+    retryIn = RETRY_SECONDS;
+    RetrySave();
 }
 
 template <class R>
@@ -87,15 +127,58 @@ void UserDataManager::Load(std::function<void()> action) {
     if (records.HasKey(MODE_INFO_DATA)) {
         LoadMode();
     } else {
-        // The first load of a store from before per-mode stars: the old single track becomes mode 1.
+        // The first load of a store from before per-mode stars: the old single track becomes mode 1,
+        // written as one with the mark that it was done.
         if (userData.playStage > 0) SetInitModeData();
-        records.SetInt(MODE_INFO_DATA, 1);
+        Stored(records.Transaction([this] { return SaveModeInfoKey(1) && records.SetInt(MODE_INFO_DATA, 1); }));
+        records.Flush();
     }
+    KeepInRange();
     sound = records.GetInt(SOUND, 1);
     vibration = records.GetInt(VIBRATION, 1);
     rate = records.GetInt(RATE, 0);
     if (records.damagedFound) records.Flush();
     if (action) action();
+}
+
+namespace {
+void ClampLogged(int& v, int lo, int hi, const char* what) {
+    if (v >= lo && v <= hi) return;
+    const int was = v;
+    v = std::clamp(v, lo, hi);
+    eng::Log::Error("UserDataManager: the saved {} {} is out of range; {} is used", what, was, v);
+}
+
+template <class Info>
+void KnownIdOr1(int& id, const std::vector<Info>& rows, const char* what) {
+    if (rows.empty() || std::any_of(rows.begin(), rows.end(), [id](const Info& r) { return r.id == id; })) return;
+    eng::Log::Error("UserDataManager: the saved {} {} is in no table; {} 1 is equipped", what, id, what);
+    id = 1;
+}
+}  // namespace
+
+void UserDataManager::KeepInRange() {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ClampLogged(userData.gold, 0, kMax, "gold");
+    ClampLogged(userData.playStage, 0, kMax, "play stage");
+    ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
+    const auto* tables = TableManager::instance();
+    if (!tables) return;
+    KnownIdOr1(userItemData.equipChId, tables->ChInfoList(), "character");
+    KnownIdOr1(userItemData.equipPunchId, tables->PunchInfoList(), "punch");
+    for (auto& [mode, stages] : progress.rates) {
+        const int count = tables->GetModeStageCount(mode);
+        ModeProgress::StageRates kept;
+        for (auto [stage, stars] : stages) {
+            if (stage < 1 || (count > 0 && stage > count)) {
+                eng::Log::Error("UserDataManager: mode {} has no stage {}; its saved stars are left out", mode, stage);
+                continue;
+            }
+            ClampLogged(stars, 0, 3, "star count");
+            kept.Add(stage, stars);
+        }
+        stages = std::move(kept);
+    }
 }
 
 void UserDataManager::LoadMode() {
@@ -111,7 +194,14 @@ void UserDataManager::LoadMode() {
 }
 
 void UserDataManager::SetInitModeData() {
-    for (int stage = 1; stage <= userData.playStage; ++stage) SaveModeInfo(1, stage, 3);
+    // The old track may claim more stages than mode 1 has: only stages that exist are given stars.
+    const auto* tables = TableManager::instance();
+    const int count = tables ? tables->GetModeStageCount(1) : 0;
+    const int last = std::min(userData.playStage, count);
+    if (userData.playStage > count)
+        eng::Log::Error("UserDataManager: the saved track reaches stage {}, but mode 1 has {}; stars go to its {}",
+                        userData.playStage, count, last);
+    for (int stage = 1; stage <= last; ++stage) progress.Record(1, stage, 3);
 }
 
 void UserDataManager::SaveSound(bool on) {
@@ -213,13 +303,42 @@ void UserDataManager::ResetGoldData() {
 
 void UserDataManager::SaveModeInfo(int mode, int stageNo, int rate) {
     progress.Record(mode, stageNo, rate);
-    SaveModeInfoKey(mode);
+    Stored(SaveModeInfoKey(mode));
     records.Flush();
 }
 
-void UserDataManager::SaveModeInfoKey(int mode) {
+bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported) {
+    progress.Record(mode, stageNo, rate);
+    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+    bankedClearGold = std::max(gold, 0);
+    if (!records.Store()) {
+        if (reported) reported();
+        return true;
+    }
+    // Stars before gold inside the one transaction: a store that stops half-way keeps neither. With
+    // earlier progress unsaved, everything goes in again together.
+    const bool ok =
+        unsaved ? RetrySave()
+                : records.Transaction([&] { return SaveModeInfoKey(mode) && records.Save(GAME_DATA, userData); });
+    if (!ok) {
+        Stored(false);
+        if (reported) pendingReports.push_back(std::move(reported));
+        return false;
+    }
+    records.Flush();
+    if (reported) reported();
+    return true;
+}
+
+bool UserDataManager::ClaimClearGold(int gold) {
+    if (bankedClearGold < 0 || bankedClearGold != std::max(gold, 0)) return false;
+    bankedClearGold = -1;
+    return true;
+}
+
+bool UserDataManager::SaveModeInfoKey(int mode) {
     const std::string text = progress.Encode(mode);
-    if (!text.empty()) records.SetString(ModeInfoKey(mode), text);
+    return text.empty() || records.SetString(ModeInfoKey(mode), text);
 }
 
 int UserDataManager::GetStageRate(int mode, int stageNo) const {
@@ -333,6 +452,11 @@ int UserDataManager::GetRewardIndex() const {
 
 void UserDataManager::RemoveRewardStep() {
     userRewardStepData.currentStep = 0;
+    SaveReward();
+}
+
+void UserDataManager::SaveRewardStep(int step) {
+    userRewardStepData.currentStep = step;
     SaveReward();
 }
 

@@ -29,6 +29,8 @@ struct UserDataLinks {
         analyticsEvent;
     /// The UI's debug text field.
     std::function<void(const std::string&)> showDebugText;
+    /// Saving failed (true) and progress is kept in memory, or saving works again (false).
+    std::function<void(bool)> saveTrouble;
     /// A uniform integer from min to max inclusive (default: a random engine).
     std::function<int(int min, int max)> randomRange;
 };
@@ -89,6 +91,19 @@ public:
 
     // Stars and stage progress. rate counts from 0 (one star); -1 is a skipped stage.
     void SaveModeInfo(int mode, int stageNo, int rate);
+    /// A stage's result, stored as one: its stars (and so the mode's last
+    /// cleared stage) and the clear gold. reported (the analytics line) runs
+    /// only once they are stored: now, or when a later retry stores them.
+    /// False when the store refused them; play goes on from memory.
+    bool SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported = {});
+    /// True once when this clear gold was already stored with the stage result.
+    bool ClaimClearGold(int gold);
+    /// Some progress is held in memory only: the store refused it.
+    bool Unsaved() const { return unsaved; }
+    /// Stores everything held in memory again, as one; true when it went in.
+    bool RetrySave();
+    /// Seconds between retries while progress is unsaved.
+    static constexpr float RETRY_SECONDS = 3.0f;
     int GetStageRate(int mode, int stageNo) const;
     int GetModeAllRate(int mode) const;
     /// Highest stage recorded in the mode (skipped ones count); 0 if none.
@@ -123,6 +138,8 @@ public:
     /// Index of the next reward row to offer; 0 when every row is done this pass.
     int GetRewardIndex() const;
     void RemoveRewardStep();
+    /// Moves the reward meter to a step and saves it.
+    void SaveRewardStep(int step);
     void AddMaxStep(ItemType itemType, int id);
     void RemoveMaxStep(ItemType itemType, int id);
     bool IsMaxStepCh(int id) const;
@@ -183,9 +200,18 @@ public:
     std::string ab_experiment_group;
 
 private:
+    void Update() override;
+    /// Clamps (or leaves out) loaded values that no table or counter allows, with a log line each.
+    void KeepInRange();
+    /// Notes a write the store refused, so that a retry writes it again.
+    bool Stored(bool ok);
     /// Applies firstRun and saves when the record was absent or damaged.
     template <class R>
     void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
-    void SaveModeInfoKey(int mode);
+    bool SaveModeInfoKey(int mode);
+    bool unsaved = false;
+    float retryIn = 0;
+    int bankedClearGold = -1;
+    std::vector<std::function<void()>> pendingReports;
     void Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params = {}) const;
 };

@@ -49,8 +49,9 @@ int UserRecordStore::GetInt(std::string_view storeKey, int fallback) const {
     return s ? ClampToInt(s->GetInt(storeKey, fallback)) : fallback;
 }
 
-void UserRecordStore::SetInt(std::string_view storeKey, int value) {
-    if (auto* s = Store()) s->SetInt(storeKey, value);
+bool UserRecordStore::SetInt(std::string_view storeKey, int value) {
+    auto* s = Store();
+    return s && s->SetInt(storeKey, value);
 }
 
 std::string UserRecordStore::GetString(std::string_view storeKey) const {
@@ -58,8 +59,9 @@ std::string UserRecordStore::GetString(std::string_view storeKey) const {
     return s ? s->GetString(storeKey) : std::string();
 }
 
-void UserRecordStore::SetString(std::string_view storeKey, std::string_view value) {
-    if (auto* s = Store()) s->SetString(storeKey, value);
+bool UserRecordStore::SetString(std::string_view storeKey, std::string_view value) {
+    auto* s = Store();
+    return s && s->SetString(storeKey, value);
 }
 
 bool UserRecordStore::HasKey(std::string_view storeKey) const {
@@ -71,9 +73,15 @@ void UserRecordStore::DeleteAll() {
     if (auto* s = Store()) s->DeleteAll();
 }
 
+bool UserRecordStore::Transaction(const std::function<bool()>& writes) {
+    auto* s = Store();
+    return s && s->Transaction(writes);
+}
+
 template <class R>
-void UserRecordStore::Save(const char* storeKey, const R& record) {
-    if (auto* s = Store()) s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
+bool UserRecordStore::Save(const char* storeKey, const R& record) {
+    auto* s = Store();
+    return s && s->SetString(storeKey, AES256Cipher::AES_encrypt(ToJson(record), key));
 }
 
 std::string UserRecordStore::KeepDamaged(const std::string& storeKey, const std::string& text) {
@@ -90,9 +98,15 @@ std::string UserRecordStore::KeepDamaged(const std::string& storeKey, const std:
 template <class R>
 UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
     const std::string text = GetString(storeKey);
-    if (text.empty()) return Loaded::Absent;
     const char* why = nullptr;
-    if (!AES256Cipher::Base64Decode(text)) {
+    std::string kept = text;
+    if (text.empty()) {
+        // A number under a record's key is no record either, and is kept like any damaged one.
+        auto* s = Store();
+        if (!s || !s->HasKey(storeKey) || s->GetString(storeKey, "\x01") != "\x01") return Loaded::Absent;
+        why = "is a number, not a record";
+        kept = std::to_string(s->GetInt(storeKey));
+    } else if (!AES256Cipher::Base64Decode(text)) {
         why = "is not valid Base64";
     } else if (auto plain = AES256Cipher::AES_decrypt(text, key); !plain) {
         why = "does not decrypt with this build's key";
@@ -104,7 +118,7 @@ UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
         }
         why = "does not parse";
     }
-    const std::string backup = KeepDamaged(storeKey, text);
+    const std::string backup = KeepDamaged(storeKey, kept);
     eng::Log::Error(
         "UserDataManager: the saved record \"{}\" {}; it was reset to its first-run values and the stored text "
         "kept under \"{}\"",
@@ -114,7 +128,7 @@ UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
 }
 
 #define RH_USER_RECORD(R)                                          \
-    template void UserRecordStore::Save<R>(const char*, const R&); \
+    template bool UserRecordStore::Save<R>(const char*, const R&); \
     template UserRecordStore::Loaded UserRecordStore::Load<R>(const char*, R&);
 RH_USER_RECORD(UserData)
 RH_USER_RECORD(UserItemData)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +24,18 @@ public:
 
     void Flush();
     int GetInt(std::string_view storeKey, int fallback) const;
-    void SetInt(std::string_view storeKey, int value);
+    /// Writes answer false when the value was not stored (or there is no store).
+    bool SetInt(std::string_view storeKey, int value);
     std::string GetString(std::string_view storeKey) const;
-    void SetString(std::string_view storeKey, std::string_view value);
+    bool SetString(std::string_view storeKey, std::string_view value);
     bool HasKey(std::string_view storeKey) const;
     void DeleteAll();
+    /// All of writes' values stored, or none; false (none) without a store.
+    bool Transaction(const std::function<bool()>& writes);
 
     /// Encrypts and stores the record's JSON.
     template <class R>
-    void Save(const char* storeKey, const R& record);
+    bool Save(const char* storeKey, const R& record);
     /// Reads one record. Damaged text is logged, kept aside and the record
     /// reset to its defaults; an absent one leaves the record untouched.
     template <class R>

@@ -12,8 +12,10 @@ protected:
     void Start() override;
     void Update() override;
 
+public:
+    float speed = -0.01f;  ///< units a frame; the backgrounds' slider sets it
+
 private:
-    float speed = -0.01f;
     float tileSize = 10;
     eng::Ref<eng::Transform> current;
     float pos = 0;

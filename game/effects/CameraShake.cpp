@@ -1,8 +1,10 @@
 #include "game/effects/CameraShake.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Fields.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/base/GameRandom.h"
@@ -32,7 +34,15 @@ void CameraShake::Shake(bool isBomb) {
     StartRoutine(Shaking(shakeAmount));
 }
 
+// The view closes in by the shake's reach while it shakes, so a jolt never
+// shows what lies past the stage's edges (the frame, the window's clear colour).
 eng::Routine CameraShake::Shaking(float radius) {
+    auto* camera = GetComponent<eng::Camera>();
+    const float size = camera ? camera->orthographicSize : 0;
+    const float aspect = camera ? camera->Aspect() : 1;
+    // Half the view's width is size * aspect: both halves must shrink by the radius.
+    const float closer = radius / std::min(1.0f, aspect > 0 ? aspect : 1.0f);
+    if (camera) camera->orthographicSize = std::max(size * 0.5f, size - closer);
     float timer = 0;
     while (timer <= duration) {
         GetTransform()->SetLocalPosition(originPos + InsideUnitCircle() * radius);
@@ -40,4 +50,5 @@ eng::Routine CameraShake::Shaking(float radius) {
         co_await eng::NextFrame{};
     }
     GetTransform()->SetLocalPosition(originPos);
+    if (camera) camera->orthographicSize = size;
 }

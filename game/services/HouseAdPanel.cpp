@@ -7,6 +7,7 @@
 #include "engine/content/Fields.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 
 void HouseAdPanel::Describe(eng::Fields& f) {
@@ -17,14 +18,22 @@ void HouseAdPanel::Describe(eng::Fields& f) {
     f("rewardText", rewardText);
     f("closeEarlyText", closeEarlyText);
     f("closeText", closeText);
+    f("m_notice", m_notice);
+    f("noticeSeconds", noticeSeconds);
     f.Handler("Close_OnClick", [this](int) { Close_OnClick(); });
 }
 
 void HouseAdPanel::Awake() {
     if (auto* p = panel.get()) p->SetActive(false);
+    if (auto* n = m_notice.get()) n->SetActive(false);
 }
 
 void HouseAdPanel::Update() {
+    if (noticeLeft > 0) {
+        noticeLeft -= eng::Time::UnscaledDeltaTime();
+        if (noticeLeft <= 0)
+            if (auto* n = m_notice.get()) n->SetActive(false);
+    }
     auto* kit = eng::PublisherKit::Current();
     const bool showing = kit && kit->IsShowingAd();
     auto* p = panel.get();
@@ -40,5 +49,13 @@ void HouseAdPanel::Update() {
 }
 
 void HouseAdPanel::Close_OnClick() {
-    if (auto* kit = eng::PublisherKit::Current()) kit->CloseAd();
+    auto* kit = eng::PublisherKit::Current();
+    if (!kit) return;
+    const bool early = kit->IsShowingAd() && !kit->AdRewardGranted();
+    kit->CloseAd();
+    if (!early) return;
+    if (auto* n = m_notice.get()) {
+        n->SetActive(true);
+        noticeLeft = noticeSeconds;
+    }
 }

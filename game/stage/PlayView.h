@@ -10,6 +10,8 @@ public:
     /// The result panel: cleared or failed, with the stars earned.
     virtual void StageResult(bool _clear, int rating) = 0;
     virtual void OnPlayExit() = 0;
+    /// Shows the rating popup in place of the clear result (its closing shows the result); false without one.
+    virtual bool ShowRatePopup() = 0;
 
 protected:
     virtual ~PlayView() = default;

@@ -204,9 +204,16 @@ eng::Routine Stage::ShowResult() {
     if (isResult) co_return;
     isResult = true;
 
-    Analytics::LogEvent("StageClear", {{"StageNo", stages->StageTag()}});
     clearRating = stages->MissileCount;
-    UserDataManager::instance()->SaveModeInfo(stages->CurrentModeNo, stages->CurrentStageNo, stages->MissileCount);
+    // The stars and the clear gold are stored before the clear is reported, and before the player sees either.
+    const auto& amounts = stages->GetGoldAmount();
+    const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
+                         ? amounts[static_cast<size_t>(clearRating)]
+                         : 0;
+    UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
+                                                 [tag = stages->StageTag()] {
+                                                     Analytics::LogEvent("StageClear", {{"StageNo", tag}});
+                                                 });
     if (player) player->SetFacial(FacialType::Smile);
     stages->OnStageResult();
     if (player) player->AniClear();
@@ -218,8 +225,8 @@ eng::Routine Stage::ShowResult() {
     auto* user = UserDataManager::instance();
     if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
-        // A new player's first clear leaves time for the rating popup before the result.
-        Log::Info("Stage: rating popup");
+        // The popup stands in for the result: its closing shows it.
+        if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;
     }
     if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);
 }

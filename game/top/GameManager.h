@@ -30,6 +30,7 @@ public:
     CameraShake* GetCameraShake() const override;
     bool DebugMode() const override { return IsDebugMode; }
     void CountDebugTap() override { ++DebugClickCount; }
+    void ResetDebugTaps() override { DebugClickCount = 0; }
     void SwitchDebugMode(int tapsNeeded) override;
 
     bool IsDebugMode = false;

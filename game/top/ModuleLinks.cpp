@@ -4,6 +4,7 @@
 #include "game/actors/HealthBars.h"
 #include "game/actors/StageHost.h"
 #include "game/actors/SteerInput.h"
+#include "game/baseroom/BaseRoomManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/PlayView.h"
 #include "game/stage/StageManager.h"
@@ -22,6 +23,7 @@ UIPlay* PlayScreen() {
 
 void LinkGameModules() {
     GameHost::ProvideBy([]() -> GameHost* { return GameManager::instance(); });
+    BaseRoomDoor::ProvideBy([]() -> BaseRoomDoor* { return BaseRoomManager::instance(); });
     StageHost::ProvideBy([]() -> StageHost* { return StageManager::instance(); });
     HealthBars::ProvideBy([]() -> HealthBars* { return UIManager::instance(); });
     StageScreens::ProvideBy([]() -> StageScreens* { return UIManager::instance(); });

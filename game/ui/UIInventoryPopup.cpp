@@ -57,6 +57,8 @@ void UIInventoryPopup::ColourTabs(bool chSelected) {
 void UIInventoryPopup::Open(ItemType type) {
     itemType = type;
     auto* user = UserDataManager::instance();
+    if (auto* lobby = UIManager::instance() ? UIManager::instance()->UiLobby() : nullptr)
+        lobby->SetModeSelected(type == ItemType::Punch ? ModeType::InvenPunch : ModeType::InvenCh);
     if (type == ItemType::Punch) {
         ColourTabs(false);
         SetItem_Hammer();
@@ -97,38 +99,38 @@ void UIInventoryPopup::ClearContent() {
     tr_content->SetLocalPosition({0, 0, 0});
 }
 
-void UIInventoryPopup::SetItem_Ch() {
-    ClearContent();
-    const eng::Template* t = item_Ch.get();
-    if (!t || !tr_content) {
-        eng::Log::Error("UIInventoryPopup: no character cell template or list to fill");
+namespace {
+/// One cell per table row, in table order, under the list; a row whose cell cannot be made is left out.
+template <class Cell, class Row>
+void FillPage(const eng::Template* cellTemplate, eng::Transform* list, const std::vector<Row>& rows,
+              std::vector<eng::Ref<Cell>>& cells, const char* what) {
+    if (!cellTemplate || !list) {
+        eng::Log::Error("UIInventoryPopup: no {} cell template or list to fill", what);
         return;
     }
-    for (const auto& row : TableManager::instance()->ChInfoList()) {
-        eng::SceneObject* o = eng::Instantiate(*t, tr_content->Owner());
-        auto* cell = o ? o->GetComponent<Item_Character>() : nullptr;
+    for (const auto& row : rows) {
+        eng::SceneObject* o = eng::Instantiate(*cellTemplate, list->Owner());
+        auto* cell = o ? o->GetComponent<Cell>() : nullptr;
         if (!cell) continue;
-        o->GetTransform()->SetLocalScale({1, 1, 1});
+        auto* t = o->GetTransform();
+        t->SetLocalScale({1, 1, 1});
+        glm::vec3 p = t->LocalPosition();
+        p.z = 0;
+        t->SetLocalPosition(p);
         cell->SetInfo(row);
-        item_Characters.emplace_back(cell);
+        cells.emplace_back(cell);
     }
+}
+}  // namespace
+
+void UIInventoryPopup::SetItem_Ch() {
+    ClearContent();
+    FillPage(item_Ch.get(), tr_content.get(), TableManager::instance()->ChInfoList(), item_Characters, "character");
 }
 
 void UIInventoryPopup::SetItem_Hammer() {
     ClearContent();
-    const eng::Template* t = item_Punch.get();
-    if (!t || !tr_content) {
-        eng::Log::Error("UIInventoryPopup: no punch cell template or list to fill");
-        return;
-    }
-    for (const auto& row : TableManager::instance()->PunchInfoList()) {
-        eng::SceneObject* o = eng::Instantiate(*t, tr_content->Owner());
-        auto* cell = o ? o->GetComponent<Item_Punch>() : nullptr;
-        if (!cell) continue;
-        o->GetTransform()->SetLocalScale({1, 1, 1});
-        cell->SetInfo(row);
-        item_Hammers.emplace_back(cell);
-    }
+    FillPage(item_Punch.get(), tr_content.get(), TableManager::instance()->PunchInfoList(), item_Hammers, "punch");
 }
 
 void UIInventoryPopup::RefeshCh() {

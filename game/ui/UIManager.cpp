@@ -15,12 +15,14 @@
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIErrorPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UIStageMode.h"
 #include "game/ui/UITextManager.h"
 
 void UIManager::Describe(eng::Fields& f) {
@@ -44,6 +46,7 @@ void UIManager::Describe(eng::Fields& f) {
     f("text_AdsOnOff", text_AdsOnOff);
     f("m_startupError", m_startupError);
     f("text_StartupError", text_StartupError);
+    f("m_saveNotice", m_saveNotice);
     f("dropItemCount", dropItemCount);
     f("hpItemCount", hpItemCount);
     f("loadingClipSeconds", loadingClipSeconds);
@@ -52,6 +55,7 @@ void UIManager::Describe(eng::Fields& f) {
     f.Handler("UIOnOff", [this](int) { UIOnOff(); });
     f.Handler("ShowMediationDebugger_OnClick", [this](int) { ShowMediationDebugger_OnClick(); });
     f.Handler("AdsOnOff_OnClick", [this](int) { AdsOnOff_OnClick(); });
+    f.Handler("SetDebug", [this](int) { SetDebug(); });
 }
 
 void UIManager::Init() {
@@ -87,6 +91,13 @@ void UIManager::Load(std::function<void()> action) {
             if (auto* ui = UIManager::m_Instance.get())
                 if (auto* text = ui->UiTextManager()) text->RefreshGold();
         };
+    if (!links.saveTrouble)
+        links.saveTrouble = [](bool failing) {
+            if (auto* ui = UIManager::m_Instance.get())
+                if (auto* notice = ui->m_saveNotice.get()) notice->SetActive(failing);
+        };
+    // Saving may have failed while the records loaded, before this link was set.
+    links.saveTrouble(UserDataManager::instance()->Unsaved());
     if (!links.showDebugText)
         links.showDebugText = [](const std::string& line) {
             if (auto* ui = UIManager::m_Instance.get())
@@ -151,6 +162,7 @@ void UIManager::SetBaseRoom() {
     if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
     ShowGold(true);
     current = Screen::BaseRoom;
+    if (auto* door = BaseRoomDoor::Get()) door->InitScreen();
 }
 
 void UIManager::ShowGold(bool enable) {
@@ -161,6 +173,9 @@ void UIManager::ShowGold(bool enable) {
 void UIManager::SetDebug() {
     GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
+    // The lobby's locks and stage items follow the mode at once.
+    if (auto* lobby = m_uiLobby.get(); lobby && current == Screen::Lobby)
+        if (auto* view = lobby->UiStageMode()) view->Init();
 }
 
 void UIManager::SetDebugBtns() {

@@ -81,6 +81,8 @@ public:
 
     UIPlay* UiPlay() const;
     UILobby* UiLobby() const;
+    /// The base room's screen object (its component lives with the room).
+    eng::SceneObject* BaseRoomScreen() const { return m_uiBaseRoom.get(); }
     UITextManager* UiTextManager() const { return uiTextManager.get(); }
     eng::Canvas* Canvas() const { return m_uiCanvas.get(); }
     bool IsUIOn() const { return isUIOn; }
@@ -126,6 +128,7 @@ private:
     std::vector<eng::Ref<eng::SceneObject>> m_debugBtns;
     eng::Ref<eng::Text> text_AdsOnOff;
     eng::Ref<eng::SceneObject> m_startupError;  ///< panel shown when start-up stops
+    eng::Ref<eng::SceneObject> m_saveNotice;    ///< bar shown while progress cannot be saved
     eng::Ref<eng::Text> text_StartupError;
     int dropItemCount = 25;           ///< flying items made up front
     int hpItemCount = 5;              ///< health bars made at load

@@ -11,7 +11,6 @@
 #include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
-#include "game/baseroom/BaseRoomManager.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -19,8 +18,16 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/LaunchJoystick.h"
+#include "game/ui/UIClearRewardInfo.h"
+#include "game/ui/UIGroupClearPopup.h"
+#include "game/ui/UIItem.h"
+#include "game/ui/UIItemPopup.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIModeFreeUnLockPopup.h"
+#include "game/ui/UIModeUnLockPopup.h"
+#include "game/ui/UIRatePopup.h"
 #include "game/ui/UITextManager.h"
 
 void UIPlay::Describe(eng::Fields& f) {
@@ -63,6 +70,17 @@ void UIPlay::Show(const eng::Ref<eng::SceneObject>& o, bool show) {
     if (auto* obj = o.get()) obj->SetActive(show);
 }
 
+void UIPlay::Show(const eng::Component* c, bool show) {
+    if (c) c->Owner()->SetActive(show);
+}
+
+UIRatePopup* UIPlay::UiRatePopup() const {
+    return uiRatePopup.get();
+}
+UIClearRewardInfo* UIPlay::UiClearRewardInfo() const {
+    return m_uiClearRewardInfo.get();
+}
+
 bool UIPlay::PanelShown(const eng::Ref<eng::SceneObject>& o) const {
     auto* obj = o.get();
     return obj && obj->ActiveSelf();
@@ -83,13 +101,17 @@ void UIPlay::Init() {
     isClickClearUI = true;
     HideResultPanels();
     for (auto* o : {&uiButtonSkipStage, &uiButtonRePlayStage, &uiButtonSkipStageResult, &uiButtonClearAddGold,
-                    &uiRatePopup, &m_uiClearRewardInfo, &uiGroupClearPopup, &uiModeUnLockPopup, &uiModeFreeUnLockPopup,
-                    &uiBaseUnlockPopup, &uiItemPopup})
+                    &uiBaseUnlockPopup})
         Show(*o, false);
+    for (const eng::Component* c : std::initializer_list<const eng::Component*>{
+             uiRatePopup.get(), m_uiClearRewardInfo.get(), uiGroupClearPopup.get(), uiModeUnLockPopup.get(),
+             uiModeFreeUnLockPopup.get(), uiItemPopup.get()})
+        Show(c, false);
     skipShown = false;
     SetDrawJoystick(false);
-    Show(uiItem, true);
     Show(m_Item, true);
+    Show(uiItem.get(), true);
+    if (auto* item = uiItem.get()) item->SetInfo();
 }
 
 void UIPlay::HideResultPanels() {
@@ -131,7 +153,7 @@ void UIPlay::StageResult(bool _clear, int rating) {
     Show(m_Item, false);
     HideResultPanels();
     ShowButtonSkipStage(false);
-    Show(m_uiClearRewardInfo, false);
+    Show(m_uiClearRewardInfo.get(), false);
     UIManager::instance()->ShowGold(true);
     if (_clear) {
         isClickClearUI = false;
@@ -183,7 +205,7 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     if (user->GetRewardIndex() != 0) {
         flowRoutine = StartRoutine(ShowClearRewardInfo());
     } else {
-        Show(m_uiClearRewardInfo, false);
+        Show(m_uiClearRewardInfo.get(), false);
         flowRoutine = StartRoutine(ShowUnLockPopup());
     }
 
@@ -196,7 +218,7 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     }
     if (text) {
         text->SetClearGoldValue(clearGetGoldValue);
-        text->RefreshGoldRolling(clearGetGoldValue);
+        text->RefreshGoldRolling(clearGetGoldValue, user->ClaimClearGold(clearGetGoldValue));
     }
 
     const int stars = rating >= 0 && rating <= 2 ? rating + 1 : 0;
@@ -209,13 +231,32 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     isClickClearUI = true;
 }
 
-// The clear-reward panel is not built yet: after its wait the flow goes on
-// as it does when the panel closes without a reward.
 eng::Routine UIPlay::ShowClearRewardInfo() {
     co_await eng::WaitSeconds(1.0f);
-    if (m_uiClearRewardInfo) eng::Log::Info("UIPlay: the clear reward panel is not available yet");
-    Show(m_uiClearRewardInfo, false);
+    if (auto* panel = m_uiClearRewardInfo.get()) {
+        panel->Owner()->SetActive(true);
+        panel->SetInfo();  // goes on through StartUnLockPopup
+        co_return;
+    }
+    // Without the panel the clear goes on as when it closes with nothing reached.
     flowRoutine = StartRoutine(ShowUnLockPopup());
+}
+
+bool UIPlay::ShowRatePopup() {
+    auto* rate = uiRatePopup.get();
+    if (!rate) return false;
+    rate->Owner()->SetActive(true);
+    return true;
+}
+
+void UIPlay::StartUnLockPopup() {
+    StopRoutine(flowRoutine);
+    flowRoutine = StartRoutine(ShowUnLockPopup());
+}
+
+void UIPlay::StartClearGroupPopup() {
+    StopRoutine(flowRoutine);
+    flowRoutine = StartRoutine(ShowClearGroupPopup());
 }
 
 eng::Routine UIPlay::ShowUnLockPopup() {
@@ -229,9 +270,10 @@ eng::Routine UIPlay::ShowUnLockPopup() {
         eng::Log::Info("_isUnLockPopup true");
         co_await eng::WaitSeconds(0.5f);
         if (r == 3) user->SaveUnLockMode(mode + 1);
-        eng::SceneObject* popup = (r == 3 ? uiModeFreeUnLockPopup : uiModeUnLockPopup).get();
+        eng::Component* popup = r == 3 ? static_cast<eng::Component*>(uiModeFreeUnLockPopup.get())
+                                       : static_cast<eng::Component*>(uiModeUnLockPopup.get());
         if (popup) {
-            popup->SetActive(true);
+            popup->Owner()->SetActive(true);
             co_return;
         }
         // No popup to offer it: the clear goes on as if it had been closed.
@@ -247,7 +289,8 @@ eng::Routine UIPlay::ShowClearGroupPopup() {
         user->GetModeGroupClear(mode, group) == 0) {
         co_await eng::WaitSeconds(0.5f);
         user->SaveModeGroupClear(mode, group);
-        Show(uiGroupClearPopup, true);
+        Show(uiGroupClearPopup.get(), true);
+        if (auto* popup = uiGroupClearPopup.get()) popup->Init();
         co_return;
     }
     isClickClearUI = true;
@@ -302,9 +345,20 @@ void UIPlay::AddRewardGold() {
 
 void UIPlay::NextStage_OnClick() {
     if (!isClickClearUI) return;
-    // The base room stays locked until it is built, so its visits never interrupt here.
     auto* stages = StageManager::instance();
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    if (room && room->IsNewOpen()) {
+        // The clear that opened the room offers it once, instead of going on.
+        HideResultPanels();
+        Show(uiBaseUnlockPopup, true);
+        return;
+    }
     HideResultPanels();
+    if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+        UserDataManager::instance()->IsRemainVisitor()) {
+        room->Enter(2);
+        return;
+    }
     if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
         stages->NextStage(false);
     else
@@ -346,8 +400,8 @@ void UIPlay::PlayExit_OnClick() {
     stages->ExitStage();
     ui->SetLobby();
     Init();
-    auto* room = BaseRoomManager::instance();
-    if (room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
+    BaseRoomDoor* room = BaseRoomDoor::Get();
+    if (room && room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
         room->Enter(1);
     else
         AdsManager::instance()->ShowInterAd(AdsType::InterExitStage, [](int) {});

@@ -13,6 +13,13 @@ class Text;
 class Animation;
 }  // namespace eng
 class LaunchJoystick;
+class UIRatePopup;
+class UIClearRewardInfo;
+class UIGroupClearPopup;
+class UIModeUnLockPopup;
+class UIModeFreeUnLockPopup;
+class UIItem;
+class UIItemPopup;
 
 /// The play screen: the launch stick, launch icons, hints, skip and replay
 /// during play; the clear panel (stars, clear gold, extra-gold offer) or
@@ -31,6 +38,10 @@ public:
     void SetClickClearUI(bool isUnLodk);
     void AniEndEvent_Result(int _value);
     void OnPlayExit() override;
+    bool ShowRatePopup() override;
+    /// The clear sequence's next steps, started by its panels and popups.
+    void StartUnLockPopup();
+    void StartClearGroupPopup();
 
     void PlayExit_OnClick();
     void NextStage_OnClick();
@@ -42,6 +53,8 @@ public:
     eng::Joystick* Joystick() const override;
     LaunchJoystick* GetLaunchJoystick() const;
     bool IsClickClearUI() const { return isClickClearUI; }
+    UIRatePopup* UiRatePopup() const;
+    UIClearRewardInfo* UiClearRewardInfo() const;
 
     // Content.
     eng::Ref<eng::SceneObject> m_gameResultClear, m_gameResultFail;
@@ -50,9 +63,14 @@ public:
     eng::Ref<LaunchJoystick> m_joystick;
     eng::Ref<eng::SceneObject> m_fingerTutorial, m_joystickText, m_Item;
     eng::Ref<eng::SceneObject> uiButtonSkipStage, uiButtonRePlayStage, uiButtonSkipStageResult, uiButtonClearAddGold;
-    // Popups that come with their own screens; hidden here while absent.
-    eng::Ref<eng::SceneObject> uiRatePopup, m_uiClearRewardInfo, uiGroupClearPopup, uiModeUnLockPopup,
-        uiModeFreeUnLockPopup, uiBaseUnlockPopup, uiItem, uiItemPopup;
+    eng::Ref<UIRatePopup> uiRatePopup;
+    eng::Ref<UIClearRewardInfo> m_uiClearRewardInfo;
+    eng::Ref<UIGroupClearPopup> uiGroupClearPopup;
+    eng::Ref<UIModeUnLockPopup> uiModeUnLockPopup;
+    eng::Ref<UIModeFreeUnLockPopup> uiModeFreeUnLockPopup;
+    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the base room's notice; its own issue fills it
+    eng::Ref<UIItem> uiItem;
+    eng::Ref<UIItemPopup> uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
     eng::Ref<eng::Text> m_failMessage;
     /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
@@ -89,6 +107,7 @@ private:
     void AddRewardGold();
     void HideResultPanels();
     static void Show(const eng::Ref<eng::SceneObject>& o, bool show);
+    static void Show(const eng::Component* c, bool show);
     bool PanelShown(const eng::Ref<eng::SceneObject>& o) const;
     eng::RoutineHandle ratingRoutine, flowRoutine;
 };

@@ -1,10 +1,14 @@
 #include "game/ui/UITextManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/BaseRoomDoor.h"
 #include "game/ui/RollingNumber.h"
 
 void UITextManager::Describe(eng::Fields& f) {
@@ -32,18 +36,19 @@ void UITextManager::RefreshGold() {
 
 // The caption names the room the base room opens with.
 void UITextManager::RefreshBaseRoomUnlock() {
-    Write(m_baseRoomUnlock.get(), "场景1");
+    const auto* room = BaseRoomDoor::Get();
+    Write(m_baseRoomUnlock.get(), fmt::format("场景{}", room ? room->UnlockLv() : 0));
 }
 
-void UITextManager::RefreshGoldRolling(int getGold) {
-    StartRoutine(GoldRolling(getGold));
+void UITextManager::RefreshGoldRolling(int getGold, bool credited) {
+    StartRoutine(GoldRolling(getGold, credited));
 }
 
-eng::Routine UITextManager::GoldRolling(int getGold) {
+eng::Routine UITextManager::GoldRolling(int getGold, bool credited) {
     auto* user = UserDataManager::instance();
-    const int current = user->Gold();
+    const int current = credited ? user->Gold() - getGold : user->Gold();
     const int next = current + getGold;
-    user->AddGoldDrop(getGold);
+    if (!credited) user->AddGoldDrop(getGold);
     co_await eng::NextFrame{};
     if (auto* text = m_gold.get(); text && text->Owner()->ActiveInHierarchy())
         if (auto* rolling = text->Owner()->GetComponent<RollingNumber>()) rolling->PlayToTime(current, next);
@@ -78,8 +83,12 @@ void UITextManager::SetClearAddGoldDoubleValue() {
     Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
 }
 
+// With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
-    Write(m_stageNo.get(), std::to_string(StageManager::instance()->CurrentStageNo));
+    auto* stages = StageManager::instance();
+    std::string number = std::to_string(stages->CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    Write(m_stageNo.get(), number);
 }
 
 void UITextManager::ShowDebugText(const std::string& text) {

@@ -16,8 +16,9 @@ public:
     void Initialize();
     void RefreshGold();
     void RefreshBaseRoomUnlock();
-    /// Credits getGold to the player and rolls the counter up to the new total.
-    void RefreshGoldRolling(int getGold);
+    /// Credits getGold to the player (unless it is credited already) and rolls
+    /// the counter up to the new total.
+    void RefreshGoldRolling(int getGold, bool credited = false);
     void InitClearGoldValue(int goldValue);
     void SetClearGoldValue(int goldValue);
     void SetClearAddGoldValue(int goldValue);
@@ -29,7 +30,7 @@ public:
         m_baseRoomUnlock;
 
 private:
-    eng::Routine GoldRolling(int getGold);
+    eng::Routine GoldRolling(int getGold, bool credited);
     eng::Routine RollFromZero(eng::Ref<eng::Text> text, int goldValue);
     static void Write(eng::Text* text, const std::string& value);
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/runtime/Engine.h"
 
 namespace test {

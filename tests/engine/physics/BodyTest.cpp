@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/content/Template.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/ChainCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -55,6 +56,18 @@ TEST(PhysicsWorld, TheContentsLayerMatrixDecidesWhatCollides) {
     EXPECT_LT(ghost->GetTransform()->Position().y, -2);
     EXPECT_NEAR(solid->GetTransform()->Position().y, 0.25f, 0.05f);
     EXPECT_EQ(log.Count("unknown layer"), 1);
+}
+
+TEST(PhysicsWorld, ASettingOfTheWrongKindIsLoggedAndTheRestApplies) {
+    LogCapture log;
+    PhysicsScene ps("world-bad-settings", ContentWith("world-bad-settings", R"({
+        "gravity": "down", "queriesHitTriggers": false, "ignoreLayerCollisions": [[8], [8, 9]], "gravty": 1 })"));
+    EXPECT_FLOAT_EQ(Physics2D::Gravity().y, -9.81f);
+    EXPECT_FALSE(Physics2D::QueriesHitTriggers());
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9));
+    EXPECT_EQ(log.Count("physics.gravity"), 1);
+    EXPECT_EQ(log.Count("each entry is a pair of layers"), 1);
+    EXPECT_EQ(log.Count("unknown field \"gravty\""), 1);
 }
 
 TEST(PhysicsWorld, TheSameScriptedRunGivesTheSameState) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/TestEngine.h"
 
 using eng::SettingsStore;
@@ -81,4 +85,105 @@ TEST(SettingsStore, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreStarts) {
             EXPECT_NE(text.find("not a database"), std::string::npos) << "the old bytes are kept";
         }
     EXPECT_EQ(aside, 1);
+}
+
+namespace {
+int CountAside(const std::filesystem::path& dir) {
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        aside += e.path().filename().string().find(".damaged-") != std::string::npos &&
+                 !e.path().filename().string().ends_with("-wal");
+    return aside;
+}
+
+/// The page number of the key index, read with SQLite itself.
+long long IndexRootPage(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &st, nullptr);
+    const long long page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return page;
+}
+}  // namespace
+
+TEST(SettingsStore, ADamagedKeyIndexIsCaughtAtOpenAndEveryRecordIsKeptInAFreshStore) {
+    const auto dir = test::TempDir("store-index");
+    const auto file = dir / "settings.db";
+    {
+        SettingsStore s(file);
+        s.SetString("ModeInfo_1", "1:3&2:2&");
+        s.SetString("GameData", "record");
+        s.SetInt("Sound", 0);
+    }
+    // One byte of a key inside the index page: the table still holds the key whole.
+    const long long page = IndexRootPage(file);
+    ASSERT_GT(page, 0);
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(io)), {});
+    const size_t start = static_cast<size_t>(page - 1) * 4096;
+    const size_t at = bytes.find("ModeInfo_1", start);
+    ASSERT_TRUE(at != std::string::npos && at < start + 4096);
+    io.seekp(static_cast<std::streamoff>(at + 4));
+    io.put('X');
+    io.close();
+
+    eng::LogCapture log;
+    SettingsStore s(file);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "moved aside"), 1) << log.Joined();
+    EXPECT_TRUE(log.Contains("3 readable records")) << log.Joined();
+    EXPECT_EQ(CountAside(dir), 1) << "the damaged file stays beside the fresh one";
+    EXPECT_EQ(s.GetString("ModeInfo_1"), "1:3&2:2&");
+    EXPECT_EQ(s.GetString("GameData"), "record");
+    EXPECT_EQ(s.GetInt("Sound", 1), 0);
+    s.SetString("ModeInfo_1", "1:3&");
+    EXPECT_EQ(s.GetString("ModeInfo_1"), "1:3&") << "one row under the key, not a second";
+}
+
+TEST(SettingsStore, AChangedHeaderVersionIsDamageNotAStoreThatCanNeverBeWritten) {
+    const auto dir = test::TempDir("store-header");
+    const auto file = dir / "settings.db";
+    {
+        SettingsStore s(file);
+        s.SetInt("Gold", 40);
+    }
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(18);
+    io.put(3);  // a write version this SQLite does not know
+    io.close();
+    eng::LogCapture log;
+    SettingsStore s(file);
+    EXPECT_TRUE(s.Writable());
+    EXPECT_TRUE(s.SetInt("Stage", 2));
+    EXPECT_EQ(s.GetInt("Gold"), 40) << log.Joined();
+}
+
+TEST(SettingsStore, AFullDiskIsNoDamageTheFileStaysAndWritesWorkOnceThereIsRoom) {
+    const auto dir = test::TempDir("store-full");
+    const auto file = dir / "settings.db";
+    {
+        SettingsStore s(file);
+        s.SetInt("Gold", 40);
+    }
+    test::FaultyDisk disk;
+    for (const int error : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+        SCOPED_TRACE(error);
+        disk.FailWrites(error);
+        eng::LogCapture log;
+        {
+            SettingsStore s(file);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "moved aside"), 0) << log.Joined();
+            EXPECT_FALSE(s.SetInt("Stage", 2));
+            EXPECT_FALSE(s.Transaction([&] { return s.SetInt("Stage", 3); }));
+            disk.FailWrites(SQLITE_OK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // reopening waits a second between tries
+            EXPECT_TRUE(s.SetInt("Stage", 4));
+            EXPECT_EQ(s.GetInt("Gold"), 40);
+        }
+        EXPECT_EQ(CountAside(dir), 0);
+        SettingsStore again(file);
+        EXPECT_EQ(again.GetInt("Stage"), 4);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/log/LogCapture.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "tests/engine/physics/PhysicsScene.h"
 

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "engine/log/LogCapture.h"
 #include "game/data/CSVReader.h"
 #include "tests/game/data/DataTestSupport.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/LogCapture.h"
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"

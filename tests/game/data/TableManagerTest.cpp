@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/LogCapture.h"
 #include "game/data/TableManager.h"
 #include "tests/game/data/DataTestSupport.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "engine/log/LogCapture.h"
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -68,8 +70,14 @@ TEST(UserDataManager, SavingTheSameRecordTwiceStoresTheSameText) {
     EXPECT_EQ(Decrypt(first), R"({"playStage":0,"lastClearStage":0,"gold":345,"allClear":0})");
 }
 
+std::string ModeOneStages(int count) {
+    std::string table = "Mode,Group,Index,TypeA,TypeB,Bg\n";
+    for (int i = 1; i <= count; ++i) table += fmt::format("1,1,{0},{0},{0},A\n", i);
+    return table;
+}
+
 TEST(UserDataManager, AnOldSingleTrackSaveBecomesThreeStarsPerStageOfModeOne) {
-    DataWorld world("UserMigration", {{"Table_Stage", kTwoModes}});
+    DataWorld world("UserMigration", {{"Table_Stage", ModeOneStages(14)}});
     world.Store().SetString("GameData", Encrypt(R"({"playStage":12,"lastClearStage":12,"gold":50,"allClear":0})"));
     auto* user = world.LoadUser();
 
@@ -103,17 +111,17 @@ TEST(UserDataManager, ABrokenStarPieceIsSkippedAndTheRestLoads) {
     DataWorld world("UserBrokenPiece", {{"Table_Stage", kTwoModes}});
     auto& store = world.Store();
     store.SetInt("ModeInfoData", 1);
-    store.SetString("ModeInfo_1", "1:3&junk&2:x&4:2&&");
+    store.SetString("ModeInfo_1", "1:3&junk&2:x&2:2&&");
     eng::LogCapture log;
     auto* user = world.LoadUser();
 
     EXPECT_TRUE(world.userLoaded);
     EXPECT_EQ(user->GetStageRate(1, 1), 3);
-    EXPECT_EQ(user->GetStageRate(1, 4), 2);
+    EXPECT_EQ(user->GetStageRate(1, 2), 2);
     EXPECT_EQ(user->ModeDataInfos.Find(1)->size(), 2u);
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"junk\""), 1);
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"2:x\""), 1);
-    EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&4:2&&");
+    EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&2:2&&");
 }
 
 TEST(UserDataManager, StoredRecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownOnes) {
@@ -325,4 +333,98 @@ TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
     EXPECT_EQ(user->StageType(), 1);
     EXPECT_EQ(user->ab_experiment_group, "tester");
     EXPECT_EQ(debugText.rfind("InterstitialStartLevel : 4\n", 0), 0u);
+}
+
+namespace {
+/// Makes the store refuse every write of one key, as a kill or a full disk at that write would leave it.
+void RefuseWritesOf(const std::filesystem::path& file, const std::string& key, bool refuse) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        refuse ? fmt::format(
+                     "CREATE TRIGGER refuse_ins BEFORE INSERT ON prefs WHEN NEW.key = '{0}' BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END; CREATE TRIGGER refuse_upd BEFORE UPDATE ON prefs WHEN "
+                     "NEW.key = '{0}' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                     key)
+               : std::string("DROP TRIGGER refuse_ins; DROP TRIGGER refuse_upd;");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+}  // namespace
+
+TEST(UserDataManager, AStageResultIsStoredWholeBeforeItIsReportedOrNotAtAll) {
+    for (const char* refused : {"ModeInfo_1", "GameData"}) {
+        SCOPED_TRACE(refused);
+        DataWorld world(std::string("UserStageResult") + refused, {{"Table_Stage", kTwoModes}});
+        auto* user = world.LoadUser();
+        const auto file = world.Store().File();
+        RefuseWritesOf(file, refused, true);
+        int reported = 0;
+        eng::LogCapture log;
+        EXPECT_FALSE(user->SaveStageResult(1, 1, 2, 100, [&] { ++reported; }));
+        EXPECT_EQ(reported, 0) << "a clear is reported only once its stars are stored";
+        EXPECT_TRUE(user->Unsaved());
+        EXPECT_EQ(user->GetStageRate(1, 1), 3) << "play goes on from memory";
+        EXPECT_EQ(user->Gold(), 100);
+        {
+            eng::SettingsStore other(file);
+            EXPECT_FALSE(other.HasKey("ModeInfo_1")) << "neither the stars nor the gold, not one of them";
+            EXPECT_EQ(Decrypt(other.GetString("GameData")).find("\"gold\":100"), std::string::npos);
+        }
+
+        RefuseWritesOf(file, refused, false);
+        EXPECT_TRUE(user->RetrySave());
+        EXPECT_EQ(reported, 1);
+        EXPECT_FALSE(user->Unsaved());
+        eng::SettingsStore other(file);
+        EXPECT_EQ(other.GetString("ModeInfo_1"), "1:3&");
+        EXPECT_NE(Decrypt(other.GetString("GameData")).find("\"gold\":100"), std::string::npos);
+        EXPECT_TRUE(user->ClaimClearGold(100)) << "the result screen does not add it a second time";
+        EXPECT_FALSE(user->ClaimClearGold(100));
+    }
+}
+
+TEST(UserDataManager, AnOldTrackBeyondTheStageTableStopsAtItsLastStageInOneWrite) {
+    for (const int playStage : {3, 20000, 2147483647}) {
+        SCOPED_TRACE(playStage);
+        DataWorld world("UserMigrationBound", {{"Table_Stage", kTwoModes}});
+        world.Store().SetString(
+            "GameData",
+            Encrypt(fmt::format(R"({{"playStage":{},"lastClearStage":0,"gold":0,"allClear":0}})", playStage)));
+        eng::LogCapture log;
+        auto* user = world.LoadUser();
+        EXPECT_EQ(world.Store().GetString("ModeInfo_1"), "1:3&2:3&");
+        EXPECT_EQ(user->GetModeLastClearStageNo(1), 2);
+        EXPECT_EQ(log.Contains("mode 1 has 2"), playStage > 2) << log.Joined();
+    }
+}
+
+TEST(UserDataManager, SavedValuesOutOfRangeAreClampedOrLeftOutWithALogLine) {
+    const char* chTable = "Id,Name,Image,GetType,PriceType,Price\n1,A,a,1,0,0\n2,B,b,3,1,100\n";
+    DataWorld world("UserOutOfRange", {{"Table_Stage", kTwoModes}, {"Table_Ch", chTable}});
+    auto& store = world.Store();
+    store.SetInt("ModeInfoData", 1);
+    store.SetString("GameData", Encrypt(R"({"playStage":2,"lastClearStage":2,"gold":-5,"allClear":0})"));
+    store.SetString("GameItemData", Encrypt(R"({"equipChId":999,"equipPunchId":1})"));
+    store.SetString("ModeInfo_1", "1:9&2:-5&999999:3&");
+    eng::LogCapture log;
+    auto* user = world.LoadUser();
+    EXPECT_EQ(user->Gold(), 0);
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_EQ(user->GetStageRate(1, 1), 3);
+    EXPECT_EQ(user->GetStageRate(1, 2), 0);
+    EXPECT_EQ(user->GetModeLastClearStageNo(1), 2) << "stage 999999 of a two-stage mode is left out";
+    for (const char* line : {"gold -5", "character 999", "star count 9", "star count -5", "no stage 999999"})
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Joined();
+}
+
+TEST(UserDataManager, ARecordStoredAsANumberIsKeptAsideAndResetLikeAnyDamagedOne) {
+    DataWorld world("UserRecordAsNumber", {{"Table_Stage", kTwoModes}});
+    world.Store().SetInt("GameItemData", 7);
+    eng::LogCapture log;
+    auto* user = world.LoadUser();
+    EXPECT_TRUE(log.Contains("\"GameItemData\" is a number")) << log.Joined();
+    EXPECT_EQ(world.Store().GetString("GameItemData.damaged"), "7");
+    EXPECT_EQ(user->EquipChId(), 1);
+    EXPECT_NE(Decrypt(world.Store().GetString("GameItemData")), "<unreadable>") << "a fresh record replaces it";
 }

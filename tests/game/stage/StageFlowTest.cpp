@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/content/Template.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Enemy.h"
@@ -18,6 +19,7 @@
 #include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UIRatePopup.h"
 #include "tests/game/data/DataTestSupport.h"
 
 using namespace eng;
@@ -30,7 +32,8 @@ const char* kStageTable =
 
 const char* kScene = R"({ "name": "Game", "children": [
   { "name": "StageRoot" },
-  { "name": "UI", "children": [ { "name": "Play", "components": [ { "type": "UIPlay" } ] } ] },
+  { "name": "UI", "children": [ { "name": "Play", "components": [ { "type": "UIPlay", "uiRatePopup": "UI/Play/Rate" } ],
+    "children": [ { "name": "Rate", "active": false, "components": [ { "type": "UIRatePopup" } ] } ] } ] },
   { "name": "Managers", "children": [
     { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
     { "name": "TableManager", "components": [ { "type": "TableManager" } ] },
@@ -267,17 +270,30 @@ TEST_F(StageFlow, AFailWaitsForTheFistToComeBack) {
     EXPECT_EQ(play->results, 1);
 }
 
-TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirst) {
-    LogCapture log;
+TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirstAndOnlyUntilAnswered) {
     Play(1);
     Kill("Enemy_1");
     Kill("Enemy_2");
     // 1 s clear wait, 0.5 s and a frame, then the 1.5 s popup delay.
     E().Advance(2.8f);
-    EXPECT_EQ(play->results, 0);
+    auto* rate = play->UiRatePopup();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_FALSE(rate->Owner()->ActiveSelf());
     E().Advance(0.4f);
-    EXPECT_EQ(log.Count("Stage: rating popup"), 1) << log.Joined();
+    EXPECT_TRUE(rate->Owner()->ActiveSelf());
+    EXPECT_EQ(play->results, 0) << "the popup stands in for the result";
+    rate->Close_OnClick();
     EXPECT_EQ(play->results, 1);
+    EXPECT_EQ(UserDataManager::instance()->Rate(), 1);
+
+    // The next clear of stage 1 shows its result without asking again.
+    stages->RetryStage();
+    ASSERT_TRUE(E().RunUntil([&] { return Placed() && stages->StagePlay; }, 5));
+    Kill("Enemy_1");
+    Kill("Enemy_2");
+    E().Advance(2.0f);
+    EXPECT_EQ(play->results, 2);
+    EXPECT_FALSE(rate->Owner()->ActiveSelf());
 }
 
 TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/Camera.h"
@@ -145,7 +146,7 @@ TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
     w.ui->SetLobby();
     EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
     EXPECT_FALSE(w.Shown("Canvas/Safe/Play"));
-    w.Obj("Canvas/Safe/Lobby/ModeCard/ButtonPlay")->GetComponent<eng::Button>()->Click();
+    w.Obj("Canvas/Safe/Lobby/ModeView/Card1/Play")->GetComponent<eng::Button>()->Click();
     ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 6));
     EXPECT_EQ(w.stages->CurrentStageNo, 2);
     EXPECT_EQ(UserDataManager::instance()->GetLastPlayMode(), 1);
@@ -153,12 +154,14 @@ TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
     EXPECT_FALSE(w.Shown("Canvas/Safe/Lobby"));
 }
 
+// Closing early loses the reward: the button says so before, and a notice says so after.
 TEST(HouseAdvertisement, ThePanelCountsDownAndItsCloseButtonEndsTheShowing) {
     struct Case {
         const char* what;
         float watch;
         int result;
-    } cases[] = {{"closed early", 1.0f, 0}, {"watched to the end", 6.0f, 1}};
+        const char* label;
+    } cases[] = {{"closed early", 1.0f, 0, "\u2715  No reward"}, {"watched to the end", 6.0f, 1, "Close"}};
     for (const auto& c : cases) {
         UIWorld w("ui_house_ad");
         auto* kit = eng::PublisherKit::Current();
@@ -175,10 +178,14 @@ TEST(HouseAdvertisement, ThePanelCountsDownAndItsCloseButtonEndsTheShowing) {
         ASSERT_TRUE(w.Shown("AdCanvas/Panel")) << c.what;
         const std::string countdown = w.Obj("AdCanvas/Panel/Countdown")->GetComponent<eng::Text>()->text;
         EXPECT_EQ(countdown, c.result == 1 ? "Reward earned!" : "Reward in 4") << c.what;
+        EXPECT_EQ(w.Obj("AdCanvas/Panel/Close/Label")->GetComponent<eng::Text>()->text, c.label) << c.what;
         w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
         w.AdvanceRealtime(0.2f);
         EXPECT_FALSE(w.Shown("AdCanvas/Panel")) << c.what;
         EXPECT_EQ(results, std::vector<int>{c.result}) << c.what;
+        EXPECT_EQ(w.Shown("AdCanvas/Notice"), c.result == 0) << c.what << ": the notice of a lost reward";
+        w.AdvanceRealtime(3.0f);
+        EXPECT_FALSE(w.Shown("AdCanvas/Notice")) << c.what;
     }
 }
 

@@ -5,6 +5,9 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/UIGroupClearPopup.h"
+#include "game/ui/UILobby.h"
+#include "game/ui/UIStageMode.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -64,7 +67,7 @@ TEST_F(Pictures, AClearShowsTheCardTheStarsAndTheButtons) {
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.205f), {0x43, 0x61, 0xEE, 255})) << "ribbon " << Str(Probe(img, 0.5f, 0.205f));
     EXPECT_TRUE(Near(Probe(img, 0.5f, 0.29f), {0xFF, 0xD2, 0x3F, 255}))
         << "middle star " << Str(Probe(img, 0.5f, 0.29f));
-    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x43, 0x61, 0xEE, 255}))
+    EXPECT_TRUE(Near(Probe(img, 0.32f, 0.85f), {0x2D, 0xC6, 0x53, 255}))
         << "next button " << Str(Probe(img, 0.32f, 0.85f));
     EXPECT_TRUE(Near(Probe(img, 0.02f, 0.5f), {0x1B, 0x1F, 0x3B, 255}, 60))
         << "dimmed scene " << Str(Probe(img, 0.02f, 0.5f));
@@ -81,15 +84,67 @@ TEST_F(Pictures, AFailShowsItsRibbonAndTheRetryButton) {
     EXPECT_TRUE(Near(Probe(img, 0.3f, 0.58f), {0x43, 0x61, 0xEE, 255})) << "retry " << Str(Probe(img, 0.3f, 0.58f));
 }
 
-TEST_F(Pictures, TheLobbyShowsTheFirstModeCard) {
+TEST_F(Pictures, TheLobbyShowsTheModeCardsWithTheSecondLocked) {
     // As after leaving a stage: the lobby behind the opening overlay.
     w.ui->SetLobby();
     w.ui->PlayStageLoadingOpen();
     w.E().Advance(0.6f);
     const eng::Bitmap img = Shot("ui_lobby");
     ASSERT_FALSE(img.Empty());
-    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.67f), {0x2E, 0xC4, 0xB6, 255}))
-        << "play button " << Str(Probe(img, 0.3f, 0.67f));
+    EXPECT_TRUE(Near(Probe(img, 0.55f, 0.329f), {0x2E, 0xC4, 0xB6, 255}))
+        << "mode 1 play button " << Str(Probe(img, 0.55f, 0.329f));
+    EXPECT_TRUE(Near(Probe(img, 0.1f, 0.52f), {0x2B, 0x2D, 0x42, 255}, 30))
+        << "mode 2 lock " << Str(Probe(img, 0.1f, 0.52f));
+    EXPECT_TRUE(Near(Probe(img, 0.72f, 0.539f), {0xFF, 0x9F, 0x1C, 255}))
+        << "mode 2 unlock button " << Str(Probe(img, 0.72f, 0.539f));
+}
+
+TEST_F(Pictures, TheStageListShowsTheGroupPicturesAndTheStagesStars) {
+    UserDataManager::instance()->SaveModeInfo(1, 1, 2);
+    w.ui->SetLobby();
+    w.ui->PlayStageLoadingOpen();
+    w.ui->UiLobby()->UiStageMode()->ModeStage_OnClick(1);
+    w.E().Advance(0.6f);
+    const eng::Bitmap img = Shot("ui_stage_list");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.8f, 0.225f), {0x43, 0x61, 0xEE, 255}))
+        << "title bar " << Str(Probe(img, 0.8f, 0.225f));
+    EXPECT_TRUE(Near(Probe(img, 0.2f, 0.38f), {0x7C, 0xC3, 0x6E, 255}))
+        << "group 1's hills " << Str(Probe(img, 0.2f, 0.38f));
+    EXPECT_TRUE(Near(Probe(img, 0.12f, 0.468f), {0x2E, 0xC4, 0xB6, 255}))
+        << "stage 1 cleared " << Str(Probe(img, 0.12f, 0.468f));
+    EXPECT_TRUE(Near(Probe(img, 0.295f, 0.468f), {0x43, 0x61, 0xEE, 255}))
+        << "stage 2 next " << Str(Probe(img, 0.295f, 0.468f));
+    EXPECT_TRUE(Near(Probe(img, 0.465f, 0.468f), {0xC5, 0xCC, 0xD8, 255}))
+        << "stage 3 locked " << Str(Probe(img, 0.465f, 0.468f));
+}
+
+TEST_F(Pictures, TheGroupClearPopupShowsBothGroups) {
+    ASSERT_TRUE(w.Play(2));
+    w.play->StageResult(true, 2);
+    w.E().Advance(1.0f);
+    auto* popup = w.Obj(kPlay + "/GroupClear");
+    popup->SetActive(true);
+    popup->GetComponent<UIGroupClearPopup>()->Init();
+    w.E().RunFrames(2);
+    const eng::Bitmap img = Shot("ui_group_clear");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.5f, 0.230f), {0x2E, 0xC4, 0xB6, 255})) << "header " << Str(Probe(img, 0.5f, 0.230f));
+    EXPECT_TRUE(Near(Probe(img, 0.25f, 0.6f), {0x6A, 0x4C, 0x93, 255}, 60))
+        << "next group's city " << Str(Probe(img, 0.25f, 0.6f));
+}
+
+TEST_F(Pictures, AFullRewardMeterOffersTheNextHero) {
+    ASSERT_TRUE(w.Play(2));
+    UserDataManager::instance()->SaveRewardStep(3);
+    w.play->StageResult(true, 2);
+    w.E().Advance(3.0f);
+    const eng::Bitmap img = Shot("ui_clear_reward");
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(Probe(img, 0.15f, 0.2f), {0x43, 0x61, 0xEE, 255})) << "band " << Str(Probe(img, 0.15f, 0.2f));
+    EXPECT_TRUE(Near(Probe(img, 0.681f, 0.6615f), {0xFF, 0xD2, 0x3F, 255}))
+        << "fourth step " << Str(Probe(img, 0.681f, 0.6615f));
+    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.76f), {0xFF, 0x9F, 0x1C, 255})) << "take it " << Str(Probe(img, 0.3f, 0.76f));
 }
 
 TEST_F(Pictures, TheHouseAdvertisementCoversTheScreen) {

@@ -77,7 +77,9 @@ TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
     for (int stageNo : {1, 2}) {
         PlayStage(stageNo);
         const bool first = stageNo == 1;
-        EXPECT_EQ(w.Obj(kPlay + "/StageCaption/Number")->GetComponent<eng::Text>()->text, std::to_string(stageNo));
+        // Two modes in the table: the number names the mode too.
+        EXPECT_EQ(w.Obj(kPlay + "/StageCaption/Number")->GetComponent<eng::Text>()->text,
+                  "1-" + std::to_string(stageNo));
         EXPECT_EQ(w.Shown(kPlay + "/FingerTutorial"), first) << "stage " << stageNo;
         EXPECT_TRUE(w.Shown(kPlay + "/JoystickText"));
         Press({270, 240});

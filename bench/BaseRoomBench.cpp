@@ -1,0 +1,86 @@
+// A frame of the fully furnished base room with every visitor walking, with
+// and without drawing on the software backend, and the first entry (the room
+// made and everything owned placed).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/log/LogCapture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "game/base/GameRandom.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/baseroom/BaseRoomManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
+
+namespace {
+
+struct Room {
+    eng::LogCapture quiet;
+    std::unique_ptr<eng::Engine> engine;
+    BaseRoomManager* manager = nullptr;
+
+    Room() {
+        const auto data = std::filesystem::temp_directory_path() / "rubberhook-bench-room";
+        std::filesystem::remove_all(data);
+        SingletonRegistry::ResetAll();
+        GameRandom::Seed(7);
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        engine = std::make_unique<eng::Engine>(cfg);
+        BootGame(*engine);
+        engine->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
+        GameManager::instance()->StopAllRoutines();
+        manager = BaseRoomManager::instance();
+        auto* user = UserDataManager::instance();
+        for (int s = 1; s <= manager->UnlockLv(); ++s) user->SaveModeInfo(1, s, 2);
+        for (int i = 1; i <= 6; ++i) user->AddMainBaseItem(i);
+        for (int i = 1; i <= 8; ++i) user->AddSubBaseItem(i);
+        for (int i = 1; i <= 6; ++i) user->AddVisitor(i);
+    }
+    ~Room() {
+        engine.reset();
+        SingletonRegistry::ResetAll();
+    }
+};
+
+void BM_FurnishedRoomFrameLogicAndPhysics(benchmark::State& state) {
+    Room r;
+    r.manager->Enter(0);
+    r.engine->Advance(1);
+    for (auto _ : state) r.engine->Frame(eng::Engine::kHeadlessFrame);
+}
+BENCHMARK(BM_FurnishedRoomFrameLogicAndPhysics)->Unit(benchmark::kMicrosecond);
+
+void BM_FurnishedRoomFrameWithSoftwareRendering(benchmark::State& state) {
+    Room r;
+    r.manager->Enter(0);
+    r.engine->Advance(1);
+    auto* render = r.engine->FindSystem<eng::RenderSystem>();
+    for (auto _ : state) {
+        r.engine->Frame(eng::Engine::kHeadlessFrame);
+        benchmark::DoNotOptimize(render->RenderOffscreen(540, 960));
+    }
+}
+BENCHMARK(BM_FurnishedRoomFrameWithSoftwareRendering)->Unit(benchmark::kMillisecond);
+
+void BM_FirstEntryOfTheFurnishedRoom(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = std::make_unique<Room>();
+        state.ResumeTiming();
+        r->manager->Enter(0);
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstEntryOfTheFurnishedRoom)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

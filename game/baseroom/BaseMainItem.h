@@ -1,0 +1,15 @@
+#pragma once
+#include "game/baseroom/BaseItem.h"
+
+/// A main object's place: a construction placeholder stands there until it is built.
+class BaseMainItem : public BaseItem {
+    RH_COMPONENT(BaseMainItem)
+public:
+    void Describe(eng::Fields& f) override;
+    void GenerateItem() override;
+
+    eng::SceneObject* Construction() const { return construction.get(); }
+
+private:
+    eng::Ref<eng::SceneObject> construction;
+};

@@ -1,0 +1,310 @@
+#include "game/baseroom/BaseRoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Template.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/base/GameRandom.h"
+#include "game/baseroom/BaseCharacter.h"
+#include "game/baseroom/BaseItem.h"
+#include "game/baseroom/BaseObject.h"
+#include "game/baseroom/WalkDestination.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+
+namespace {
+bool Contains(const std::vector<int>& list, int v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+}  // namespace
+
+float SmoothStep(float from, float to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t);
+    return from + (to - from) * t;
+}
+
+glm::vec3 SlerpPosition(const glm::vec3& from, const glm::vec3& to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float la = glm::length(from), lb = glm::length(to);
+    if (la < 1e-6f || lb < 1e-6f) return from + (to - from) * t;
+    const glm::vec3 a = from / la, b = to / lb;
+    const float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+    const float angle = std::acos(d);
+    const float length = la + (lb - la) * t;
+    if (angle < 1e-5f) return glm::normalize(a + (b - a) * t) * length;
+    glm::vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) {
+        // Opposite directions: any axis square to them turns one into the other.
+        axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    }
+    return glm::angleAxis(angle * t, glm::normalize(axis)) * a * length;
+}
+
+void BaseRoom::Describe(eng::Fields& f) {
+    f("minBorderX", minBorderX);
+    f("maxBorderX", maxBorderX);
+    f("minBorderZ", minBorderZ);
+    f("maxBorderZ", maxBorderZ);
+    f("minZoom", minZoom);
+    f("maxZoom", maxZoom);
+    f("baseRoomCamera", baseRoomCamera);
+    f("mainObjects", mainObjects);
+    f("subObjects", subObjects);
+    f("punchObjects", punchObjects);
+    f("visitorTransform", visitorTransform);
+    f("characterTransform", characterTransform);
+    f("areas", areas);
+    f("confettiParticle", confettiParticle);
+}
+
+void BaseRoom::Initialize() {
+    initialized = true;
+    if (auto* cam = baseRoomCamera.get()) {
+        cameraInitZoom = cameraTargetZoom = cam->orthographicSize;
+        cameraInitPosition = cameraTargetPosition = cam->GetTransform()->Position();
+    } else {
+        eng::Log::Error("BaseRoom: no baseRoomCamera");
+    }
+    auto init = [](std::vector<eng::Ref<BaseObject>>& places, BaseItemType type) {
+        for (size_t p = 0; p < places.size(); ++p)
+            if (auto* place = places[p].get()) place->Initialize(type, static_cast<int>(p) + 1);
+    };
+    init(mainObjects, BaseItemType::Main);
+    init(subObjects, BaseItemType::Sub);
+    init(punchObjects, BaseItemType::Punch);
+}
+
+void BaseRoom::Enter() {
+    Owner()->SetActive(true);
+    auto* user = UserDataManager::instance();
+    auto* tables = TableManager::instance();
+    auto place = [&](std::vector<eng::Ref<BaseObject>>& places, BaseItemType type, const std::vector<int>& owned) {
+        for (size_t p = 0; p < places.size(); ++p) {
+            auto* obj = places[p].get();
+            if (!obj) continue;
+            obj->Clear();
+            if (Contains(owned, static_cast<int>(p) + 1)) GenerateItem(type, static_cast<int>(p));
+        }
+    };
+    place(mainObjects, BaseItemType::Main, user->MainBaseItemList());
+    place(subObjects, BaseItemType::Sub, user->SubBaseItemList());
+    const auto& punches = tables->PunchInfoList();
+    for (size_t p = 0; p < punchObjects.size(); ++p) {
+        auto* stand = punchObjects[p].get();
+        if (!stand) continue;
+        stand->Clear();
+        const bool free = p < punches.size() && punches[p].getType == 1;
+        if (free || user->IsHavePunch(static_cast<int>(p) + 1)) GenerateItem(BaseItemType::Punch, static_cast<int>(p));
+    }
+    for (const auto& ch : tables->ChInfoList())
+        if (ch.getType == 1 || user->IsHaveCh(ch.id)) GenerateCharacter(ch.id);
+    for (const auto& v : tables->VisitorInfoList())
+        if (Contains(user->VisitorList(), v.id)) GenerateVisitor(v.id, false);
+    if (auto* cam = baseRoomCamera.get()) {
+        cam->GetTransform()->SetPosition(cameraInitPosition);
+        cam->orthographicSize = cameraInitZoom;
+    }
+    cameraTargetPosition = cameraInitPosition;
+    cameraTargetZoom = cameraInitZoom;
+    cameraLock = false;
+}
+
+void BaseRoom::Exit() {
+    Owner()->SetActive(false);
+    if (auto* confetti = confettiParticle.get()) confetti->Owner()->SetActive(false);
+}
+
+const std::vector<eng::Ref<BaseObject>>* BaseRoom::Places(BaseItemType type) const {
+    switch (type) {
+        case BaseItemType::Main:
+            return &mainObjects;
+        case BaseItemType::Sub:
+            return &subObjects;
+        case BaseItemType::Punch:
+            return &punchObjects;
+        default:
+            return nullptr;
+    }
+}
+
+void BaseRoom::GenerateItem(BaseItemType type, int position) {
+    const auto* places = Places(type);
+    if (!places || position < 0 || position >= static_cast<int>(places->size())) return;
+    if (auto* obj = (*places)[position].get()) obj->GenerateItem();
+}
+
+BaseItem* BaseRoom::GetBaseItem(BaseItemType type, int position) const {
+    if (type != BaseItemType::Main && type != BaseItemType::Sub) return nullptr;
+    const auto* places = Places(type);
+    if (position < 0 || position >= static_cast<int>(places->size())) return nullptr;
+    return dynamic_cast<BaseItem*>((*places)[position].get());
+}
+
+void BaseRoom::GenerateItemEffect(BaseItemType type, int position) {
+    BaseItem* item = GetBaseItem(type, position);
+    if (!item) {
+        eng::Log::Error("BaseRoom: no place {} for a base item of type {}", position, static_cast<int>(type));
+        return;
+    }
+    SetCameraTarget(item->Owner());
+}
+
+void BaseRoom::SetCameraTarget(eng::SceneObject* target) {
+    cameraTarget = target;
+    if (target) cameraTargetPosition = target->GetTransform()->Position();
+}
+
+eng::SceneObject* BaseRoom::Character(int id) const {
+    auto it = characters.find(id);
+    return it == characters.end() ? nullptr : it->second.get();
+}
+
+eng::SceneObject* BaseRoom::Visitor(int id) const {
+    auto it = visitors.find(id);
+    return it == visitors.end() ? nullptr : it->second.get();
+}
+
+void BaseRoom::PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker) {
+    o->GetTransform()->SetPosition(GetAreaRandomPosition());
+    walker->SetHeadingDegrees(GameRandom::Value() * 360.0f);
+}
+
+void BaseRoom::GenerateCharacter(int id) {
+    if (Character(id)) return;
+    const auto* info = TableManager::instance()->GetChInfo(id);
+    if (!info) return;
+    eng::SceneObject* o =
+        eng::Instantiate("Prefab/Character/" + info->name, characterTransform ? characterTransform->Owner() : Owner());
+    if (!o) return;
+    characters[id] = o;
+    auto* walker = o->AddComponent<BaseCharacter>();
+    PlaceSpawned(o, walker);
+    walker->Initialize();
+}
+
+void BaseRoom::GenerateVisitor(int id, bool cameraTarget_) {
+    if (Visitor(id)) return;
+    const auto* info = TableManager::instance()->GetVisitorInfo(id);
+    if (!info) return;
+    eng::SceneObject* o = eng::Instantiate("Prefab/Character/Visitor/" + info->name,
+                                           characterTransform ? characterTransform->Owner() : Owner());
+    if (!o) return;
+    visitors[id] = o;
+    auto* walker = o->GetComponent<BaseCharacter>();
+    if (!walker) {
+        eng::Log::Error("BaseRoom: visitor {} has no BaseCharacter; one is added", info->name);
+        walker = o->AddComponent<BaseCharacter>();
+    }
+    PlaceSpawned(o, walker);
+    walker->Initialize();
+    if (!cameraTarget_) return;
+    walker->SetReservedState(BaseCharacterState::None);
+    walker->SetCurState(BaseCharacterState::None);
+    if (auto* spot = visitorTransform.get()) {
+        o->GetTransform()->SetPosition(spot->Position());
+        walker->SetHeading(spot->Right());
+    }
+    SetCameraTarget(o);
+    if (auto* cam = baseRoomCamera.get()) {
+        cam->GetTransform()->SetPosition(cameraTargetPosition);
+        cam->orthographicSize = ARRIVAL_ZOOM;
+    }
+    cameraLock = true;
+}
+
+void BaseRoom::JoinVisitor(int id, bool join) {
+    cameraLock = false;
+    eng::SceneObject* o = Visitor(id);
+    if (join) {
+        if (!o) return;
+        if (auto* walker = o->GetComponent<BaseCharacter>())
+            walker->SetState(BaseCharacterState::Idle, BaseCharacterState::Walk, 2);
+        if (auto* confetti = confettiParticle.get()) {
+            confetti->GetTransform()->SetPosition(o->GetTransform()->Position() + glm::vec3(0, 8, 0));
+            confetti->Owner()->SetActive(true);
+            confetti->Play();
+        }
+        return;
+    }
+    if (o) Owner()->GetScene()->Destroy(o);
+    visitors.erase(id);
+    cameraTargetZoom = cameraInitZoom;
+    cameraTargetPosition = cameraInitPosition;
+}
+
+glm::vec3 BaseRoom::GetAreaRandomPosition() const {
+    if (areas.empty()) return GetTransform()->Position();
+    const int i = GameRandom::Range(0, static_cast<int>(areas.size()) - 1);
+    const auto* area = areas[static_cast<size_t>(i)].get();
+    if (!area) return GetTransform()->Position();
+    return area->GetRandomDestination() + glm::vec3(0, 0.2f, 0);
+}
+
+void BaseRoom::Update() {
+    if (cameraLock || !initialized) return;
+    auto* cam = baseRoomCamera.get();
+    if (!cam) return;
+    auto* t = cam->GetTransform();
+    cam->orthographicSize = SmoothStep(cam->orthographicSize, cameraTargetZoom, EASE);
+    t->SetPosition(SlerpPosition(t->Position(), cameraTargetPosition, EASE));
+    if (cameraTarget) {
+        if (glm::length(t->Position() - cameraTargetPosition) >= ARRIVED) return;
+        if (auto* item = cameraTarget->GetComponent<BaseItem>()) {
+            item->GenerateItem();
+            item->CreateEffect();
+        }
+        cameraTarget = nullptr;
+        return;
+    }
+    CameraInput();
+    cameraTargetZoom = std::clamp(cameraTargetZoom, minZoom, maxZoom);
+}
+
+void BaseRoom::CameraInput() {
+    const int count = eng::Input::touchCount();
+    if (count == 0) return;
+    auto* cam = baseRoomCamera.get();
+    if (count == 2) {
+        const eng::Touch a = eng::Input::GetTouch(0), b = eng::Input::GetTouch(1);
+        // A fresh finger starts a new pinch too, so one gesture never measures from the last.
+        if (!zoom || a.phase == eng::TouchPhase::Began || b.phase == eng::TouchPhase::Began) {
+            zoom = true;
+            prevTouchPosition = a.position;
+            prevTouchPosition2 = b.position;
+        }
+        const float d = glm::length(a.position - b.position);
+        const float d0 = glm::length(prevTouchPosition - prevTouchPosition2);
+        prevTouchPosition = a.position;
+        prevTouchPosition2 = b.position;
+        cameraTargetZoom += (d - d0) * PINCH_ZOOM_PER_PIXEL;
+        return;
+    }
+    const eng::Touch touch = eng::Input::GetTouch(0);
+    if (zoom || touch.phase == eng::TouchPhase::Began) {
+        zoom = false;
+        prevTouchPosition = touch.position;
+    }
+    if (touch.phase != eng::TouchPhase::Moved) return;
+    const glm::vec2 delta = touch.position - prevTouchPosition;
+    const float s = cam->orthographicSize;
+    const glm::vec3 local = cam->GetTransform()->LocalPosition();
+    float x = local.x + (delta.y * PAN_PER_PIXEL + delta.x * PAN_PER_PIXEL) * (s / PAN_REFERENCE_SIZE);
+    float z = local.z + (delta.y * PAN_PER_PIXEL - delta.x * PAN_PER_PIXEL) * (s / PAN_REFERENCE_SIZE);
+    x = std::clamp(x, minBorderX, maxBorderX);
+    z = std::clamp(z, minBorderZ, maxBorderZ);
+    const auto* parent = cam->GetTransform()->Parent();
+    const glm::vec3 base = parent ? parent->Position() : glm::vec3(0);
+    cameraTargetPosition = base + glm::vec3(x, local.y, z);
+    prevTouchPosition = touch.position;
+}

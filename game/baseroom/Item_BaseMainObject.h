@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Camera;
+class Canvas;
+class Text;
+}  // namespace eng
+class BaseItem;
+
+/// The price badge floating over a main object not built yet.
+class Item_BaseMainObject : public eng::Component {
+    RH_COMPONENT(Item_BaseMainObject)
+public:
+    void Describe(eng::Fields& f) override;
+    void Setting(int itemIndex);
+    void BuyGold_OnClick();
+    void LateUpdate() override;
+
+    int CurItemIndex() const { return curItemIndex; }
+    BaseItem* Target() const { return target.get(); }
+
+    glm::vec2 offset{0, 120};  ///< canvas units from the object's point on screen
+
+private:
+    eng::Ref<eng::Text> price;
+    int curItemIndex = 0;
+    eng::Ref<eng::Camera> cam;
+    eng::Ref<eng::Canvas> canvas;
+    eng::Ref<BaseItem> target;
+};

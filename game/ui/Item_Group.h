@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Template.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+class Image;
+}
+class Item_Stage;
+class UIStageGroupPopup;
+
+/// One group of the stage list: the group's picture and one item per stage.
+class Item_Group : public eng::Component {
+    RH_COMPONENT(Item_Group)
+public:
+    void Describe(eng::Fields& f) override;
+    /// Builds the items the first time, refreshes them afterwards.
+    void SetInfo(int groupNo);
+
+    int GroupNo() const { return groupNo; }
+    const std::vector<eng::Ref<Item_Stage>>& Items() const { return item_Stages; }
+    eng::Ref<UIStageGroupPopup> owner;
+
+private:
+    eng::Ref<eng::Image> image_Bg;
+    eng::Ref<eng::Transform> tr_content;
+    eng::Asset<eng::Template> item_Stage;
+    int groupNo = 1;
+    std::vector<eng::Ref<Item_Stage>> item_Stages;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+
+/// The lobby's settings: sound and vibration switches, the privacy button
+/// (the publisher kit's consent screen, where consent rules apply) and the
+/// title, whose taps count towards the hidden debug mode.
+class UISettingPopup : public eng::Component {
+    RH_COMPONENT(UISettingPopup)
+public:
+    void Describe(eng::Fields& f) override;
+    void OnEnable() override;
+
+    void Sound_OnClick();
+    void Vibrate_OnClick();
+    void Privacy_OnClick();
+    void Title_OnClick();
+    void Close_OnClick();
+    /// The content's debug switch: debug mode goes on when the title was tapped the build's number of times.
+    void Debug_OnClick();
+
+    bool sound = true;
+    bool vibrate = true;
+
+private:
+    eng::Ref<eng::SceneObject> check_Sound, check_Vibrate, privacy;
+};
