@@ -14,7 +14,11 @@ for tool in "$run" "$check"; do
   [[ -x $tool ]] || { echo "killtest: $tool is not built (cmake --build $build)" >&2; exit 2; }
 done
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+bin=$(mktemp -d)
+trap 'rm -rf "$data" "$bin"' EXIT
+# Copies, so that a rebuild while the test runs changes nothing under it.
+cp "$run" "$check" "$bin/"
+run="$bin/$(basename "$run")" check="$bin/$(basename "$check")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unreadable=0 lost=0 lastClears=0 lastGold=0
 for ((i = 1; i <= kills; i++)); do
