@@ -3,20 +3,21 @@
 # one-launch plans, stage after stage), kills the game with SIGKILL at a
 # random moment of each run, and after each kill checks the data folder with
 # rh_save_check: the store opens and passes its integrity check, every record
-# decodes, and every clear analytics reported has its stars and its gold.
+# decodes, and every clear analytics reported has its stars and its gold;
+# and across kills, the save's gold never goes back.
 #
-#   scripts/killtest.sh [kills]        (default 100)
+#   scripts/killtest.sh [kills] [build dir]     (defaults: 100, build/test)
 #
 # Half the kills fall anywhere in a run, half in the moments around the save
 # of a clear, where a kill can do harm. A faulty folder is kept under the
 # printed folder with the stage and the kill's delay, then the save starts
-# afresh so one fault is counted once. RH_KILL_SEED repeats a sequence;
-# RH_BUILD_DIR picks the build (default build/test, built when missing).
+# afresh so one fault is counted once. RH_KILL_SEED repeats a sequence.
+# The build is made when its programs are missing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kills="${1:-100}"
-case "$kills" in '' | *[!0-9]*) echo "usage: scripts/killtest.sh [kills]" >&2; exit 2 ;; esac
-build="${RH_BUILD_DIR:-build/test}"
+case "$kills" in '' | *[!0-9]*) echo "usage: scripts/killtest.sh [kills] [build dir]" >&2; exit 2 ;; esac
+build="${2:-build/test}"
 game="$root/$build/app/rubberhook"
 check="$root/$build/tools/rh_save_check"
 if [ ! -x "$game" ] || [ ! -x "$check" ]; then
@@ -70,7 +71,7 @@ for probe_run in 1 2 3; do
 done
 echo "seed $seed; a run takes ${run_ms} ms, its clear is saved by ${clear_ms} ms; folder $work"
 
-cut=0 finished=0 unreadable=0 lost=0 clears=0 earlier=0
+cut=0 finished=0 unreadable=0 lost=0 clears=0 earlier=0 last_gold=0
 # Runs that end before their kill do not count as kills: go on until enough were cut short.
 for ((i = 1; cut < kills; i++)); do
   read -r mode stage angle <<< "${plans[$(( (i - 1) % ${#plans[@]} ))]}"
@@ -100,6 +101,18 @@ for ((i = 1; cut < kills; i++)); do
     rm -rf "$data"
     mkdir -p "$data"
   fi
+  # Across kills on one save, gold never goes back (nothing here spends it).
+  gold=$(grep -o ' gold -\?[0-9]*' <<< "$result" | grep -o -- '-\?[0-9]*$' || echo 0)
+  if [ "$rc" -eq 0 ] && (( gold < last_gold )); then
+    keep="$work/faults/$i-stage-$mode-$stage-after-${delay}ms"
+    cp -r "$data" "$keep"
+    echo "kill $i (stage $mode-$stage, after $delay ms): gold went back from $last_gold to $gold" | tee "$keep/what.txt"
+    lost=$((lost + 1))
+    rc=1
+    rm -rf "$data"
+    mkdir -p "$data"
+  fi
+  last_gold=$(( rc == 0 ? gold : 0 ))
   now=$(grep -o 'clears [0-9]*' <<< "$result" | grep -o '[0-9]*' || echo 0)
   if [ "$rc" -ne 0 ]; then earlier=$((earlier + now)); now=0; fi
   clears=$((earlier + now))

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Sanitizer soak: rh_soak's random plays (random stages of the stage table,
-# random launches, random taps on whatever screen is up) in the
+# Sanitizer soak: rh_soak's random plays (stage after stage of the stage
+# table, random launches, random taps on whatever screen is up) in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, split over the cores.
 #
-#   scripts/soak.sh [runs]            (default 200)
+#   scripts/soak.sh [runs] [build dir]     (defaults: 200, build/sanitize)
 #
 # A run a sanitizer stops is counted, its report kept, and the soak goes on
 # with the next run. RH_SOAK_SEED repeats a soak; RH_SOAK_JOBS sets the workers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-200}"
-case "$runs" in '' | *[!0-9]*) echo "usage: scripts/soak.sh [runs]" >&2; exit 2 ;; esac
-build=build/sanitize
+case "$runs" in '' | *[!0-9]*) echo "usage: scripts/soak.sh [runs] [build dir]" >&2; exit 2 ;; esac
+build="${2:-build/sanitize}"
 "$root/scripts/build.sh" "$build" Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF > "$root/$build.log" 2>&1 \
   || { tail -50 "$root/$build.log"; exit 1; }
 soak="$root/$build/tools/rh_soak"

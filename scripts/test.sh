@@ -18,7 +18,7 @@ run_suite() {
 "$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON
 run_suite build/test
 # A short kill test: the game killed at random moments keeps every clear it reported.
-RH_BUILD_DIR=build/test "$root/scripts/killtest.sh" 20
+"$root/scripts/killtest.sh" 20 build/test
 
 if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
   "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF

@@ -1,5 +1,5 @@
 // The soak: many short random plays, for running under the sanitizers. Each
-// run starts the game afresh on a seed of its own, opens a random stage of
+// run starts the game afresh on a seed of its own, opens the next stage of
 // the stage table, and mixes random launches (aimed anywhere, some steered in
 // flight) with random taps anywhere on the screen, and goes on tapping after
 // the result, so whatever screen a tap opens is tapped at too.
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     for (long long i = first; i < first + runs; ++i) {
         const std::uint32_t runSeed = seed + static_cast<std::uint32_t>(i);
         std::mt19937 rng(runSeed);
-        const auto [mode, stage] = stages[rng() % stages.size()];
+        // Stage after stage, so as many runs as the table has stages play every one.
+        const auto [mode, stage] = stages[static_cast<size_t>(i) % stages.size()];
         std::printf("run %lld seed %u stage %d_%d\n", i, runSeed, mode, stage);
         std::fflush(stdout);
         eng::LogCapture quiet(showLog);
