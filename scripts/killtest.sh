@@ -29,7 +29,10 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/rh-killtest.XXXXXX")"
 data="$work/data"
-mkdir -p "$data" "$work/faults"
+mkdir -p "$data" "$work/faults" "$work/bin"
+# Copies, so that a rebuild while the test runs changes nothing under it.
+cp "$game" "$check" "$work/bin/"
+game="$work/bin/rubberhook" check="$work/bin/rh_save_check"
 
 # The one-launch plans: "mode stage angle" (angle in degrees, 0 up, 90 left).
 mapfile -t plans < <(sed -n 's/^ *{\([0-9]*\), \([0-9]*\), "\([0-9]*\)"},.*/\1 \2 \3/p' "$root/tools/StagePlans.h")
