@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.h"
 #include "engine/render/SoftRaster.h"
@@ -19,6 +20,7 @@ struct RenderDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;
     int frameW = 0, frameH = 0;
+    PixelRect viewport;
 
     ~Impl() {
         if (frame) SDL_DestroyTexture(frame);
@@ -26,11 +28,16 @@ struct RenderDevice::Impl {
     }
     void FitWindow() {
         if (!renderer) return;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        if (w != target.Width() || h != target.Height()) {
-            target = Bitmap(std::max(1, w), std::max(1, h));
-        }
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        ow = std::max(1, ow);
+        oh = std::max(1, oh);
+        int w = ow, h = oh;
+        const float aspect = static_cast<float>(ow) / static_cast<float>(oh);
+        if (aspect > kMaxAspect) w = std::max(1, static_cast<int>(std::lround(static_cast<float>(oh) * kMaxAspect)));
+        if (aspect < kMinAspect) h = std::max(1, static_cast<int>(std::lround(static_cast<float>(ow) / kMinAspect)));
+        viewport = {(ow - w) / 2, (oh - h) / 2, w, h};
+        if (w != target.Width() || h != target.Height()) target = Bitmap(w, h);
     }
 };
 
@@ -65,6 +72,12 @@ int RenderDevice::Height() const {
     impl_->FitWindow();
     return impl_->target.Height();
 }
+PixelRect RenderDevice::Viewport() const {
+    impl_->FitWindow();
+    if (!impl_->window) return {0, 0, impl_->target.Width(), impl_->target.Height()};
+    return impl_->viewport;
+}
+
 bool RenderDevice::Offscreen() const {
     return impl_->window == nullptr;
 }
@@ -104,8 +117,11 @@ void RenderDevice::Present() {
         if (!i.frame) return;
     }
     SDL_UpdateTexture(i.frame, nullptr, i.target.Data(), w * 4);
+    // The bars beside a letterboxed picture: the night of the play screen's backdrop.
+    SDL_SetRenderDrawColor(i.renderer, 17, 19, 36, 255);
     SDL_RenderClear(i.renderer);
-    SDL_RenderCopy(i.renderer, i.frame, nullptr, nullptr);
+    const SDL_Rect dst{i.viewport.x, i.viewport.y, w, h};
+    SDL_RenderCopy(i.renderer, i.frame, nullptr, &dst);
     SDL_RenderPresent(i.renderer);
 }
 
