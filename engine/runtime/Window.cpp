@@ -29,12 +29,7 @@ namespace {
 glm::vec2 ToScreen(SDL_Window* window, const RenderDevice& device, int x, int y) {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    if (SDL_Renderer* r = SDL_GetRenderer(window))
-        SDL_GetRendererOutputSize(r, &ow, &oh);
-    else {
-        ow = ww;
-        oh = wh;
-    }
+    SDL_GetWindowSizeInPixels(window, &ow, &oh);
     const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
     const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
     const PixelRect v = device.Viewport();
