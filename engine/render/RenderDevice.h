@@ -45,7 +45,7 @@ public:
     /// bars instead of stretching or cropping it.
     PixelRect Viewport() const;
     /// Narrowest and widest picture allowed on a window (width over height).
-    static constexpr float kMinAspect = 9.0f / 20.0f, kMaxAspect = 9.0f / 16.0f;
+    static constexpr float kMinAspect = 9.0f / 18.0f, kMaxAspect = 9.0f / 16.0f;
     /// Offscreen only: a new surface of that size.
     void Resize(int width, int height);
 
