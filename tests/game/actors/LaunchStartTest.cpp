@@ -66,7 +66,7 @@ struct LaunchStart : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LaunchStart, APunchDownStopsAtTheGroundAndComesBack) {
+TEST_F(LaunchStart, APunchDownStopsAtTheGroundComesBackAndSparesItsCharacter) {
     // Straight down, and down then steered along under the ground, as a player might try.
     for (const LaunchPlan& plan : {LaunchPlan{180}, LaunchPlan{180, 0.25f, 300}}) {
         Open();
@@ -76,6 +76,8 @@ TEST_F(LaunchStart, APunchDownStopsAtTheGroundAndComesBack) {
         // A blow sinks the fist by at most a frame's travel past its edge, never its whole size.
         EXPECT_GT(f.minY, groundTop) << plan.steerAfter;
         for (auto& e : stage->Enemies()) EXPECT_FALSE(e && e->isDie) << "nothing came up under the enemy";
+        session->Wait(1.5f);
+        EXPECT_FALSE(player()->IsDie()) << "a blow still inside the start window spares its character";
     }
 }
 
