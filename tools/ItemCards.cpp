@@ -22,20 +22,12 @@
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/top/GameComponents.h"
+#include "tools/CardRender.h"
 #include "tools/StageCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Card {
-    std::string templatePath;
-    fs::path out;
-    glm::vec2 centre;
-    float halfSize;  ///< world units from the centre to the picture's edge
-};
-
-constexpr int CARD_PIXELS = 256;
 
 /// Box-filtered shrink of src into a w x h picture (aspect kept by the caller).
 eng::Bitmap Shrink(const eng::Bitmap& src, int w, int h) {
@@ -79,32 +71,6 @@ void Paste(eng::Bitmap& dst, const eng::Bitmap& src, int ox, int oy) {
         }
 }
 
-/// One template alone on a transparent background, drawn at twice the size and halved for smooth edges.
-eng::Bitmap RenderCard(const fs::path& contentDir, const Card& card) {
-    SingletonRegistry::ResetAll();
-    eng::EngineConfig cfg;
-    cfg.contentDir = contentDir;
-    cfg.headless = true;
-    eng::Engine engine(cfg);
-    RegisterGameComponents();
-    eng::Screen::SetSize(CARD_PIXELS * 2, CARD_PIXELS * 2);
-    eng::SceneObject* obj = eng::Instantiate(card.templatePath);
-    if (!obj) {
-        eng::Log::Error("No template {}", card.templatePath);
-        return {};
-    }
-    auto* camObj = engine.GetScene().CreateObject("Card Camera");
-    camObj->GetTransform()->SetPosition({card.centre.x, card.centre.y, -10});
-    auto* cam = camObj->AddComponent<eng::Camera>();
-    cam->orthographicSize = card.halfSize;
-    cam->backgroundColor = eng::Color{0, 0, 0, 0};
-    engine.Advance(eng::Engine::kHeadlessFrame);
-    auto* rs = engine.FindSystem<eng::RenderSystem>();
-    eng::Bitmap big = rs ? rs->RenderOffscreen(CARD_PIXELS * 2, CARD_PIXELS * 2) : eng::Bitmap{};
-    engine.ApplicationQuit();
-    return big.Empty() ? big : big.Downsampled2x();
-}
-
 /// Stage 1 as a player sees it with character id equipped, a second after play opens.
 eng::Bitmap RenderOnStage(const fs::path& contentDir, int chId) {
     const fs::path data = fs::temp_directory_path() / ("rh_cards_" + std::to_string(chId));
@@ -135,36 +101,12 @@ int main(int argc, char** argv) {
     app.add_flag("--no-cards", noCards, "Leave the card pictures as they are (with --sheet)");
     CLI11_PARSE(app, argc, argv);
 
-    // The table rows, read once through the game's own loader.
-    std::vector<TableChInfo> chars;
-    std::vector<TablePunchInfo> punches;
-    {
-        eng::EngineConfig cfg;
-        cfg.contentDir = contentDir;
-        cfg.headless = true;
-        eng::Engine engine(cfg);
-        RegisterGameComponents();
-        bool loaded = false;
-        TableManager::instance()->LoadGameTable([&] { loaded = true; });
-        if (!loaded) {
-            eng::Log::Error("The tables under {} did not load", contentDir);
-            return 1;
-        }
-        chars = TableManager::instance()->ChInfoList();
-        punches = TableManager::instance()->PunchInfoList();
-        SingletonRegistry::ResetAll();
-    }
-
     const fs::path root(contentDir);
-    std::vector<Card> cards;
-    // A character stands from its feet at 0 to a hat at about 2.4; a held punch sits round its mount.
-    for (const auto& c : chars)
-        cards.push_back({"Prefab/Character/" + c.name, root / "Image/Character" / (c.image + ".png"), {0, 1.2f}, 1.3f});
-    for (const auto& p : punches)
-        cards.push_back({"Prefab/Punch/" + p.punchName, root / "Image/Punch" / (p.image + ".png"), {0, 0}, 0.4f});
-    // The clear-reward panel fills this stand-in while a punch reward is on its way: the first fist.
-    const size_t sheetCards = cards.size();
-    cards.push_back({"Prefab/Punch/Punch_01", root / "Image/Punch/Missile_01.png", {0, 0}, 0.4f});
+    const std::vector<CardJob> cards = CardJobs(root);
+    if (cards.empty()) return 1;
+    std::vector<int> chars;
+    for (const auto& card : cards)
+        if (card.chId > 0) chars.push_back(card.chId);
 
     std::vector<eng::Bitmap> pictures;
     for (const auto& card : cards) {
@@ -181,10 +123,9 @@ int main(int argc, char** argv) {
             }
             eng::Log::Info("Wrote {}", card.out.string());
         }
-        pictures.push_back(std::move(pic));
+        if (card.onSheet) pictures.push_back(std::move(pic));
     }
     if (sheet.empty()) return 0;
-    pictures.resize(sheetCards);
 
     // Cards in two rows of seven on cell-coloured tiles, then the eight stage shots in two rows of four.
     constexpr int TILE = 150, GAP = 10, SHOT_W = 270, SHOT_H = 480;
@@ -201,7 +142,7 @@ int main(int argc, char** argv) {
     }
     const int shotTop = GAP + cardRows * (TILE + GAP);
     for (size_t i = 0; i < chars.size(); ++i) {
-        eng::Bitmap shot = RenderOnStage(root, chars[i].id);
+        eng::Bitmap shot = RenderOnStage(root, chars[i]);
         if (shot.Empty()) continue;
         const int col = static_cast<int>(i % 4), row = static_cast<int>(i / 4);
         Paste(out, Shrink(shot, SHOT_W, SHOT_H), GAP + col * (SHOT_W + GAP), shotTop + row * (SHOT_H + GAP));

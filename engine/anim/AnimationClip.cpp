@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -65,16 +66,20 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view text, st
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = j.value("name", name);
-    const std::string wrap = j.value("wrapMode", "Once");
+    clip->name = JsonValue<std::string>(j, "name", name, name);
+    const std::string wrap = JsonValue<std::string>(j, "wrapMode", "Once", clip->name);
     if (auto w = EnumFromName<WrapMode>(wrap)) clip->wrapMode = *w;
     float maxTime = 0;
     if (j.contains("tracks") && j["tracks"].is_array()) {
         for (const auto& t : j["tracks"]) {
+            if (!t.is_object()) {
+                Log::Warning("Clip {}: a track that is not an object is skipped", clip->name);
+                continue;
+            }
             try {
                 AnimationTrack tr;
-                tr.path = t.value("path", "");
-                tr.property = t.value("property", "");
+                tr.path = JsonValue<std::string>(t, "path", "", clip->name);
+                tr.property = JsonValue<std::string>(t, "property", "", clip->name);
                 tr.curve = CurveFrom(t.value("keys", nlohmann::json::array()), t.value("interpolation", "linear"));
                 if (tr.property.empty() || tr.curve.Empty()) {
                     Log::Warning("Clip {}: a track without property or keys is skipped", clip->name);
@@ -91,15 +96,15 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view text, st
         for (const auto& e : j["events"]) {
             if (!e.is_object()) continue;
             AnimationEvent ev;
-            ev.time = e.value("time", 0.0f);
-            ev.functionName = e.value("function", "");
-            ev.intParameter = e.value("int", 0);
+            ev.time = JsonValue<float>(e, "time", 0.0f, clip->name);
+            ev.functionName = JsonValue<std::string>(e, "function", "", clip->name);
+            ev.intParameter = JsonValue<int>(e, "int", 0, clip->name);
             if (ev.functionName.empty()) continue;
             maxTime = std::max(maxTime, ev.time);
             clip->AddEvent(ev);
         }
     }
-    clip->length = j.value("length", maxTime);
+    clip->length = JsonValue<float>(j, "length", maxTime, clip->name);
     return clip;
 }
 

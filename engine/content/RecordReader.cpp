@@ -12,13 +12,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+/// A number that is one as a float too (1e300 is not: it would be infinite).
+bool FiniteFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool Numbers(const Json& j, float* out, size_t minN, size_t maxN) {
     if (j.is_array()) {
         if (j.size() < minN || j.size() > maxN) return false;
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!FiniteFloat(j[i], out[i])) return false;
         return true;
     }
     if (j.is_object()) {
@@ -28,8 +35,7 @@ bool Numbers(const Json& j, float* out, size_t minN, size_t maxN) {
         for (size_t i = 0; i < maxN; ++i) {
             const char* k = j.contains(axes[i]) ? axes[i] : channels[i];
             if (!j.contains(k)) break;
-            if (!j[k].is_number()) return false;
-            out[i] = j[k].get<float>();
+            if (!FiniteFloat(j[k], out[i])) return false;
             ++n;
         }
         return n >= minN && n == j.size();
@@ -91,10 +97,7 @@ void RecordReader::operator()(const char* name, int& v) {
 
 void RecordReader::operator()(const char* name, float& v) {
     if (auto* j = Take(name)) {
-        if (j->is_number())
-            v = j->get<float>();
-        else
-            Wrong(name, "a number", *j);
+        if (!FiniteFloat(*j, v)) Wrong(name, "a number", *j);
     }
 }
 

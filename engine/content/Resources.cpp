@@ -42,6 +42,10 @@ bool Resources::IsSafePath(std::string_view path, std::string* why) {
     return true;
 }
 
+void Resources::LoadFailed(const std::string& path, const char* what) {
+    Log::Error("Resources: {} could not be loaded: {}", path, what);
+}
+
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions, bool quiet) const {
     std::string why;

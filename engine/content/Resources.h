@@ -30,6 +30,8 @@ public:
     /// (a path that leaves the content root is refused with a log line).
     std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions,
                                                  bool quiet = false) const;
+    /// Logs a load that stopped on an exception.
+    static void LoadFailed(const std::string& path, const char* what);
     /// Whether the path is safe, with the reason when it is not.
     static bool IsSafePath(std::string_view path, std::string* why = nullptr);
 
@@ -43,7 +45,13 @@ public:
             cache_.erase({std::type_index(typeid(T)), key});
             return nullptr;
         }
-        std::shared_ptr<T> res = T::LoadFile(*file, *this);
+        std::shared_ptr<T> res;
+        // A loader that trips over its content must not take the game with it.
+        try {
+            res = T::LoadFile(*file, *this);
+        } catch (const std::exception& e) {
+            LoadFailed(key, e.what());
+        }
         if (!res) {
             cache_.erase({std::type_index(typeid(T)), key});
             return nullptr;

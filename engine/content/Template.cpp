@@ -1,6 +1,8 @@
 #include "engine/content/Template.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -55,6 +57,8 @@ std::shared_ptr<Template> Template::FromText(std::string_view json, std::string 
 namespace {
 
 constexpr int kMaxNesting = 16;
+/// Templates one instance may expand into, all nesting counted.
+constexpr int kMaxExpansions = 2048;
 
 /// Where a value was written: the file, and the template root its references start from.
 struct Origin {
@@ -83,6 +87,7 @@ struct Node {
 class Resolver {
 public:
     int scopes = 0;
+    bool tooDeepLogged = false;
 
     std::optional<Node> Resolve(const Json& j, const Origin& at, int depth) {
         if (!j.is_object()) {
@@ -95,9 +100,14 @@ public:
                 Log::Error("{}: \"template\" must be a resource path", at.file);
                 return std::nullopt;
             }
-            if (depth >= kMaxNesting) {
-                Log::Error("{}: template '{}' nests too deep (a template that includes itself?)", at.file,
-                           it->get<std::string>());
+            if (depth >= kMaxNesting || scopes >= kMaxExpansions) {
+                // Said once: a template that includes itself twice would say it millions of times.
+                if (!tooDeepLogged)
+                    Log::Error(
+                        "{}: template '{}' nests too deep or expands into more than {} templates (a template "
+                        "that includes itself?)",
+                        at.file, it->get<std::string>(), kMaxExpansions);
+                tooDeepLogged = true;
                 return std::nullopt;
             }
             auto* res = Resources::Current();
@@ -280,13 +290,19 @@ private:
 };
 
 bool ReadVec(const Json& j, glm::vec3& out, float fill) {
+    // Finite as floats: a position of 1e308 is no place.
+    auto finite = [](const Json& e) {
+        return e.is_number() && std::isfinite(e.get<double>()) &&
+               std::abs(e.get<double>()) <= std::numeric_limits<float>::max();
+    };
     if (j.is_number()) {
+        if (!finite(j)) return false;
         out = glm::vec3(j.get<float>());
         return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (auto& e : j)
-        if (!e.is_number()) return false;
+        if (!finite(e)) return false;
     out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fill};
     return true;
 }
@@ -323,8 +339,8 @@ public:
                 Log::Error("{}: {}: \"position\" must be [x, y] or [x, y, z]", n.origin.file, path);
         }
         if (n.rotation) {
-            if (n.rotation->is_number())
-                t->SetLocalEulerAngles({0, 0, n.rotation->get<float>()});
+            if (n.rotation->is_number() && ReadVec(*n.rotation, v, 0))
+                t->SetLocalEulerAngles({0, 0, v.z});
             else if (ReadVec(*n.rotation, v, 0))
                 t->SetLocalEulerAngles(v);
             else

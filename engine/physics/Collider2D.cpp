@@ -16,6 +16,7 @@ Collider2D::~Collider2D() {
 void Collider2D::Describe(Fields& f) {
     f("offset", offset);
     f("isTrigger", isTrigger);
+    f("pushes", pushes);
     f("density", density);
     f("friction", friction);
     f("bounciness", bounciness);

@@ -34,6 +34,9 @@ public:
     glm::vec2 Offset() const { return offset; }
     void SetOffset(glm::vec2 o);
     bool IsTrigger() const { return isTrigger; }
+    /// False: its collisions are reported (point, relative velocity) but push nothing apart.
+    bool Pushes() const { return pushes; }
+    void SetPushes(bool on) { pushes = on; }
     /// Takes effect on the next step: touching pairs end and begin again in the new kind.
     void SetTrigger(bool trigger);
     float Density() const { return density; }
@@ -74,6 +77,9 @@ protected:
 
     glm::vec2 offset{0.0f};
     bool isTrigger = false;
+    /// A blast's collider reports whom it strikes; its Explosion values do the throwing.
+    /// Pushing as well, it shoved bodies out of its circle through walls in one step.
+    bool pushes = true;
     float density = 1;
     float friction = 0.4f;
     float bounciness = 0;

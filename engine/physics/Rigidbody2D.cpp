@@ -12,6 +12,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/detail/WorldLimits.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -83,8 +84,9 @@ void Rigidbody2D::CreateBody() {
     const glm::vec3 x = t->Rotation() * glm::vec3(1, 0, 0);
     b2BodyDef def;
     def.type = ToB2(bodyType);
-    def.position.Set(p.x, p.y);
-    def.angle = std::atan2(x.y, x.x);
+    def.position = detail::IntoWorld(b2Vec2(p.x, p.y));
+    if (!detail::WithinWorld(b2Vec2(p.x, p.y))) detail::LogOutsideWorld("the position", Owner()->Name());
+    def.angle = std::isfinite(std::atan2(x.y, x.x)) ? std::atan2(x.y, x.x) : 0.0f;
     def.linearVelocity.Set(velocity.x, velocity.y);
     def.angularVelocity = glm::radians(angularVelocity);
     def.linearDamping = drag;
@@ -172,7 +174,8 @@ void Rigidbody2D::SetSimulated(bool on) {
         const Transform* t = GetTransform();
         const glm::vec3 p = t->Position();
         const glm::vec3 x = t->Rotation() * glm::vec3(1, 0, 0);
-        body_->SetTransform(b2Vec2(p.x, p.y), std::atan2(x.y, x.x));
+        body_->SetTransform(detail::IntoWorld(b2Vec2(p.x, p.y)),
+                            std::isfinite(std::atan2(x.y, x.x)) ? std::atan2(x.y, x.x) : 0.0f);
         syncedVersion_ = t->Version();
         prevPos_ = glm::vec2(p.x, p.y);
         prevAngle_ = body_->GetAngle();

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/detail/WorldLimits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -49,7 +50,10 @@ void PhysicsWorldImpl::SyncBodyIn(Rigidbody2D* rb, float dt) {
     const glm::vec3 p = t->Position();
     const b2Vec2 target(p.x, p.y);
     const float angle = PoseAngle(t);
-    if (!target.IsValid() || !std::isfinite(angle)) return;  // Box2D would stop the game
+    if (!detail::WithinWorld(target) || !std::isfinite(angle)) {  // Box2D would stop the game
+        detail::LogOutsideWorld("the position", rb->Owner()->Name());
+        return;
+    }
     const b2Vec2 delta = target - body->GetPosition();
     const float turn = WrapAngle(angle - body->GetAngle());
     if (delta.LengthSquared() < 1e-12f && std::abs(turn) < 1e-6f) return;

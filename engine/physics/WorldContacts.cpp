@@ -119,6 +119,12 @@ void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
     Queue(key, st);
 }
 
+void PhysicsWorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if ((ca && !ca->pushes) || (cb && !cb->pushes)) contact->SetEnabled(false);
+}
+
 void PhysicsWorldImpl::EndContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());

@@ -8,6 +8,7 @@
 #include "engine/physics/PolygonTools.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/detail/WorldLimits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -48,13 +49,25 @@ public:
 
 private:
     void Add(const b2Shape& s) {
+        if (!detail::ShapeWithinWorld(s)) {
+            detail::LogOutsideWorld("a shape", "a collider");
+            return;
+        }
         fd_.shape = &s;
         out_.push_back(body_->CreateFixture(&fd_));
     }
 
+    /// The points on the body; none when one of them lies outside the world.
     std::vector<glm::vec2> Placed(const std::vector<glm::vec2>& points) const {
         std::vector<glm::vec2> pts;
-        for (auto p : points) pts.push_back(ToGlm(Apply(m_, p)));
+        for (auto p : points) {
+            const b2Vec2 placed = Apply(m_, p);
+            if (!detail::WithinWorld(placed)) {
+                detail::LogOutsideWorld("a shape's point", "a collider");
+                return {};
+            }
+            pts.push_back(ToGlm(placed));
+        }
         return pts;
     }
 
@@ -174,8 +187,9 @@ void PhysicsWorldImpl::Attach(Collider2D* c) {
             b2BodyDef def;
             def.type = b2_staticBody;
             const glm::vec3 p = t->Position();
-            def.position.Set(p.x, p.y);
-            def.angle = PoseAngle(t);
+            def.position = detail::IntoWorld(b2Vec2(p.x, p.y));
+            if (!detail::WithinWorld(b2Vec2(p.x, p.y))) detail::LogOutsideWorld("the position", c->Owner()->Name());
+            def.angle = std::isfinite(PoseAngle(t)) ? PoseAngle(t) : 0.0f;
             c->ownBody_ = world.CreateBody(&def);
         }
     }
@@ -233,8 +247,9 @@ void PhysicsWorldImpl::CheckMoved(Collider2D* c) {
         const glm::vec3 p = t->Position();
         const b2Vec2 np(p.x, p.y);
         const float na = PoseAngle(t);
-        if (b2DistanceSquared(np, c->ownBody_->GetPosition()) > 1e-12f ||
-            std::abs(na - c->ownBody_->GetAngle()) > 1e-6f)
+        if (detail::WithinWorld(np) && std::isfinite(na) &&
+            (b2DistanceSquared(np, c->ownBody_->GetPosition()) > 1e-12f ||
+             std::abs(na - c->ownBody_->GetAngle()) > 1e-6f))
             c->ownBody_->SetTransform(np, na);
     }
     float rel[6];

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/content/PictureLimits.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ Bitmap::Bitmap(int width, int height, Color32 fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
+    if (!PictureWithinLimits(file)) return {};
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
         Log::Error("Picture {} could not be read: {}", file.string(), IMG_GetError());

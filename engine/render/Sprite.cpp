@@ -1,7 +1,11 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonValue.h"
+#include "engine/log/Log.h"
 
 namespace eng {
 
@@ -28,9 +32,19 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file, Reso
         std::ifstream in(file);
         auto j = nlohmann::json::parse(in, nullptr, false);
         if (j.is_object()) {
-            ppu = j.value("pixelsPerUnit", ppu);
-            if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2)
-                pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+            const std::string name = file.filename().string();
+            ppu = JsonValue<float>(j, "pixelsPerUnit", ppu, name);
+            if (!(ppu > 0 && ppu < 1e6f)) {
+                Log::Error("{}: \"pixelsPerUnit\": expected a number above 0, got {}", name, ppu);
+                ppu = 100;
+            }
+            if (auto it = j.find("pivot"); it != j.end()) {
+                const bool two = it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number();
+                if (two && std::isfinite((*it)[0].get<float>()) && std::isfinite((*it)[1].get<float>()))
+                    pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+                else
+                    Log::Error("{}: \"pivot\": expected [x, y], got {}", name, it->dump());
+            }
         }
     }
     return std::make_shared<Sprite>(std::move(tex), ppu, pivot);

@@ -1,9 +1,12 @@
 #include "engine/render/VectorDrawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/RenderDevice.h"
@@ -43,12 +46,15 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
         Log::Error("Drawing {} is not a JSON object", name);
         return std::nullopt;
     }
-    const int w = j.value("width", 0), h = j.value("height", 0);
+    const int w = JsonValue<int>(j, "width", 0, name), h = JsonValue<int>(j, "height", 0, name);
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
         Log::Error("Drawing {} needs a width and height between 1 and 4096", name);
         return std::nullopt;
     }
-    if (j.value("renderTexture", false)) return Bitmap(w, h);
+    if (JsonValue<bool>(j, "renderTexture", false, name)) return Bitmap(w, h);
+    // Anything further out than this cannot reach the picture; it is content gone wrong.
+    const float reach = 16.0f * static_cast<float>(std::max(w, h));
+    auto inReach = [reach](float v) { return std::isfinite(v) && std::abs(v) <= reach; };
     auto dev = RenderDevice::CreateOffscreen(w * 2, h * 2);
     if (!dev) return std::nullopt;
     dev->Clear(Color::Clear());
@@ -77,11 +83,21 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
                     Log::Warning("Drawing {}: shape {} has an unknown type \"{}\"", name, index, type);
                     continue;
                 }
+                const float sw = s.value("strokeWidth", s.value("width", 0.0f));
+                const bool sane = inReach(s.value("radius", 0.0f)) && inReach(sw) &&
+                                  std::all_of(outline.begin(), outline.end(),
+                                              [&](glm::vec2 p) { return inReach(p.x) && inReach(p.y); });
+                if (!sane) {
+                    Log::Warning(
+                        "Drawing {}: shape {} has a number that is not finite or lies far off the picture; "
+                        "skipped",
+                        name, index);
+                    continue;
+                }
                 if (closed) {
                     if (auto fill = ColorOf(s, "fill")) Emit(*dev, geom::Triangulate(outline), *fill);
                 }
                 auto stroke = ColorOf(s, "stroke");
-                const float sw = s.value("strokeWidth", s.value("width", 0.0f));
                 if (stroke && sw > 0) {
                     geom::Points tris;
                     geom::StrokeTriangles(outline, {sw}, closed, 12, tris);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/content/PictureLimits.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ AlphaMask::AlphaMask(int width, int height, std::uint8_t fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 std::shared_ptr<AlphaMask> AlphaMask::LoadFile(const std::filesystem::path& file, Resources&) {
+    if (!PictureWithinLimits(file)) return {};
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
         Log::Error("{}: cannot read the picture ({})", file.string(), IMG_GetError());

@@ -55,6 +55,7 @@ void Rope::Start() {
     eng::SceneObject* parent = Owner()->Parent();
     eng::Scene* scene = Owner()->GetScene();
     eng::SceneObject* lineObj = scene->CreateObject(Owner()->Name() + "_Rope", parent);
+    lineObject = lineObj;
     line = lineObj->AddComponent<eng::LineRenderer>();
     line->useWorldSpace = true;
     line->SetWidth(width);
@@ -135,6 +136,11 @@ void Rope::LateUpdate() {
         if (dt > 0) Fall(dt);
     }
     Draw();
+}
+
+// A load that goes away (a bomb going off) takes its rope with it; the hook stays.
+void Rope::OnDestroy() {
+    if (auto* o = lineObject.get()) o->GetScene()->Destroy(o);
 }
 
 void Rope::Draw() {

@@ -22,6 +22,7 @@ public:
     void Describe(eng::Fields& f) override;
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     bool IsCut() const { return cut; }
     /// From the hook end to the tied end, in world units.
@@ -46,6 +47,7 @@ private:
     eng::Ref<eng::Rigidbody2D> body;
     eng::Ref<eng::HingeJoint2D> hinge;
     eng::Ref<eng::LineRenderer> line;
+    eng::Ref<eng::SceneObject> lineObject;
     std::vector<glm::vec2> points, previous;
     glm::vec2 hookWorld{0, 0};
     float segment = 0;

@@ -158,7 +158,6 @@ bool BaseRoomManager::OpenFromStart() {
             unlockLv, UserDataManager::instance()->GetModeLastClearStageNo(1));
         return false;
     }
-    UIManager::instance()->LoadUI();
     Enter(0);
     return true;
 }

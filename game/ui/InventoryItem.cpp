@@ -55,6 +55,7 @@ void InventoryItem::DescribeCell(eng::Fields& f, const char* imageName, const ch
     f("bg_Available", bg_Available);
     f("bg_Unavailable", bg_Unavailable);
     f("noti", noti);
+    f("rewardHint", rewardHint);
     f.Handler("Select_OnClick", [this](int) { Select_OnClick(); });
     f.Handler("BuyGold_OnClick", [this](int) { BuyGold_OnClick(); });
     f.Handler("BuyAds_OnClick", [this](int) { BuyAds_OnClick(); });
@@ -104,6 +105,7 @@ void InventoryItem::Draw() {
 
     const bool owned = IsHave(info.id);
     const bool earned = IsEarned(info.id);
+    Show(rewardHint.get(), info.getType == GET_REWARD && !owned && !earned);
     bool offered = false;
     if (info.getType == GET_DEFAULT || owned || earned) {
         Show(ObjectOf(image), true);
@@ -244,6 +246,9 @@ bool InventoryItem::AdsPriceShown() const {
 }
 bool InventoryItem::NotiShown() const {
     return Shown(noti.get());
+}
+bool InventoryItem::RewardHintShown() const {
+    return Shown(rewardHint.get());
 }
 int InventoryItem::Frame() const {
     if (Shown(bg_Select.get())) return 1;

@@ -43,6 +43,7 @@ public:
     bool GoldPriceShown() const;
     bool AdsPriceShown() const;
     bool NotiShown() const;
+    bool RewardHintShown() const;
     /// The frame shown: 0 none, 1 selected, 2 available, 3 unavailable.
     int Frame() const;
     std::string PriceText() const;
@@ -70,4 +71,5 @@ private:
     eng::Ref<eng::Button> btn_PriceGold, btn_PriceAds;
     eng::Ref<eng::Text> text_PriceGold;
     eng::Ref<eng::SceneObject> bg_Select, bg_Available, bg_Unavailable, noti;
+    eng::Ref<eng::SceneObject> rewardHint;  ///< optional: tells that a hidden item comes from the reward meter
 };

@@ -29,23 +29,13 @@ void Item_Group::SetInfo(int no) {
     const int mode = StageManager::instance()->CurrentModeNo;
     auto* tables = TableManager::instance();
     UIShow::Sprite(image_Bg.get(), fmt::format("Image/GroupUIBG/{}", tables->GetGroupBg(mode, no)));
-    const eng::Template* t = item_Stage.get();
-    if (!t) {
-        eng::Log::Error("Item_Group: no stage item template");
-        return;
-    }
     eng::SceneObject* parent = tr_content ? tr_content->Owner() : Owner();
     for (int stageNo : tables->GetModeGroupStageIndexs(mode, no)) {
-        eng::SceneObject* o = eng::Instantiate(*t, parent);
-        auto* item = o ? o->GetComponent<Item_Stage>() : nullptr;
+        auto* item = UIShow::ListItem<Item_Stage>(item_Stage.get(), parent);
         if (!item) {
-            eng::Log::Error("Item_Group: the stage item template has no Item_Stage");
+            eng::Log::Error("Item_Group: no stage item to build");
             return;
         }
-        auto* tr = o->GetTransform();
-        tr->SetLocalScale({1, 1, 1});
-        const glm::vec3 p = tr->LocalPosition();
-        tr->SetLocalPosition({p.x, p.y, 0});
         item->owner = owner;
         item->SetInfo(stageNo);
         item_Stages.push_back(item);

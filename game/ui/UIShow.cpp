@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -36,6 +39,19 @@ void DestroyChildren(eng::SceneObject* container) {
         c->SetActive(false);
         if (auto* scene = c->GetScene()) scene->Destroy(c);
     }
+}
+
+eng::SceneObject* ListItem(const eng::Template* t, eng::SceneObject* container, const char* what) {
+    eng::SceneObject* o = t && container ? eng::Instantiate(*t, container) : nullptr;
+    if (!o) {
+        eng::Log::Error("{}: no list template or container", what);
+        return nullptr;
+    }
+    auto* tr = o->GetTransform();
+    tr->SetLocalScale({1, 1, 1});
+    const glm::vec3 p = tr->LocalPosition();
+    tr->SetLocalPosition({p.x, p.y, 0});
+    return o;
 }
 
 }  // namespace UIShow

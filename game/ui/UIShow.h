@@ -8,6 +8,7 @@
 
 namespace eng {
 class Image;
+class Template;
 class Text;
 }  // namespace eng
 
@@ -35,4 +36,12 @@ bool Sprite(eng::Image* image, std::string_view path);
 void ClearSprite(eng::Image* image);
 /// Destroys every child of a container (hidden at once, gone at the end of the frame).
 void DestroyChildren(eng::SceneObject* container);
+/// A copy of a list template under its container, at scale 1 and depth 0 (the
+/// container's layout places it); nullptr, with a log line, when it cannot be made.
+eng::SceneObject* ListItem(const eng::Template* t, eng::SceneObject* container, const char* what);
+template <class T>
+T* ListItem(const eng::Template* t, eng::SceneObject* container) {
+    eng::SceneObject* o = ListItem(t, container, T::StaticTypeName());
+    return o ? o->GetComponent<T>() : nullptr;
+}
 }  // namespace UIShow

@@ -47,23 +47,13 @@ void UIStageGroupPopup::SetStageList() {
     eng::SceneObject* parent = tr_content ? tr_content->Owner() : nullptr;
     UIShow::DestroyChildren(parent);
     item_Groups.clear();
-    const eng::Template* t = item_Group.get();
-    if (!t || !parent) {
-        eng::Log::Error("UIStageGroupPopup: no group row template or container");
-        return;
-    }
     const size_t groups = TableManager::instance()->GetModeGroups(stageMode).size();
     for (size_t p = 1; p <= groups; ++p) {
-        eng::SceneObject* o = eng::Instantiate(*t, parent);
-        auto* row = o ? o->GetComponent<Item_Group>() : nullptr;
+        auto* row = UIShow::ListItem<Item_Group>(item_Group.get(), parent);
         if (!row) {
-            eng::Log::Error("UIStageGroupPopup: the group row template has no Item_Group");
+            eng::Log::Error("UIStageGroupPopup: no group row to build");
             return;
         }
-        auto* tr = o->GetTransform();
-        tr->SetLocalScale({1, 1, 1});
-        const glm::vec3 pos = tr->LocalPosition();
-        tr->SetLocalPosition({pos.x, pos.y, 0});
         row->owner = this;
         row->SetInfo(static_cast<int>(p));
         item_Groups.push_back(row);

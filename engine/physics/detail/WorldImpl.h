@@ -132,6 +132,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
 
     // Box2D callbacks: they only record; nothing here may change the world.
     void BeginContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     static b2Vec2 OwnVelocityAt(b2Body* body, const b2Vec2& point);
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;

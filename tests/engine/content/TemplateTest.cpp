@@ -95,6 +95,8 @@ struct TemplateFixture : ::testing::Test {
         Write(content / "Prefab/ToughEnemy.json", R"({ "template": "Prefab/Enemy", "name": "Tough",
           "components": [ { "type": "Holder", "count": 9 } ] })");
         Write(content / "Prefab/Loop.json", R"({ "name": "Loop", "children": [ { "template": "Prefab/Loop" } ] })");
+        Write(content / "Prefab/Twice.json",
+              R"({ "name": "Twice", "children": [ { "template": "Prefab/Twice" }, { "template": "Prefab/Twice" } ] })");
         te = std::make_unique<test::TestEngine>("template", content);
     }
 
@@ -207,6 +209,12 @@ TEST_F(TemplateFixture, BadContentIsLoggedWithFileAndFieldAndTheRestLoads) {
          "Holder: unknown field \"spede\""},
         {"wrong type", R"({"components": [{"type": "Holder", "speed": "fast", "count": 2}]})",
          "Holder.speed: expected a number"},
+        {"number no float can hold", R"({"components": [{"type": "Holder", "speed": 1e300, "count": 2}]})",
+         "Holder.speed: expected a number"},
+        {"whole number no int can hold", R"({"components": [{"type": "Holder", "count": 2, "numbers": [1e12]}]})",
+         "Holder.numbers[0]: expected a whole number"},
+        {"position no float can hold", R"({"position": [1e308, 0], "components": [{"type": "Holder", "count": 2}]})",
+         "\"position\" must be"},
         {"fraction for a whole number", R"({"components": [{"type": "Holder", "flag": 1, "count": 2}]})",
          "Holder.flag: expected true or false"},
         {"missing reference", R"({"components": [{"type": "Holder", "target": "Nowhere", "count": 2}]})",
@@ -230,6 +238,9 @@ TEST_F(TemplateFixture, BadContentIsLoggedWithFileAndFieldAndTheRestLoads) {
         {"template that includes itself",
          R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Loop"}]})",
          "nests too deep"},
+        {"template that includes itself twice",
+         R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "Prefab/Twice"}]})",
+         "nests too deep"},
         {"path leaving the content",
          R"({"components": [{"type": "Holder", "count": 2}], "children": [{"template": "../outside"}]})",
          "leaves the content folder"},
@@ -239,6 +250,7 @@ TEST_F(TemplateFixture, BadContentIsLoggedWithFileAndFieldAndTheRestLoads) {
         auto* root = FromText(c.json);
         ASSERT_NE(root, nullptr) << c.what;
         EXPECT_GE(log.Count(LogLevel::Error, c.expected), 1) << c.what << "\n" << log.Joined();
+        EXPECT_LE(log.Count(LogLevel::Error), 3) << c.what << ": one line for one fault";
         EXPECT_TRUE(log.Contains("test.json") || log.Contains("Prefab/")) << c.what << ": names the file\n"
                                                                           << log.Joined();
         auto* h = root->GetComponent<Holder>();

@@ -282,3 +282,25 @@ TEST(Contacts, ATriggerTurnedSolidInsideTheGroundCollidesWithIt) {
         EXPECT_EQ(log->Count("exit"), 0) << kind;
     }
 }
+
+// A blast's collider names whom it strikes without shoving them: a body inside its
+// circle behind a wall hears of the blow and stays on its side of the wall.
+TEST(Contacts, AColliderThatDoesNotPushStillReportsItsBlows) {
+    for (bool pushes : {true, false}) {
+        PhysicsScene ps("contact-nopush");
+        ps.Box("Wall", {1.0f, 0}, {0.4f, 6});
+        auto* limb = ps.Ball("Limb", {0.6f, 0}, 0.15f);
+        limb->AttachedRigidbody()->SetGravityScale(0);
+        auto* limbLog = Watch(limb);
+        ps.Steps(2);
+        auto* blast = ps.Ball("Blast", {2.5f, 0}, 2.5f, RigidbodyType2D::Kinematic);
+        blast->AttachedRigidbody()->SetUseFullKinematicContacts(true);
+        blast->SetPushes(pushes);
+        ps.Steps(15);
+        EXPECT_EQ(limbLog->Count("enter"), 1) << (pushes ? "pushing" : "not pushing");
+        if (!pushes) {
+            EXPECT_LT(limb->AttachedRigidbody()->Position().x, 0.8f) << "still on its side of the wall";
+            EXPECT_LT(limb->AttachedRigidbody()->Speed(), 0.01f) << "not shoved";
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "game/stage/Stage.h"
 #include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
+#include "tools/CardRender.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
 
@@ -159,4 +160,18 @@ TEST(Equipment, EveryRowHasCleanTemplatesAndACardOfItsOwn) {
         for (size_t j = i + 1; j < cards.size(); ++j)
             EXPECT_GT(eng::Bitmap::Difference(cards[i].second, cards[j].second), 0.05)
                 << cards[i].first << " looks like " << cards[j].first;
+}
+
+// A card is the picture of its template: a template changed without drawing its card again
+// (build/test/tools/rh_item_cards) fails here.
+TEST(Equipment, EveryCardShowsItsTemplateAsItNowLooks) {
+    const auto jobs = CardJobs(RH_CONTENT_DIR);
+    ASSERT_GE(jobs.size(), 15u);
+    for (const auto& job : jobs) {
+        const eng::Bitmap fresh = RenderCard(RH_CONTENT_DIR, job);
+        ASSERT_FALSE(fresh.Empty()) << job.templatePath;
+        const auto stored = eng::Bitmap::LoadPng(job.out);
+        ASSERT_TRUE(stored.has_value()) << job.out;
+        EXPECT_LT(eng::Bitmap::Difference(fresh, *stored), 0.01) << job.out << " no longer shows " << job.templatePath;
+    }
 }

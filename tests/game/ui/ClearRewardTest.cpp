@@ -2,7 +2,9 @@
 
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIGroupClearPopup.h"
 #include "tests/game/ui/UITestWorld.h"
@@ -125,4 +127,27 @@ TEST(GroupClearPopup, ShowsTheFinishedGroupAndTheNextOrComingSoon) {
         EXPECT_EQ(sprite("Current/Picture"), c.current);
         EXPECT_EQ(sprite("Next/Picture"), c.next);
     }
+}
+
+TEST_F(ClearReward, TheRewardTakenThroughTheHouseAdvertisementIsOwnedAndSaved) {
+    auto* kit = eng::PublisherKit::Current();
+    kit->Config().countdownSeconds = 2;
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    ASSERT_TRUE(kit->IsRewardedAdReady());
+    user->SaveRewardStep(3);
+    Clear();
+    ASSERT_TRUE(w.Shown(kReward));
+    w.Obj(kReward + "/Card/GetAds")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(2.5f);
+    ASSERT_TRUE(w.Shown("AdCanvas/Panel"));
+    w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
+    w.AdvanceRealtime(0.5f);
+    EXPECT_FALSE(w.Shown(kReward));
+    EXPECT_TRUE(user->IsHaveCh(3));
+    EXPECT_EQ(user->EquipChId(), 3);
+    // What the store holds survives a reload of the save.
+    user->Load([] {});
+    EXPECT_TRUE(user->IsHaveCh(3));
+    EXPECT_FALSE(user->IsMaxStepCh(3)) << "no longer on sale";
 }

@@ -12,6 +12,7 @@
 #include "game/stage/Stage.h"
 #include "game/ui/Item_Character.h"
 #include "game/ui/Item_Punch.h"
+#include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "tests/game/ui/UITestWorld.h"
 #include "tools/StageCheck.h"
@@ -71,6 +72,8 @@ void ExpectLooks(const InventoryItem* cell, const Look& l, const char* page) {
         EXPECT_EQ(cell->PriceText(), l.price) << page << " " << l.id;
     }
     EXPECT_FALSE(cell->NotiShown()) << page << " " << l.id;
+    // Only a reward item still out of reach says where it comes from.
+    EXPECT_EQ(cell->RewardHintShown(), !l.picture) << page << " " << l.id;
 }
 }  // namespace
 
@@ -299,4 +302,34 @@ TEST(InventoryFlow, GoldEarnedInPlayBuysACharacterThatThenPlays) {
     EXPECT_EQ(user->EquipPunchId(), 5);
     EXPECT_TRUE(PlayStored(s, 1)) << "stage 1 with the advertisement's punch";
     EXPECT_EQ(GameHost::Get()->GetPlayer()->HeldPunch()->Name(), "Punch_05");
+}
+
+// A reward the player declines on the clear panel waits in the inventory: in colour with its dot
+// and price on the next opening of its page, without the dot on the one after.
+TEST(InventoryRewards, ADeclinedRewardIsOnSaleWithItsDotOnce) {
+    UIWorld w("inventory-reward");
+    auto* user = UserDataManager::instance();
+    ASSERT_TRUE(w.Play(2));
+    auto* panel = w.play->UiClearRewardInfo();
+    ASSERT_NE(panel, nullptr);
+    user->SaveRewardStep(w.stages->ShowStepClearRewardPopup() - 1);
+    w.play->StageResult(true, 2);
+    w.E().Advance(3.0f);
+    ASSERT_TRUE(w.Shown(uitest::kPlay + "/ClearReward"));
+    panel->NoThanks_OnClick();
+    ASSERT_TRUE(user->IsMaxStepCh(3)) << "the track's first reward is character 3";
+
+    w.ui->SetLobby();
+    ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Ch));
+    auto* popup = UIInventoryPopup::FindInLobby();
+    const Item_Character* cell = popup->Characters().at(2).get();
+    EXPECT_TRUE(cell->PictureShown());
+    EXPECT_TRUE(cell->NotiShown());
+    EXPECT_TRUE(cell->GoldPriceShown());
+    EXPECT_EQ(cell->PriceText(), "1,200");
+    popup->TabPunch_OnClick();
+    popup->TabCh_OnClick();
+    cell = popup->Characters().at(2).get();
+    EXPECT_FALSE(cell->NotiShown());
+    EXPECT_TRUE(cell->GoldPriceShown());
 }
