@@ -16,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/GameHost.h"
+#include "game/actors/Person.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
 #include "game/actors/StageHost.h"
@@ -122,8 +123,10 @@ void MissileMovement::LateUpdate() {
         lineRenderer->positions.pop_back();
         step -= dist;
     }
-    // Home at the wrist.
+    // Home at the wrist. A bystander carried home is set down beside the player, saved.
     if (auto* p = GameHost::Get()->GetPlayer()) {
+        for (auto* person : Owner()->GetComponentsInChildren<Person>(true))
+            person->Saved(p->GetTransform()->Position());
         p->SetIdle();
         if (auto* punch = GetComponent<Punch>(); punch && punch->IsDrillPunch()) p->SetPunch();
     }

@@ -24,6 +24,8 @@ void Person::Describe(eng::Fields& f) {
     f("tr_effectBlood", tr_effectBlood);
     f("dieCheckVelocity", dieCheckVelocity);
     f("helpText", helpText);
+    f("savedBadge", savedBadge);
+    f("savedOffset", savedOffset);
 }
 
 void Person::ShowHelp(bool on) {
@@ -119,6 +121,21 @@ void Person::Grabbed() {
     ShowHelp(false);
     if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
     SetFacial(FacialType::Smile);
+}
+
+void Person::Saved(const glm::vec3& playerAt) {
+    if (isDie || saved) return;
+    saved = true;
+    // Out of the fist and back in the stage; it stands where it is put and touches nothing.
+    eng::SceneObject* fist = Owner()->Parent();
+    eng::SceneObject* stage = fist ? fist->Parent() : nullptr;
+    GetTransform()->SetParent(stage ? stage->GetTransform() : nullptr, true);
+    GetTransform()->SetPosition(playerAt + savedOffset);
+    GetTransform()->SetRotation(glm::quat(1, 0, 0, 0));
+    if (auto* body = GetComponent<eng::Rigidbody2D>()) body->SetSimulated(false);
+    Play("Clear");
+    SetFacial(FacialType::Smile);
+    if (auto* badge = savedBadge.get()) badge->SetActive(true);
 }
 
 void Person::Die(const glm::vec3& pos) {

@@ -28,6 +28,9 @@ public:
     /// Taken by the hand weapon: carried off, no longer touched by anything.
     void Grabbed();
     bool IsGrabbed() const { return grabbed; }
+    /// Brought home by the hand: set down beside the player (standing at playerAt), cheering, with the saved badge.
+    void Saved(const glm::vec3& playerAt);
+    bool IsSaved() const { return saved; }
 
     bool IsDie() const { return isDie; }
     bool Init() const { return init; }
@@ -53,11 +56,15 @@ private:
     eng::Ref<eng::Transform> tr_effectBlood;
     float dieCheckVelocity = 0.1f;
     eng::Ref<eng::SceneObject> helpText;
+    /// Shown when saved: a sparkle and a "+1 saved" badge over the head.
+    eng::Ref<eng::SceneObject> savedBadge;
+    glm::vec3 savedOffset{-0.9f, 0, 0};  ///< from the player, where a saved bystander stands
 
     // Run-time.
     bool isDie = false;
     bool init = false;
     bool grabbed = false;
+    bool saved = false;
     Ragdoll ragdoll;
     eng::Ref<eng::Animation> animator;
     eng::Ref<eng::MeshRenderer> skinnedMesh;

@@ -56,7 +56,7 @@ std::vector<Screen> Table() {
              auto* door = BaseRoomDoor::Get();
              return door && door->OpenFromStart();
          }},
-        {"inventory", "", "the inventory on its characters page",
+        {"inventory", "", "the inventory on its heroes page",
          [](const std::string&) { return UIInventoryPopup::OpenFromLobby(ItemType::Ch); }},
     };
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/content/Template.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/Scene.h"
@@ -60,7 +62,15 @@ TEST_F(Pickups, AHandGrabsThePersonAndCarriesItHomeWithoutABlow) {
     EXPECT_EQ(person->Parent(), fist->Owner());
     EXPECT_EQ(Effects(EffectType::PunchExplosion), 0);
     session->Until([&] { return !GameManager::instance()->GetPlayer()->MissileMove(); }, 4);
-    EXPECT_FALSE(person) << "the person leaves with the hand";
+    // Home, the person is set down beside the player, saved for all to see.
+    ASSERT_TRUE(person) << "the person stays in the stage, saved";
+    EXPECT_TRUE(person->GetComponent<Person>()->IsSaved());
+    EXPECT_EQ(person->Parent(), stage->Owner());
+    const glm::vec3 by = GameManager::instance()->GetPlayer()->GetTransform()->Position();
+    EXPECT_LT(glm::distance(person->GetTransform()->Position(), by), 1.5f);
+    EXPECT_TRUE(person->Find("SavedBadge") && person->Find("SavedBadge")->ActiveSelf());
+    session->Wait(1.0f);
+    EXPECT_TRUE(person) << "and stays there";
     EXPECT_FALSE(log.Contains("Person Die"));
     EXPECT_FALSE(stage->IsResult());
     // The way is free now.
