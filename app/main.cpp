@@ -36,6 +36,9 @@ fs::path DefaultContentDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
+    app.footer(
+        "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
+        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.");
     bool headless = false;
     double seconds = 0;
     std::string dataDir, contentDir;
@@ -53,7 +56,8 @@ int main(int argc, char** argv) {
                    "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
+    app.add_option("--script", window.script,
+                   "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
