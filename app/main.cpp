@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,19 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "rubberhook-data";
 }
 
+/// A number that is one: "nan" and "inf" parse as doubles but end no run.
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && std::isfinite(v)) return {};
+        } catch (const std::exception&) {
+        }
+        return "wants a finite number, not " + text;
+    },
+    "FINITE");
+
 fs::path DefaultContentDir(const char* argv0) {
     // Installed next to the binary first, then the source tree it was built from.
     std::error_code ec;
@@ -44,18 +58,20 @@ int main(int argc, char** argv) {
     std::string dataDir, contentDir;
     app.add_flag("--headless", headless, "Run without a window (tests, servers)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: 0 runs until quit)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
     app.add_option("--content-dir", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
     // --- Presentation options: window, screenshots, scripted input ---
     eng::WindowOptions window;
     std::string size;
     app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
-    app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+    app.add_option(
+        "--size", size,
+        "Window size WxH in pixels (default: the last size, or 85 % of the screen's height; headless 540x960)");
     app.add_option("--screenshot", window.screenshot,
                    "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
     app.add_option("--script", window.script,
                    "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
         ->check(CLI::ExistingFile);
@@ -72,6 +88,7 @@ int main(int argc, char** argv) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
     }
+    window.sizeGiven = !size.empty();
     if (!screen.empty()) {
         if (std::string error; !StartScreens::Check(screen, &error)) {
             eng::Log::Error("{}", error);
@@ -99,6 +116,10 @@ int main(int argc, char** argv) {
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
+    if (std::error_code ec; fs::exists(config.dataDir, ec) && !fs::is_directory(config.dataDir, ec)) {
+        eng::Log::Error("The data folder {} is a file, not a folder; nothing was changed", config.dataDir.string());
+        return 2;
+    }
     if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
     if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
 
