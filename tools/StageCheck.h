@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+
 namespace eng {
 class Joystick;
 }
@@ -81,7 +83,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     float nextShot_ = 0;
     double clock_ = 0;
-    eng::Joystick* stick_ = nullptr;
+    eng::Ref<eng::Joystick> stick_;  ///< gone with the play screen when a tap leaves it
 };
 
 /// Plays stages headless from a fresh start, the same way every time.
@@ -114,8 +116,8 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
 
 /// How hard a stage is, in figures a content author can act on.
 struct StageDifficulty {
-    int fanAims = 0;     ///< straight single launches tried, every 10 degrees
-    int fanClears = 0;   ///< of those, how many clear the stage on their own
+    int fanAims = 0;         ///< straight single launches tried, every 10 degrees
+    int fanClears = 0;       ///< of those, how many clear the stage on their own
     int fewestLaunches = 0;  ///< launches the full search needed to clear it; 0 when it found none
 };
 StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage);
