@@ -76,12 +76,10 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view pathWithExtension) const {
-    std::string why;
-    if (!IsSafePath(pathWithExtension, &why)) {
-        Log::Error("Resources: refused path '{}': it {}", pathWithExtension, why);
-        return std::nullopt;
-    }
-    std::ifstream in(root_ / std::string(pathWithExtension), std::ios::binary);
+    // The same checks as every resource: settings files must not lead out of the content either.
+    const auto file = Resolve(pathWithExtension, {""}, true);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();

@@ -43,8 +43,8 @@ RH_ENUM_NAMES(AdsType, "None", "RvAdsFail", "InterAdsFail", "RvSkipStage", "RvBo
               "RvClearAddGold", "InterClearNext", "InterReplay", "RvPunchGet", "RvCharacterGet", "InterExitStage",
               "RvUnLockGameMode", "RvUnLockGameModePopup", "RvUnLockBasePopup", "RvInviteCharacterPopup", "RvDrillGet")
 
-enum class ErrorType : std::int32_t { Ads = 0, Internet = 1, Gold = 2 };
-RH_ENUM_NAMES(ErrorType, "Ads", "Internet", "Gold")
+enum class ErrorType : std::int32_t { Ads = 0, Internet = 1, Gold = 2, Stage = 3 };
+RH_ENUM_NAMES(ErrorType, "Ads", "Internet", "Gold", "Stage")
 
 enum class SoundType : std::int32_t {
     None = 0,

@@ -164,11 +164,16 @@ eng::Routine StageManager::StageLoading() {
     auto stageTemplate = res ? res->Load<eng::Template>(path, true) : nullptr;
     if (!stageTemplate) {
         Log::Error("_loadStage null !!!  _path : {}", path);
+        StageLoadFailed();
         co_return;
     }
     const eng::Template& chosen = GameHost::Get()->DebugMode() && testStage ? *testStage.get() : *stageTemplate;
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
-    if (!placed) co_return;
+    if (!placed) {
+        Log::Error("StageManager: {} could not be placed", path);
+        StageLoadFailed();
+        co_return;
+    }
     placed->GetTransform()->SetPosition({0, 0, 0});
     currentStage = placed->GetComponent<Stage>();
     if (auto* stage = currentStage.get())
@@ -177,6 +182,15 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("StageManager: {} has no Stage component on its root", path);
 
     ui->PlayStageLoadingOpen();
+    if (auto* play = PlayView::Get()) {
+        play->SetMissiles(MissileCount);
+        play->ShowButtonSkipStage(true);
+    }
+}
+
+void StageManager::StageLoadFailed() {
+    if (auto* ui = StageScreens::Get()) ui->StageLoadFailed();
+    // Retry and skip stay at hand, so a broken stage never leaves the player stuck.
     if (auto* play = PlayView::Get()) {
         play->SetMissiles(MissileCount);
         play->ShowButtonSkipStage(true);

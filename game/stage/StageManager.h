@@ -63,6 +63,8 @@ public:
 
 private:
     eng::Routine SetStage();
+    /// A stage that could not be placed: the player is told and can retry or skip.
+    void StageLoadFailed();
     eng::Routine StageLoading();
     eng::Routine OnExitStage();
     eng::Routine UnloadUnused();

@@ -13,6 +13,9 @@ public:
     /// The stage is going away: every pooled piece shown for it (health bars,
     /// gold pieces in flight) goes back to its pool.
     virtual void ReturnStagePieces() = 0;
+    /// The stage could not be placed: the overlay lifts and the player is told,
+    /// with the play screen's buttons (home, retry, skip) to go on from.
+    virtual void StageLoadFailed() = 0;
 
 protected:
     virtual ~StageScreens() = default;

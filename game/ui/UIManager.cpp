@@ -186,6 +186,11 @@ void UIManager::SetDebugBtns() {
         if (auto* t = text_AdsOnOff.get()) t->SetText(IsAdsOn ? "Ads On" : "Ads Off");
 }
 
+void UIManager::StageLoadFailed() {
+    PlayStageLoadingOpen();
+    SetErrorPopup(ErrorType::Stage);
+}
+
 void UIManager::SetErrorPopup(ErrorType type) {
     ++errorPopups;
     lastError = type;

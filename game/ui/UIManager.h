@@ -42,6 +42,7 @@ public:
     void SetBaseRoom();
     void ShowGold(bool enable) override;
     void ReturnStagePieces() override;
+    void StageLoadFailed() override;
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();
     void SetDebugBtns();

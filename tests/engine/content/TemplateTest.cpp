@@ -281,4 +281,9 @@ TEST_F(TemplateFixture, PathsThatLeaveTheContentAreRefused) {
     for (const char* p : {"../secret", "/etc/passwd", "Prefab/../../x", "Prefab\\..\\x", "Prefab/link/secret"})
         EXPECT_EQ((*te)->GetResources().Load<Template>(p), nullptr) << p;
     EXPECT_EQ(log.Count(LogLevel::Error, "refused path"), 5) << log.Joined();
+    // Settings files are read through the same door.
+    std::filesystem::create_symlink(outside / "secret.json", content / "Prefab/settings.json");
+    EXPECT_FALSE((*te)->GetResources().ReadText("Prefab/settings.json").has_value());
+    EXPECT_FALSE((*te)->GetResources().ReadText("../secret.json").has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error, "refused path"), 7) << log.Joined();
 }

@@ -316,3 +316,15 @@ TEST_F(PlayScreen, TheExtraGoldOfferFollowsTheNeedleAndStopsOnceWatched) {
     EXPECT_TRUE(needle->isPlaying()) << "the next clear offers again";
     EXPECT_TRUE(w.Shown(kClear + "/Card/Offer"));
 }
+
+TEST_F(PlayScreen, AStageWhoseTemplateIsMissingLiftsTheOverlayAndSaysSo) {
+    w.stages->CurrentModeNo = 99;  // no stage templates for it
+    eng::LogCapture log;
+    w.stages->SetStageNo(1);
+    w.E().Advance(3);
+    EXPECT_FALSE(w.ui->StageLoadingShown()) << "no endless \"Loading...\"";
+    EXPECT_EQ(w.ui->lastError, ErrorType::Stage);
+    EXPECT_TRUE(w.Shown(kPlay + "/ButtonReplay")) << "retry and skip are there to go on from";
+    EXPECT_TRUE(w.Shown(kPlay + "/ButtonSkip"));
+    EXPECT_TRUE(log.Contains("Mode_99")) << log.Joined();
+}
