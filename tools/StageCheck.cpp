@@ -292,3 +292,14 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
     }
     return result;
 }
+
+StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage) {
+    StageDifficulty d;
+    for (int a = 0; a < 360; a += 10) {
+        ++d.fanAims;
+        if (sandbox.Play(mode, stage, {{static_cast<float>(a)}}).cleared) ++d.fanClears;
+    }
+    const StageSearch s = SearchClear(sandbox, mode, stage);
+    if (s.best.cleared) d.fewestLaunches = s.best.launches;
+    return d;
+}

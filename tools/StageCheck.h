@@ -110,3 +110,11 @@ std::string FormatPlan(const std::vector<LaunchPlan>& plan);
 const char* StoredPlanOf(int mode, int stage);
 
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);
+
+/// How hard a stage is, in figures a content author can act on.
+struct StageDifficulty {
+    int fanAims = 0;     ///< straight single launches tried, every 10 degrees
+    int fanClears = 0;   ///< of those, how many clear the stage on their own
+    int fewestLaunches = 0;  ///< launches the full search needed to clear it; 0 when it found none
+};
+StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage);

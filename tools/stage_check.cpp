@@ -94,6 +94,18 @@ int main(int argc, char** argv) {
         }
         return all ? 0 : 1;
     }
+    // RH_STAGE_DIFFICULTY=1 prints, per stage, the share of a fan of straight aims that clears it
+    // with one launch and the fewest launches the search needs: the difficulty curve.
+    if (std::getenv("RH_STAGE_DIFFICULTY")) {
+        std::printf("%-8s %-10s %s\n", "stage", "fan", "fewest launches");
+        for (auto [mode, stage] : stages) {
+            if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
+            const StageDifficulty d = MeasureDifficulty(sandbox, mode, stage);
+            std::printf("%d_%-6d %2d/%-7d %d\n", mode, stage, d.fanClears, d.fanAims, d.fewestLaunches);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
     const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
     // RH_STAGE_HASH=1 ends each line with the run's end-state hash, to show a change kept the physics as it was.

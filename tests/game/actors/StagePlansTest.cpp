@@ -23,28 +23,40 @@ std::vector<std::pair<int, int>> TableStages() {
 }
 }  // namespace
 
-// Every stage of the table clears with its stored plan (the checker's quick path),
-// whatever the roll of the dice.
-TEST(StagePlans, EveryStageOfTheTableClearsWithItsStoredPlanUnderEverySeed) {
+TEST(StagePlans, EveryStageOfTheTableHasAStoredPlan) {
     const auto stages = TableStages();
     ASSERT_FALSE(stages.empty());
-    StageSandbox sandbox(RH_CONTENT_DIR, test::TempDir("plans"));
-    for (auto [mode, stage] : stages) {
-        const char* stored = StoredPlanOf(mode, stage);
-        if (!stored) {
-            ADD_FAILURE() << "stage " << mode << "_" << stage << " has no stored plan";
-            continue;
-        }
-        for (auto seed : kPlanSeeds) {
-            sandbox.seed = seed;
-            const StageRun r = sandbox.Play(mode, stage, ParsePlan(stored));
-            EXPECT_TRUE(r.placed) << mode << "_" << stage << ": " << r.problem;
-            EXPECT_TRUE(r.cleared) << mode << "_" << stage << " with " << stored << " under seed " << seed;
-            EXPECT_EQ(r.enemiesDead, r.enemies) << mode << "_" << stage << " under seed " << seed;
-            if (!r.placed) break;
-        }
+    for (auto [mode, stage] : stages) EXPECT_NE(StoredPlanOf(mode, stage), nullptr) << mode << "_" << stage;
+}
+
+// Each stored plan clears its stage whatever the roll of the dice; one test a stage, so they
+// run side by side. The sanitizer build rolls only the first two seeds: there the run is
+// about memory, and the whole table under every seed would take longer than CI allows.
+class StoredPlanClears : public ::testing::TestWithParam<StoredPlan> {};
+
+TEST_P(StoredPlanClears, UnderEverySeed) {
+    const StoredPlan& p = GetParam();
+    StageSandbox sandbox(RH_CONTENT_DIR,
+                         test::TempDir("plans-" + std::to_string(p.mode) + "-" + std::to_string(p.stage)));
+#ifdef RH_SANITIZED
+    const size_t seeds = 2;
+#else
+    const size_t seeds = std::size(kPlanSeeds);
+#endif
+    for (size_t i = 0; i < seeds; ++i) {
+        sandbox.seed = kPlanSeeds[i];
+        const StageRun r = sandbox.Play(p.mode, p.stage, ParsePlan(p.plan));
+        ASSERT_TRUE(r.placed) << r.problem;
+        EXPECT_TRUE(r.cleared) << p.plan << " under seed " << kPlanSeeds[i];
+        EXPECT_EQ(r.enemiesDead, r.enemies) << "under seed " << kPlanSeeds[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, StoredPlanClears, ::testing::ValuesIn(kStagePlans),
+                         [](const ::testing::TestParamInfo<StoredPlan>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "Stage" +
+                                    std::to_string(info.param.stage);
+                         });
 
 TEST(StagePlans, PlansReadBackAsTheyAreWritten) {
     for (const char* text : {"270", "330~190@45 318 318", "180~300@25"}) EXPECT_EQ(FormatPlan(ParsePlan(text)), text);

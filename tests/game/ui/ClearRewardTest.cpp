@@ -111,8 +111,10 @@ TEST(GroupClearPopup, ShowsTheFinishedGroupAndTheNextOrComingSoon) {
         const char* current;
         const char* next;
     } cases[] = {{1, 1, "Image/GroupUIBG/Mode1_Group1", "Image/GroupUIBG/Mode1_Group2"},
-                 {1, 2, "Image/GroupUIBG/Mode1_Group2", "Image/GroupUIBG/Group_ComingSoon"},
-                 {2, 1, "Image/GroupUIBG/Mode2_Group1", "Image/GroupUIBG/Group_ComingSoon"}};
+                 {1, 2, "Image/GroupUIBG/Mode1_Group2", "Image/GroupUIBG/Mode1_Group3"},
+                 {1, 3, "Image/GroupUIBG/Mode1_Group3", "Image/GroupUIBG/Group_ComingSoon"},
+                 {2, 1, "Image/GroupUIBG/Mode2_Group1", "Image/GroupUIBG/Mode2_Group2"},
+                 {2, 2, "Image/GroupUIBG/Mode2_Group2", "Image/GroupUIBG/Group_ComingSoon"}};
     UIWorld w("ui_group_clear");
     auto* popup = w.Obj(kPlay + "/GroupClear")->GetComponent<UIGroupClearPopup>();
     ASSERT_NE(popup, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/baseroom/BaseRoomManager.h"
+#include "game/data/TableManager.h"
 #include "game/ui/Item_Group.h"
 #include "game/ui/Item_Stage.h"
 #include "game/ui/UILobby.h"
@@ -44,6 +45,7 @@ struct Lobby : ::testing::Test {
             for (auto& i : g->Items()) out.emplace_back(i->StageNo(), i->IsStageOn());
         return out;
     }
+    static int Mode1Stages() { return static_cast<int>(TableManager::instance()->ModeInfos().at(1).size()); }
     int Choosable() const {
         int n = 0;
         for (auto& [no, on] : Items()) n += on;
@@ -58,10 +60,13 @@ struct Lobby : ::testing::Test {
 }  // namespace
 
 TEST_F(Lobby, TheModeCardsCountStarsAndLockWhatIsNotUnlocked) {
+    const int stages = Mode1Stages();
     ClearMode1Through(4, 2);  // 4 stages at three stars
     w.ui->SetLobby();
-    EXPECT_EQ(w.Obj(kLobby + "/ModeView/Card1/StarCount")->GetComponent<eng::Text>()->text, "12/60");
-    EXPECT_FLOAT_EQ(w.Obj(kLobby + "/ModeView/Card1/GaugeBg/Fill")->GetComponent<eng::Image>()->fillAmount, 0.2f);
+    EXPECT_EQ(w.Obj(kLobby + "/ModeView/Card1/StarCount")->GetComponent<eng::Text>()->text,
+              "12/" + std::to_string(stages * 3));
+    EXPECT_FLOAT_EQ(w.Obj(kLobby + "/ModeView/Card1/GaugeBg/Fill")->GetComponent<eng::Image>()->fillAmount,
+                    12.0f / static_cast<float>(stages * 3));
     EXPECT_EQ(w.Obj(kLobby + "/ModeView/Card3/StarCount")->GetComponent<eng::Text>()->text, "0/0")
         << "a mode without stages";
     EXPECT_FLOAT_EQ(w.Obj(kLobby + "/ModeView/Card3/GaugeBg/Fill")->GetComponent<eng::Image>()->fillAmount, 0);
@@ -82,18 +87,18 @@ TEST_F(Lobby, TheStageListOffersTheClearedStagesAndTheNextOne) {
     struct Case {
         int cleared;
         int choosable;
-    } cases[] = {{0, 1}, {3, 4}, {9, 10}, {20, 20}};
+    } cases[] = {{0, 1}, {3, 4}, {9, 10}, {Mode1Stages(), Mode1Stages()}};
     for (const auto& c : cases) {
         ClearMode1Through(c.cleared);
         w.ui->SetLobby();
         Click("ModeView/Card1/Stages");
         ASSERT_TRUE(w.Shown(kLobby + "/StageList")) << c.cleared;
         EXPECT_FALSE(w.Shown(kLobby + "/ModeView"));
-        EXPECT_EQ(Items().size(), 20u);
+        EXPECT_EQ(Items().size(), static_cast<size_t>(Mode1Stages()));
         EXPECT_EQ(Choosable(), c.choosable) << c.cleared << " cleared";
         EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "MODE 1");
         EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Info/StageCount")->GetComponent<eng::Text>()->text,
-                  std::to_string(c.cleared) + "/20");
+                  std::to_string(c.cleared) + "/" + std::to_string(Mode1Stages()));
         Click("StageList/Card/Back");
         EXPECT_FALSE(w.Shown(kLobby + "/StageList"));
         w.E().RunFrames(1);
@@ -102,7 +107,7 @@ TEST_F(Lobby, TheStageListOffersTheClearedStagesAndTheNextOne) {
     GameManager::instance()->IsDebugMode = true;
     w.ui->SetLobby();
     Click("ModeView/Card1/Stages");
-    EXPECT_EQ(Choosable(), 20) << "debug mode opens every stage";
+    EXPECT_EQ(Choosable(), Mode1Stages()) << "debug mode opens every stage";
 }
 
 TEST_F(Lobby, ChoosingAStageStartsItAndTheLobbyReopensTheListOnce) {
@@ -130,7 +135,7 @@ TEST_F(Lobby, PlayStartsTheStageAfterTheLastClearedOneAndWrapsWhenAllAreCleared)
     struct Case {
         int cleared;
         int starts;
-    } cases[] = {{0, 1}, {9, 10}, {20, 1}};
+    } cases[] = {{0, 1}, {9, 10}, {Mode1Stages(), 1}};
     for (const auto& c : cases) {
         ClearMode1Through(c.cleared);
         w.ui->SetLobby();
