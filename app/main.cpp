@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,19 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "rubberhook-data";
 }
 
+/// A number that is one: "nan" and "inf" parse as doubles but end no run.
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && std::isfinite(v)) return {};
+        } catch (const std::exception&) {
+        }
+        return "wants a finite number, not " + text;
+    },
+    "FINITE");
+
 fs::path DefaultContentDir(const char* argv0) {
     // Installed next to the binary first, then the source tree it was built from.
     std::error_code ec;
@@ -36,12 +50,15 @@ fs::path DefaultContentDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
+    app.footer(
+        "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
+        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.");
     bool headless = false;
     double seconds = 0;
     std::string dataDir, contentDir;
     app.add_flag("--headless", headless, "Run without a window (tests, servers)");
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: 0 runs until quit)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
     app.add_option("--content-dir", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
     // --- Presentation options: window, screenshots, scripted input ---
@@ -52,8 +69,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", window.screenshot,
                    "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", window.script, "Scripted input: one command a line (tap, drag, screenshot, quit)")
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
+    app.add_option("--script", window.script,
+                   "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
@@ -95,6 +113,10 @@ int main(int argc, char** argv) {
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
+    if (std::error_code ec; fs::exists(config.dataDir, ec) && !fs::is_directory(config.dataDir, ec)) {
+        eng::Log::Error("The data folder {} is a file, not a folder; nothing was changed", config.dataDir.string());
+        return 2;
+    }
     if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
     if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
 

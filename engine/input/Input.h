@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -17,7 +18,13 @@ struct Touch {
     bool overUI = false;  ///< the UI took this touch when it began
 };
 
-enum class KeyCode { Escape, Space, Return };
+/// The keys the game reads. Names follow SDL's key names ("Right", "Space").
+enum class KeyCode { Escape, Space, Return, Left, Right, Up, Down, W, A, S, D, P, M, Tab, F11 };
+
+/// The SDL name of a key ("Return", "F11").
+const char* KeyName(KeyCode key);
+/// A key from its SDL name, any case; false when the game reads no such key.
+bool KeyFromName(std::string_view name, KeyCode& key);
 
 /// The touches and keys of this frame. The mouse is touch 0; a second touch
 /// comes from the wheel or a drag with Ctrl held (pinching). Touches the UI
@@ -28,7 +35,12 @@ public:
     static Touch GetTouch(int index);
     /// Every touch, the UI's included.
     static std::span<const Touch> AllTouches();
+    /// The key went down this frame.
     static bool GetKeyDown(KeyCode key);
+    /// The key is held this frame.
+    static bool GetKey(KeyCode key);
+    /// Shift was held with the last key that went down (Shift+Tab goes back).
+    static bool ShiftHeld();
     /// Escape, or the device's back button.
     static bool BackPressed() { return GetKeyDown(KeyCode::Escape); }
     static glm::vec2 mousePosition();

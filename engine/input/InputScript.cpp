@@ -54,6 +54,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             c.kind = Kind::Drag;
             c.from = {static_cast<float>(x0), static_cast<float>(y0)};
             c.to = {static_cast<float>(x1), static_cast<float>(y1)};
+        } else if (verb == "key") {
+            std::string name;
+            if (!(in >> name) || !KeyFromName(name, c.key))
+                return fail(name.empty() ? "key needs a key name" : "unknown key \"" + name + "\"");
+            if (!ReadNumber(in, c.duration) || c.duration < 0) return fail("key needs seconds to hold, 0 or more");
+            c.kind = Kind::Key;
         } else if (verb == "screenshot") {
             if (!(in >> c.file)) return fail("screenshot needs a file name");
             c.kind = Kind::Screenshot;
@@ -106,6 +112,17 @@ void InputScript::Update(double now, InputSystem& input, int w, int h, std::vect
         }
     }
     for (auto& a : active_) {
+        if (a.cmd.kind == Kind::Key) {
+            // Keys are held beside the pointer, never waiting for it.
+            if (!a.pressed) {
+                input.KeyDown(a.cmd.key);
+                a.pressed = true;
+            } else if (now >= a.cmd.time + a.cmd.duration - 1e-9) {
+                input.KeyUp(a.cmd.key);
+                a.cmd.duration = -1;
+            }
+            continue;
+        }
         const double t = std::clamp((now - a.cmd.time) / std::max(a.cmd.duration, 1e-9), 0.0, 1.0);
         const glm::vec2 p = toScreen(a.cmd.from + (a.cmd.to - a.cmd.from) * static_cast<float>(t));
         if (!a.pressed) {

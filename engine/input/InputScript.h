@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Input.h"
+
 namespace eng {
 
 class InputSystem;
@@ -15,18 +17,20 @@ class InputSystem;
 /// from its top-left corner:
 ///   <t> tap <x> <y>
 ///   <t> drag <x0> <y0> <x1> <y1> <duration>   (press, move in even steps, release)
+///   <t> key <NAME> <seconds>                   (holds a key, by its SDL name: Right, Space, Escape)
 ///   <t> screenshot <file>
 ///   <t> quit
 /// Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
-    enum class Kind { Tap, Drag, Screenshot, Quit };
+    enum class Kind { Tap, Drag, Key, Screenshot, Quit };
     struct Command {
         double time = 0;
         Kind kind = Kind::Tap;
         glm::vec2 from{0, 0}, to{0, 0};
         double duration = 0;
         std::string file;
+        KeyCode key = KeyCode::Escape;
         int line = 0;
     };
 

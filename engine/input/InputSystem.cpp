@@ -1,6 +1,8 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 namespace eng {
 
@@ -63,8 +65,20 @@ void InputSystem::Wheel(float steps, glm::vec2 at) {
     Push({Kind::FrameBreak});
 }
 
-void InputSystem::KeyDown(KeyCode key) {
-    Push({Kind::Key, 0, {}, key});
+void InputSystem::KeyDown(KeyCode key, bool shift) {
+    Push({Kind::Key, 0, {}, key, shift});
+}
+
+void InputSystem::KeyUp(KeyCode key) {
+    Push({Kind::KeyRelease, 0, {}, key});
+}
+
+void InputSystem::ReleaseKeys() {
+    for (KeyCode k : held_keys_) Push({Kind::KeyRelease, 0, {}, k});
+}
+
+bool InputSystem::KeyHeld(KeyCode key) const {
+    return std::find(held_keys_.begin(), held_keys_.end(), key) != held_keys_.end();
 }
 
 bool InputSystem::KeyDownThisFrame(KeyCode key) const {
@@ -92,7 +106,15 @@ void InputSystem::BeginFrame() {
             std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         const bool settled = std::find(changed.begin(), changed.end(), e.finger) != changed.end();
         if (e.kind == Kind::Key) {
+            // Pressed and released in the same frame: still seen as held this frame.
+            if (KeyDownThisFrame(e.key) && !KeyHeld(e.key)) break;
             keys_.push_back(e.key);
+            shift_ = e.shift;
+            if (!KeyHeld(e.key)) held_keys_.push_back(e.key);
+        } else if (e.kind == Kind::KeyRelease) {
+            // A key seen down this frame stays held for it; it goes up the next.
+            if (KeyDownThisFrame(e.key)) break;
+            std::erase(held_keys_, e.key);
         } else if (e.kind == Kind::Down) {
             if (it != touches_.end() || settled) break;  // the finger ended this frame: wait a frame
             Touch t;
@@ -140,6 +162,38 @@ std::span<const Touch> Input::AllTouches() {
 
 bool Input::GetKeyDown(KeyCode key) {
     return g_current && g_current->KeyDownThisFrame(key);
+}
+
+bool Input::GetKey(KeyCode key) {
+    return g_current && g_current->KeyHeld(key);
+}
+
+bool Input::ShiftHeld() {
+    return g_current && g_current->ShiftHeld();
+}
+
+namespace {
+constexpr const char* kKeyNames[] = {"Escape", "Space", "Return", "Left", "Right", "Up",  "Down", "W",
+                                     "A",      "S",     "D",      "P",    "M",     "Tab", "F11"};
+}  // namespace
+
+const char* KeyName(KeyCode key) {
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "";
+}
+
+bool KeyFromName(std::string_view name, KeyCode& key) {
+    auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (same(name, kKeyNames[i])) {
+            key = static_cast<KeyCode>(i);
+            return true;
+        }
+    return false;
 }
 
 glm::vec2 Input::mousePosition() {

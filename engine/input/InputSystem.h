@@ -24,7 +24,11 @@ public:
     void PointerUp(glm::vec2 position);
     /// One wheel step zooms like spreading two fingers by a few pixels.
     void Wheel(float steps, glm::vec2 at);
-    void KeyDown(KeyCode key);
+    /// A key pressed (held until KeyUp) and released.
+    void KeyDown(KeyCode key, bool shift = false);
+    void KeyUp(KeyCode key);
+    /// Lets every held key go (the window lost focus: its key-up never comes).
+    void ReleaseKeys();
     bool PointerHeld() const { return held_; }
 
     void BeginFrame() override;
@@ -32,22 +36,25 @@ public:
     std::vector<Touch>& Touches() { return touches_; }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool KeyDownThisFrame(KeyCode key) const;
+    bool KeyHeld(KeyCode key) const;
+    bool ShiftHeld() const { return shift_; }
     glm::vec2 MousePosition() const { return mouse_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key, FrameBreak };
+    enum class Kind { Down, Move, Up, Key, KeyRelease, FrameBreak };
     struct Event {
         Kind kind;
         int finger = 0;
         glm::vec2 position{0, 0};
         KeyCode key = KeyCode::Escape;
+        bool shift = false;
     };
     void Push(Event e) { queue_.push_back(e); }
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
-    std::vector<KeyCode> keys_;
+    std::vector<KeyCode> keys_, held_keys_;
     glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0};
-    bool held_ = false, pinching_ = false;
+    bool held_ = false, pinching_ = false, shift_ = false;
 };
 
 }  // namespace eng

@@ -6,6 +6,8 @@ namespace eng {
 namespace {
 int g_targetFps = 0;
 bool g_neverSleep = false;
+bool g_focused = true;
+int g_focusLosses = 0;
 }  // namespace
 
 void Application::SetTargetFrameRate(int fps) {
@@ -26,6 +28,17 @@ void Application::SetScreenNeverSleep(bool never) {
 }
 bool Application::ScreenNeverSleeps() {
     return g_neverSleep;
+}
+
+void Application::SetFocused(bool focused) {
+    if (g_focused && !focused) ++g_focusLosses;
+    g_focused = focused;
+}
+bool Application::Focused() {
+    return g_focused;
+}
+int Application::FocusLosses() {
+    return g_focusLosses;
 }
 
 }  // namespace eng

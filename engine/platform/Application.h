@@ -9,6 +9,11 @@ public:
     static int TargetFrameRate();  ///< 0: as fast as the display allows
     static void SetScreenNeverSleep(bool never);
     static bool ScreenNeverSleeps();
+    /// The window has the keyboard. The game pauses a stage when it is lost.
+    static void SetFocused(bool focused);
+    static bool Focused();
+    /// How many times focus was lost since start: a change means "pause now".
+    static int FocusLosses();
 };
 
 }  // namespace eng

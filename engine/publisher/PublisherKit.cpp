@@ -185,9 +185,24 @@ void PublisherKit::LogEvent(const std::string& name, const std::map<std::string,
     line["event"] = name;
     line["params"] = params;
     if (analyticsFile_.empty()) return;
-    if (!analytics_.is_open()) analytics_.open(analyticsFile_, std::ios::app);
+    if (!analytics_.is_open()) {
+        analytics_.clear();
+        analytics_.open(analyticsFile_, std::ios::app);
+    }
     analytics_ << line.dump() << '\n';
     analytics_.flush();
+    if (analytics_.good()) {
+        analyticsFailed_ = false;
+        return;
+    }
+    // Said once per stretch of failures; the next event tries the file afresh.
+    if (!analyticsFailed_)
+        Log::Error(
+            "PublisherKit: analytics cannot be written to {}; event \"{}\" and those after it are lost until "
+            "it can",
+            analyticsFile_.string(), name);
+    analyticsFailed_ = true;
+    analytics_.close();
 }
 
 void PublisherKit::LogRewardedVideoEnded(const std::map<std::string, std::string>& extra) {

@@ -116,6 +116,7 @@ private:
     std::vector<Timed> timers_;
     std::filesystem::path analyticsFile_;
     std::ofstream analytics_;
+    bool analyticsFailed_ = false;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "engine/content/PictureLimits.h"
 #include "engine/log/Log.h"
@@ -45,6 +47,33 @@ std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
     return img;
 }
 
+namespace {
+/// An SDL stream that collects what is written into bytes, so the file itself
+/// is written (and its errors seen) by the standard library.
+SDL_RWops* ByteSink(std::vector<char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(r->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* r, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(r->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+        auto* out = static_cast<std::vector<char>*>(r->hidden.unknown.data1);
+        out->insert(out->end(), static_cast<const char*>(p), static_cast<const char*>(p) + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+}  // namespace
+
 bool Bitmap::SavePng(const std::filesystem::path& file) const {
     if (Empty()) return false;
     std::error_code ec;
@@ -52,10 +81,22 @@ bool Bitmap::SavePng(const std::filesystem::path& file) const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels_.data()), width_, height_, 32,
                                                         width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    std::vector<char> bytes;
+    SDL_RWops* sink = ByteSink(bytes);
+    const bool encoded = sink && IMG_SavePNG_RW(s, sink, 1) == 0;
     SDL_FreeSurface(s);
-    if (!ok) Log::Error("Picture {} could not be written: {}", file.string(), IMG_GetError());
-    return ok;
+    if (!encoded) {
+        Log::Error("Picture {} could not be encoded: {}", file.string(), IMG_GetError());
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        Log::Error("Picture {} could not be written (a full disk or an unwritable place?)", file.string());
+        return false;
+    }
+    return true;
 }
 
 Bitmap Bitmap::Downsampled2x() const {

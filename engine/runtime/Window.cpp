@@ -28,6 +28,65 @@ glm::vec2 ToScreen(SDL_Window* window, const RenderDevice& device, int x, int y)
     return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device.Height()) - static_cast<float>(y) * sy);
 }
 
+bool ToKey(SDL_Keycode sym, KeyCode& key) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = KeyCode::Escape;
+            return true;
+        case SDLK_SPACE:
+            key = KeyCode::Space;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = KeyCode::Return;
+            return true;
+        case SDLK_LEFT:
+            key = KeyCode::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = KeyCode::Right;
+            return true;
+        case SDLK_UP:
+            key = KeyCode::Up;
+            return true;
+        case SDLK_DOWN:
+            key = KeyCode::Down;
+            return true;
+        case SDLK_w:
+            key = KeyCode::W;
+            return true;
+        case SDLK_a:
+            key = KeyCode::A;
+            return true;
+        case SDLK_s:
+            key = KeyCode::S;
+            return true;
+        case SDLK_d:
+            key = KeyCode::D;
+            return true;
+        case SDLK_p:
+            key = KeyCode::P;
+            return true;
+        case SDLK_m:
+            key = KeyCode::M;
+            return true;
+        case SDLK_TAB:
+            key = KeyCode::Tab;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("Fullscreen could not be switched: {}", SDL_GetError());
+    else
+        Log::Info("Window {}", full ? "back from fullscreen" : "fullscreen");
+}
+
 // Window events become touches and keys; false once the window is closed.
 bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input) {
     bool open = true;
@@ -56,15 +115,33 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
                     input->Wheel(e.wheel.preciseY, ToScreen(window, device, mx, my));
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (!input || e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                    input->KeyDown(KeyCode::Escape);
-                if (e.key.keysym.sym == SDLK_SPACE) input->KeyDown(KeyCode::Space);
-                if (e.key.keysym.sym == SDLK_RETURN) input->KeyDown(KeyCode::Return);
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                const SDL_Keycode sym = e.key.keysym.sym;
+                // Fullscreen belongs to the window, not the game.
+                if (sym == SDLK_F11 ||
+                    ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen(window);
+                    break;
+                }
+                KeyCode key;
+                if (input && ToKey(sym, key)) input->KeyDown(key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
                 break;
+            }
+            case SDL_KEYUP: {
+                KeyCode key;
+                if (input && ToKey(e.key.keysym.sym, key)) input->KeyUp(key);
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device.Width(), device.Height());
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Application::SetFocused(false);
+                    // Its key-ups go to another window: nothing may stay held.
+                    if (input) input->ReleaseKeys();
+                    if (input && input->PointerHeld()) input->PointerUp(input->MousePosition());
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
                 break;
             default:
                 break;

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
@@ -9,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasGroupUtil.h"
@@ -153,6 +155,33 @@ Graphic* UISystem::RaycastTop(glm::vec2 screen) {
         Walk(canvas->Owner(), toPx, Clip{}, 1, visit);
     }
     return top;
+}
+
+glm::vec2 UISystem::ScreenCentre(const Button& button) {
+    auto* rt = button.Owner()->GetComponent<RectTransform>();
+    if (!rt) return glm::vec2(button.GetTransform()->Position());
+    return glm::vec2(rt->GetTransform()->TransformPoint({rt->rect().center(), 0}));
+}
+
+std::vector<Button*> UISystem::ReachableButtons() {
+    LayoutAll();
+    std::vector<std::pair<glm::vec2, Button*>> found;
+    for (auto* canvas : CanvasesInDrawOrder(true))
+        for (auto* b : canvas->Owner()->GetComponentsInChildren<Button>(false)) {
+            if (!b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
+            const glm::vec2 c = ScreenCentre(*b);
+            Graphic* hit = RaycastTop(c);
+            if (!hit || FindHandler<IPointerClickHandler>(hit->Owner()) != b->Owner()) continue;
+            found.emplace_back(c, b);
+        }
+    // Rows within a few pixels count as one row.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (std::abs(a.first.y - b.first.y) > 8) return a.first.y > b.first.y;
+        return a.first.x < b.first.x;
+    });
+    std::vector<Button*> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 bool UISystem::IsPointerOverUI(int fingerId) const {

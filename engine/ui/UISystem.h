@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Button;
 class Canvas;
 class Graphic;
 class SceneObject;
@@ -33,6 +34,12 @@ public:
     void LayoutAll();
     /// The topmost raycast target under a screen point, or nothing.
     Graphic* RaycastTop(glm::vec2 screen);
+    /// The buttons a tap could reach now (shown, interactable, not covered by
+    /// a popup at their centre), top to bottom, then left to right: the
+    /// order keys move the focus in.
+    std::vector<Button*> ReachableButtons();
+    /// A button's centre in screen pixels from the bottom-left.
+    static glm::vec2 ScreenCentre(const Button& button);
     /// Whether the UI holds this touch (it began over a raycast target).
     bool IsPointerOverUI(int fingerId) const;
 

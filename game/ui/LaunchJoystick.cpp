@@ -39,6 +39,17 @@ void LaunchJoystick::OnDisable() {
     launched = false;
 }
 
+void LaunchJoystick::KeyHold(glm::vec2 v) {
+    const float len = glm::length(v);
+    if (len <= deadZone)
+        v = {0, 0};
+    else if (len > 1)
+        v /= len;
+    input_ = v;
+    if (auto* h = handle.get(); h && background)
+        h->anchoredPosition = v * background->rect().size() * 0.5f * handleRange;
+}
+
 // A press alone neither moves the base nor reads the stick.
 void LaunchJoystick::OnPointerDown(const eng::PointerEventData&) {}
 

@@ -20,6 +20,10 @@ public:
     void OnDrag(const eng::PointerEventData& e) override;
     void OnPointerUp(const eng::PointerEventData& e) override;
 
+    /// A reading held by keys or a pad (length 0 to 1): the dead zone applies
+    /// and the handle shows it, as for a touch.
+    void KeyHold(glm::vec2 v);
+
     bool Launched() const { return launched; }
     glm::vec2 RestPosition() const { return restPosition; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/ui/AniEndEvent.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/Item_Character.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Group.h"
@@ -21,6 +22,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
+#include "game/ui/UIPausePanel.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIRatePopup.h"
 #include "game/ui/UISettingPopup.h"
@@ -33,6 +35,8 @@
 void RegisterUIComponents() {
     eng::ComponentRegistry::Register<UIManager>();
     eng::ComponentRegistry::Register<UIPlay>();
+    eng::ComponentRegistry::Register<DesktopControls>();
+    eng::ComponentRegistry::Register<UIPausePanel>();
     eng::ComponentRegistry::Register<UILobby>();
     eng::ComponentRegistry::Register<UITextManager>();
     eng::ComponentRegistry::Register<RollingNumber>();

@@ -1,0 +1,240 @@
+#include "game/ui/DesktopControls.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/content/Fields.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/actors/GameHost.h"
+#include "game/base/CommonFunc.h"
+#include "game/data/UserDataManager.h"
+#include "game/ui/LaunchJoystick.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPausePanel.h"
+#include "game/ui/UIPlay.h"
+
+using eng::Input;
+using eng::KeyCode;
+
+void DesktopControls::Describe(eng::Fields& f) {
+    f("m_pausePanel", m_pausePanel);
+    f("m_pauseParent", m_pauseParent);
+    f("backHandlers", backHandlers);
+    f("focusRingMargin", focusRingMargin);
+    f("focusRingWidth", focusRingWidth);
+    f("focusRingColor", focusRingColor);
+}
+
+UIPausePanel* DesktopControls::PausePanel() {
+    if (auto* p = pause.get()) return p;
+    const eng::Template* t = m_pausePanel.get();
+    if (!t) return nullptr;
+    eng::SceneObject* o = eng::Instantiate(*t, m_pauseParent ? m_pauseParent.get() : Owner());
+    auto* panel = o ? o->GetComponent<UIPausePanel>() : nullptr;
+    if (!panel) {
+        eng::Log::Error("DesktopControls: the pause panel template has no UIPausePanel");
+        return nullptr;
+    }
+    o->SetActive(false);
+    pause = panel;
+    return panel;
+}
+
+bool DesktopControls::InStage() const {
+    auto* ui = UIManager::m_Instance.get();
+    if (!ui || ui->current != UIManager::Screen::Play || ui->StageLoadingShown()) return false;
+    auto* play = ui->UiPlay();
+    if (!play || !play->Owner()->ActiveInHierarchy()) return false;
+    for (const auto* panel : {&play->m_gameResultClear, &play->m_gameResultFail})
+        if (auto* o = panel->get(); o && o->ActiveInHierarchy()) return false;
+    if (auto* p = pause.get(); p && p->Shown()) return false;
+    return true;
+}
+
+eng::Button* DesktopControls::BackButton(const std::vector<eng::Button*>& reachable) const {
+    for (auto* b : reachable)
+        for (const auto& h : b->onClick)
+            if (std::find(backHandlers.begin(), backHandlers.end(), h.method) != backHandlers.end()) return b;
+    return nullptr;
+}
+
+void DesktopControls::Back() {
+    if (auto* p = pause.get(); p && p->Shown()) {
+        p->Show(false);
+        return;
+    }
+    auto* ui = eng::UISystem::Current();
+    if (auto* b = ui ? BackButton(ui->ReachableButtons()) : nullptr) {
+        eng::Log::Info("DesktopControls: back");
+        b->Click();
+        return;
+    }
+    if (InStage()) {
+        TogglePause();
+        return;
+    }
+    // The lobby is the first screen: leaving the game is the window's close button.
+}
+
+void DesktopControls::TogglePause() {
+    auto* panel = PausePanel();
+    if (!panel) return;
+    if (panel->Shown()) {
+        panel->Show(false);
+    } else if (InStage()) {
+        ClearFocus();
+        panel->Show(true);
+    }
+}
+
+void DesktopControls::ToggleSound() {
+    auto* user = UserDataManager::instance();
+    const bool on = user->Sound() != 1;
+    user->SaveSound(on);
+    eng::AudioListener::SetVolume(on ? 1.0f : 0.0f);
+    eng::Log::Info("DesktopControls: sound {}", on ? "on" : "off");
+    if (auto* p = pause.get()) p->RefreshSound();
+}
+
+void DesktopControls::Aim() {
+    auto* ui = UIManager::m_Instance.get();
+    auto* play = ui ? ui->UiPlay() : nullptr;
+    LaunchJoystick* stick = play ? play->GetLaunchJoystick() : nullptr;
+    if (!stick) return;
+    glm::vec2 d{0, 0};
+    if (Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A)) d.x -= 1;
+    if (Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D)) d.x += 1;
+    if (Input::GetKey(KeyCode::Up) || Input::GetKey(KeyCode::W)) d.y += 1;
+    if (Input::GetKey(KeyCode::Down) || Input::GetKey(KeyCode::S)) d.y -= 1;
+    if (d != glm::vec2(0)) {
+        aim = glm::normalize(d);
+        stick->KeyHold(aim);
+        if (!steering) play->OnJoystickInfo(false);
+        steering = true;
+    } else if (steering) {
+        // Let go: the fist keeps its heading, as when a finger lifts.
+        stick->KeyHold({0, 0});
+        steering = false;
+    }
+    if (Input::GetKeyDown(KeyCode::Space) || (Input::GetKeyDown(KeyCode::Return) && !focused)) {
+        GameHost::Get()->Launcher(CommonFunc::CalculateAngle({0, 0, 0}, {aim.x, aim.y, 0}));
+        if (!steering) play->OnJoystickInfo(true);
+    }
+}
+
+void DesktopControls::ClearFocus() {
+    if (auto* b = focused.get()) b->SetSelected(false);
+    if (auto* r = ring.get()) r->SetActive(false);
+    focused = nullptr;
+}
+
+void DesktopControls::MoveFocusTo(eng::Button* b) {
+    if (b == focused.get()) return;
+    ClearFocus();
+    if (!b) return;
+    focused = b;
+    b->SetSelected(true);
+    eng::SceneObject* r = ring.get();
+    if (!r) {
+        // Four bars make the frame: a panel's border fades with its fill.
+        r = Owner()->GetScene()->CreateObject("FocusRing", b->Owner());
+        r->AddComponent<eng::RectTransform>();
+        const glm::vec2 mins[4] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}}, maxs[4] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            auto* bar = Owner()->GetScene()->CreateObject("Bar", r);
+            auto* brt = bar->AddComponent<eng::RectTransform>();
+            brt->anchorMin = mins[i];
+            brt->anchorMax = maxs[i];
+            brt->pivot = {0.5f, 0.5f};
+            brt->anchoredPosition = {0, 0};
+            brt->sizeDelta =
+                i < 2 ? glm::vec2(focusRingWidth, focusRingWidth) : glm::vec2(focusRingWidth, -focusRingWidth);
+            auto* img = bar->AddComponent<eng::Image>();
+            img->color = focusRingColor;
+            img->raycastTarget = false;
+        }
+        ring = r;
+    }
+    r->SetParent(b->Owner(), false);
+    r->SetActive(true);
+    auto* rt = r->GetComponent<eng::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = glm::vec2(2 * focusRingMargin);
+    eng::Log::Info("DesktopControls: focus on {}", b->Owner()->Name());
+}
+
+void DesktopControls::MoveFocus(int step) {
+    auto* ui = eng::UISystem::Current();
+    if (!ui) return;
+    const auto reachable = ui->ReachableButtons();
+    if (reachable.empty()) {
+        ClearFocus();
+        return;
+    }
+    const auto it = std::find(reachable.begin(), reachable.end(), focused.get());
+    const int n = static_cast<int>(reachable.size());
+    int i = it == reachable.end() ? (step > 0 ? 0 : n - 1)
+                                  : ((static_cast<int>(it - reachable.begin()) + step) % n + n) % n;
+    MoveFocusTo(reachable[static_cast<size_t>(i)]);
+}
+
+void DesktopControls::Update() {
+    // A button that was hidden or covered loses the highlight.
+    if (auto* b = focused.get()) {
+        auto* ui = eng::UISystem::Current();
+        const auto reachable = ui ? ui->ReachableButtons() : std::vector<eng::Button*>{};
+        if (std::find(reachable.begin(), reachable.end(), b) == reachable.end()) ClearFocus();
+    } else if (focused) {
+        focused = nullptr;
+    }
+    if (eng::Application::FocusLosses() != focusLosses) {
+        focusLosses = eng::Application::FocusLosses();
+        if (InStage()) TogglePause();
+    }
+    if (Input::GetKeyDown(KeyCode::M)) ToggleSound();
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        Back();
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::P)) {
+        TogglePause();
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Tab)) MoveFocus(Input::ShiftHeld() ? -1 : 1);
+    if (Input::GetKeyDown(KeyCode::Return) && focused) {
+        eng::Button* b = focused.get();
+        ClearFocus();
+        b->Click();
+        return;
+    }
+    if (InStage() && !focused) {
+        Aim();
+        return;
+    }
+    if (steering) {
+        if (auto* ui = UIManager::m_Instance.get())
+            if (auto* play = ui->UiPlay())
+                if (auto* stick = play->GetLaunchJoystick()) stick->KeyHold({0, 0});
+        steering = false;
+    }
+    // Off the stage the arrows move the highlight.
+    if (Input::GetKeyDown(KeyCode::Down) || Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::S) ||
+        Input::GetKeyDown(KeyCode::D))
+        MoveFocus(1);
+    if (Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::W) ||
+        Input::GetKeyDown(KeyCode::A))
+        MoveFocus(-1);
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/InputScript.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Window.h"
+#include "engine/time/Time.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/data/UserDataManager.h"
+#include "game/top/GameBoot.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+// Runs the game headless over a new save with this script; the log is kept.
+struct KeyRun {
+    explicit KeyRun(const std::string& name, const std::string& script) : data(test::TempDir(name)) {
+        std::ofstream(data / "keys.script") << script;
+        options.script = data / "keys.script";
+    }
+    template <class Check>
+    void Run(Check check) {
+        SingletonRegistry::ResetAll();
+        {
+            eng::EngineConfig cfg;
+            cfg.contentDir = RH_CONTENT_DIR;
+            cfg.dataDir = data;
+            eng::Engine engine(cfg);
+            eng::LogCapture log;
+            BootGame(engine);
+            EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
+            check(log);
+        }
+        SingletonRegistry::ResetAll();
+    }
+    std::filesystem::path data;
+    eng::WindowOptions options;
+};
+}  // namespace
+
+TEST(KeyboardPlay, TheArrowAndSpaceClearStageOneWithNoPointer) {
+    KeyRun run("keys_clear",
+               "# aim right, launch, keep steering right\n"
+               "5.5 key Right 1.0\n"
+               "5.6 key Space 0.1\n"
+               "11 quit\n");
+    run.Run(
+        [](eng::LogCapture& log) { EXPECT_EQ(UserDataManager::instance()->GetStageRate(1, 1), 3) << log.Joined(); });
+}
+
+TEST(KeyboardPlay, PPausesTheStageEscapeResumesAndMSwitchesSoundForGood) {
+    KeyRun run("keys_pause",
+               "5.5 key P 0.1\n"
+               "6.5 key M 0.1\n"
+               "7 key Escape 0.1\n"
+               "8 key Escape 0.1\n"
+               "9 quit\n");
+    run.Run([](eng::LogCapture& log) {
+        EXPECT_EQ(log.Count("UIPausePanel: paused"), 2) << log.Joined();
+        EXPECT_EQ(log.Count("UIPausePanel: resumed"), 1) << log.Joined();
+        EXPECT_EQ(eng::Time::TimeScale(), 0.0f) << "the second Escape paused again";
+        EXPECT_EQ(UserDataManager::instance()->Sound(), 0);
+    });
+    eng::Time::SetTimeScale(1);
+    // The sound switch is read back by the next run.
+    run.options.script.clear();
+    run.options.seconds = 0.1;
+    run.Run([](eng::LogCapture&) { EXPECT_EQ(UserDataManager::instance()->Sound(), 0); });
+}
+
+TEST(KeyboardPlay, TabFocusesAButtonOnTheClearPanelAndReturnPressesIt) {
+    KeyRun run("keys_focus",
+               "5.5 key Right 1.0\n"
+               "5.6 key Space 0.1\n"
+               "10 key Escape 0.1\n"
+               "11 key Tab 0.1\n"
+               "12 key Return 0.1\n"
+               "15 quit\n");
+    run.Run([](eng::LogCapture& log) {
+        EXPECT_EQ(log.Count("DesktopControls: back"), 1) << "the rating popup closed: " << log.Joined();
+        EXPECT_EQ(log.Count("DesktopControls: focus on"), 1) << log.Joined();
+        EXPECT_EQ(log.Count("StageManager: stage"), 2) << "the focused button led on: " << log.Joined();
+    });
+}
+
+TEST(InputScript, KeyLinesNameAnSdlKeyAndHowLongItIsHeld) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{"1 key Right 0.5", true}, {"1 key space 0", true},   {"1 key F11 1", true},
+                 {"1 key Nope 1", false},   {"1 key Space", false},    {"1 key Left -1", false},
+                 {"1 key", false},          {"1 key Up 1 more", false}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(eng::InputScript::Parse(c.text, &error).has_value(), c.ok) << c.text << ": " << error;
+    }
+}
