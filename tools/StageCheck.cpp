@@ -34,9 +34,9 @@ glm::vec2 DirectionOf(float degrees) {
 }  // namespace
 
 StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                           std::uint32_t seed) {
+                           std::uint32_t seed, bool fresh) {
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    if (fresh) std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);

@@ -43,8 +43,9 @@ class Engine;
 /// drive frame by frame.
 class StageSession {
 public:
+    /// fresh: the data folder is emptied first (else the save in it goes on).
     StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                 std::uint32_t seed = kDefaultSeed);
+                 std::uint32_t seed = kDefaultSeed, bool fresh = true);
     ~StageSession();
     static constexpr std::uint32_t kDefaultSeed = 12345;
     StageSession(const StageSession&) = delete;
