@@ -6,8 +6,6 @@
 
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/stage/Stage.h"
-#include "game/stage/StageManager.h"
 #include "tools/StageCheck.h"
 
 int main(int argc, char** argv) {
@@ -27,23 +25,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* user = UserDataManager::instance();
-    auto* stages = StageManager::instance();
     const int count = TableManager::instance()->GetModeStageCount(1);
     for (int done = 0; clears == 0 || done < clears; ++done) {
         const int stageNo = user->GetModeLastClearStageNo(1) % count + 1;
-        stages->CurrentModeNo = 1;
-        stages->SetStageNo(stageNo);
-        if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return 1;
-        Stage* stage = s.GetStage();
-        s.Wait(1.0f);
-        for (const auto& launch : ParsePlan(StoredPlanOf(1, stageNo))) {
-            if (stage->IsResult() || !s.Launch(launch.angle)) break;
-            s.Fly(launch);
-            s.Until([&] { return stage->IsResult(); }, 0.5f);
-        }
-        s.Until([&] { return stage->IsResult(); }, 12);
-        s.Wait(3.0f);
-        std::printf("stage %d %s\n", stageNo, stage->ClearRating() >= 0 ? "cleared" : "not cleared");
+        const bool cleared = PlayStoredPlan(s, 1, stageNo);
+        std::printf("stage %d %s\n", stageNo, cleared ? "cleared" : "not cleared");
         std::fflush(stdout);
     }
     return 0;
