@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     eng::WindowOptions window;
     std::string size;
     app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
-    app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+    app.add_option(
+        "--size", size,
+        "Window size WxH in pixels (default: the last size, or 85 % of the screen's height; headless 540x960)");
     app.add_option("--screenshot", window.screenshot,
                    "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
     }
+    window.sizeGiven = !size.empty();
     if (!screen.empty()) {
         if (std::string error; !StartScreens::Check(screen, &error)) {
             eng::Log::Error("{}", error);

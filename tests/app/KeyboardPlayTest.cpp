@@ -97,3 +97,36 @@ TEST(InputScript, KeyLinesNameAnSdlKeyAndHowLongItIsHeld) {
         EXPECT_EQ(eng::InputScript::Parse(c.text, &error).has_value(), c.ok) << c.text << ": " << error;
     }
 }
+
+TEST(WindowPlace, OpensFittedToTheScreenOrWhereItWasLeft) {
+    eng::WindowOptions asked;
+    // 1366x768 with a 32-pixel panel: 85 % of 736 high, portrait.
+    auto p = eng::ChooseWindowPlace(asked, nullptr, 0, 32, 1366, 736);
+    EXPECT_EQ(p.height, 626);
+    EXPECT_EQ(p.width, 352);
+    EXPECT_FALSE(p.placed);
+
+    eng::WindowPlace left{100, 50, 500, 700, false, true};
+    p = eng::ChooseWindowPlace(asked, &left, 0, 32, 1366, 736);
+    EXPECT_TRUE(p.placed);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.width, 500);
+
+    // Left on a screen that is gone, or too big for this one: fitted again.
+    for (eng::WindowPlace gone :
+         {eng::WindowPlace{3000, 50, 500, 700, false, true}, eng::WindowPlace{0, 0, 1080, 1920, false, true}}) {
+        p = eng::ChooseWindowPlace(asked, &gone, 0, 32, 1366, 736);
+        EXPECT_FALSE(p.placed);
+        EXPECT_EQ(p.height, 626);
+    }
+
+    // Fullscreen is remembered; a size on the command line wins over the memory.
+    eng::WindowPlace full{100, 50, 500, 700, true, true};
+    EXPECT_TRUE(eng::ChooseWindowPlace(asked, &full, 0, 32, 1366, 736).fullscreen);
+    asked.sizeGiven = true;
+    asked.width = 900;
+    asked.height = 700;
+    p = eng::ChooseWindowPlace(asked, &left, 0, 32, 1366, 736);
+    EXPECT_EQ(p.width, 900);
+    EXPECT_FALSE(p.placed);
+}
