@@ -1,6 +1,8 @@
 // A game frame of stage 1 with the fist in flight, with and without drawing
-// on the software backend, and the time from NextStage to the stage placed.
+// on the software backend, its drawing alone at two window sizes, and the
+// time from NextStage to the stage placed.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <memory>
@@ -77,6 +79,22 @@ void BM_Stage1FrameWithSoftwareRendering(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Stage1FrameWithSoftwareRendering)->Unit(benchmark::kMicrosecond);
+
+// Drawing alone, one thread: the stage-1 frame with the fist in flight at
+// the window's default size and at twice that, on the CPU rasteriser.
+void BM_Stage1Draw(benchmark::State& state) {
+    Game g;
+    g.PlaceStage(1);
+    for (int i = 0; i < 20; ++i) {
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+    }
+    auto* render = g.engine->FindSystem<eng::RenderSystem>();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(render->RenderOffscreen(w, h));
+    state.SetLabel(fmt::format("{}x{}", w, h));
+}
+BENCHMARK(BM_Stage1Draw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_NextStageUntilPlaced(benchmark::State& state) {
     // The CPU cost of the whole swap; "game_s" is the game time it spans (the

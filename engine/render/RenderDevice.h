@@ -19,19 +19,33 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-/// The drawing backend: triangles, plain or textured, blended into a
-/// picture by the CPU rasteriser. Offscreen it needs no display; on a window
-/// the picture is shown through an SDL renderer, so both agree to the pixel.
+/// The drawing backend: triangles, plain or textured, blended over what is
+/// there. Offscreen (screenshots, headless) the CPU rasteriser draws them
+/// into a picture; a window draws them through an accelerated SDL renderer
+/// where the machine has one, else with the same rasteriser.
 class RenderDevice {
 public:
     ~RenderDevice();
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
     /// sdlWindow is an SDL_Window*; kept opaque so SDL stays out of headers.
     static std::unique_ptr<RenderDevice> CreateForWindow(void* sdlWindow, bool vsync);
+    /// Offscreen, but drawn the way an accelerated window draws (SDL geometry,
+    /// uploaded textures), through SDL's software renderer: shows what a
+    /// graphics card would draw on a machine without one.
+    static std::unique_ptr<RenderDevice> CreateGeometryOffscreen(int width, int height);
 
     int Width() const;
     int Height() const;
     bool Offscreen() const;
+    /// Drawn through an SDL renderer, not the CPU rasteriser: its pixels may
+    /// differ from a screenshot's by a little.
+    bool DrawsGeometry() const;
+    /// On a window: where the picture lies in the window's output pixels. A
+    /// window wider or narrower than a portrait phone shows it whole between
+    /// bars instead of stretching or cropping it.
+    PixelRect Viewport() const;
+    /// Narrowest and widest picture allowed on a window (width over height).
+    static constexpr float kMinAspect = 9.0f / 18.0f, kMaxAspect = 9.0f / 16.0f;
     /// Offscreen only: a new surface of that size.
     void Resize(int width, int height);
 

@@ -131,7 +131,11 @@ Bitmap RenderSystem::RenderOffscreen(int width, int height) {
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
     Bitmap img;
-    if (target_) {
+    if (target_ && target_->DrawsGeometry()) {
+        // Screenshots come from the CPU rasteriser wherever the window draws,
+        // so they match a headless run's to the pixel.
+        img = RenderOffscreen(target_->Width(), target_->Height());
+    } else if (target_) {
         // The window's last frame may be gone after present; draw it again.
         DrawScene(*target_);
         img = target_->ReadPixels();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -35,6 +36,9 @@ inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
     const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     const Color32 &p00 = t.At(x0, y0), &p10 = t.At(x1, y0), &p01 = t.At(x0, y1), &p11 = t.At(x1, y1);
+    // Inside a flat area of the picture the weighted mean below rounds back
+    // to the texel itself (its error is far under half a step): skip it.
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00.a == 0 ? Color32{0, 0, 0, 0} : p00;
     // Weight colours by alpha so transparent texels do not bleed dark edges.
     const float w00 = (1 - tx) * (1 - ty) * p00.a, w10 = tx * (1 - ty) * p10.a, w01 = (1 - tx) * ty * p01.a,
                 w11 = tx * ty * p11.a;
@@ -46,6 +50,26 @@ inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
     };
     return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
             static_cast<uint8_t>(a + 0.5f)};
+}
+
+// Rows of one colour written as words, which the compiler turns into wide stores.
+inline void FillRow(Color32* from, Color32* to, Color32 c) {
+    uint32_t word;
+    std::memcpy(&word, &c, sizeof word);
+    std::fill(reinterpret_cast<uint32_t*>(from), reinterpret_cast<uint32_t*>(to), word);
+}
+
+// std::ceil and std::floor are library calls on the baseline instruction
+// set; below 2^23 a float's whole part fits an int, so a cast gives the same.
+inline float Ceil(float t) {
+    if (!(std::abs(t) < 8388608.0f)) return std::ceil(t);
+    const float i = static_cast<float>(static_cast<int>(t));
+    return i < t ? i + 1 : i;
+}
+inline float Floor(float t) {
+    if (!(std::abs(t) < 8388608.0f)) return std::floor(t);
+    const float i = static_cast<float>(static_cast<int>(t));
+    return i > t ? i - 1 : i;
 }
 
 // Edge functions, each positive inside; ties go by a top-left rule so
@@ -70,10 +94,10 @@ inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
         const float k = e.B * py + e.C;
         if (e.A > 0) {
             const float t = -k * e.invA - 0.5f;
-            xs = std::max(xs, e.owns ? static_cast<int>(std::ceil(t)) : static_cast<int>(std::floor(t)) + 1);
+            xs = std::max(xs, e.owns ? static_cast<int>(Ceil(t)) : static_cast<int>(Floor(t)) + 1);
         } else if (e.A < 0) {
             const float t = -k * e.invA - 0.5f;
-            xe = std::min(xe, e.owns ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t)) - 1);
+            xe = std::min(xe, e.owns ? static_cast<int>(Floor(t)) : static_cast<int>(Ceil(t)) - 1);
         } else if (k < 0 || (k == 0 && !e.owns)) {
             return false;
         }
@@ -98,6 +122,7 @@ inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3]
             const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
             const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
             const Color32 t = Sample(*tex, u, v, smooth);
+            if (t.a == 0) continue;  // blends to nothing
             r = r * t.r / 255.0f;
             g = g * t.g / 255.0f;
             bl = bl * t.b / 255.0f;
@@ -124,7 +149,7 @@ void SoftRaster::Clear(Color32 c, const PixelRect* area) {
         x1 = std::min(x1, area->x + area->w);
         y1 = std::min(y1, area->y + area->h);
     }
-    for (int y = y0; y < y1; ++y) std::fill(&target_.At(x0, y), &target_.At(x0, y) + std::max(0, x1 - x0), c);
+    for (int y = y0; y < y1; ++y) FillRow(&target_.At(x0, y), &target_.At(x0, y) + std::max(0, x1 - x0), c);
 }
 
 void SoftRaster::Blit(const Bitmap& src, int ox, int oy, Color32 tint) {
@@ -198,7 +223,7 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         if (!flat) {
             ShadeSpan(row, xs, xe, py, edges, inv, a, b, c, tex, smooth);
         } else if (a.color.a == 255) {
-            std::fill(row + xs, row + xe + 1, a.color);
+            FillRow(row + xs, row + xe + 1, a.color);
         } else {
             for (int x = xs; x <= xe; ++x) Blend(row[x], a.color.r, a.color.g, a.color.b, a.color.a);
         }

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "engine/content/Template.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -110,6 +112,33 @@ TEST(RenderScene, RendersTheSamePictureTwice) {
     auto* rs = e->FindSystem<eng::RenderSystem>();
     const eng::Bitmap a = rs->RenderOffscreen(270, 480), b = rs->RenderOffscreen(270, 480);
     EXPECT_EQ(eng::Bitmap::Difference(a, b, 0), 0.0);
+}
+
+// A window with a graphics card draws through SDL's geometry, not our
+// rasteriser; SDL's software renderer stands in for the card here. Both
+// must show the same scene, up to edge pixels and filtering.
+TEST(RenderScene, SdlGeometryDrawsWhatTheRasteriserDraws) {
+    test::TestEngine e("render_geometry", MakeContent("render_geometry"));
+    eng::Instantiate(*eng::Template::FromText(kScene, "geometry"));
+    e->Advance(0.5f);
+    auto* rs = e->FindSystem<eng::RenderSystem>();
+    const eng::Bitmap cpu = rs->RenderOffscreen(540, 960);
+    auto device = eng::RenderDevice::CreateGeometryOffscreen(540, 960);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->DrawsGeometry());
+    eng::Screen::SetSize(540, 960);
+    // Twice: the second frame draws from uploaded textures.
+    rs->DrawScene(*device);
+    rs->DrawScene(*device);
+    const eng::Bitmap gpu = device->ReadPixels();
+    gpu.SavePng(fs::path(RH_TEST_TMP) / "render_geometry.png");
+    ASSERT_EQ(gpu.Width(), 540);
+    ASSERT_EQ(gpu.Height(), 960);
+    EXPECT_LT(eng::Bitmap::Difference(cpu, gpu), 0.03) << "see " << (fs::path(RH_TEST_TMP) / "render_geometry.png");
+    // Not alike by accident: a scene without its shapes is far off.
+    e->GetScene().Find("Root/Ground")->SetActive(false);
+    rs->DrawScene(*device);
+    EXPECT_GT(eng::Bitmap::Difference(cpu, device->ReadPixels()), 0.1);
 }
 
 namespace {
