@@ -111,6 +111,9 @@ std::vector<LaunchPlan> ParsePlan(const std::string& text);
 std::string FormatPlan(const std::vector<LaunchPlan>& plan);
 /// The stored plan of a stage, or nullptr.
 const char* StoredPlanOf(int mode, int stage);
+/// Plays the stage in an open session with its stored plan, the clear's gold
+/// landed after; whether it cleared.
+bool PlayStoredPlan(StageSession& s, int mode, int stageNo);
 
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);
 
