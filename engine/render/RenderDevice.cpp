@@ -261,6 +261,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(void* sdlWindow, boo
         Log::Info("The window draws through the accelerated renderer ({})", info.name ? info.name : "?");
         return d;
     }
+    // Our picture goes straight to the window's own surface: left to itself SDL
+    // would put a GL renderer behind that surface, loading a software GL
+    // (some 60 MB resident) to copy one picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(i.window)) {
         Log::Error("No surface for the window: {}", SDL_GetError());
         return nullptr;
