@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/input/InputScript.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
                    "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
-    app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
+    app.add_option("--seed", seed,
+                   "Seed of the game's chance (a scripted run uses its seed line, else 1; a recorded one a new seed)");
+    app.add_option("--record", window.record,
+                   "Write the play (taps, drags, keys, the seed) as a script that --script replays");
     // Start-up shortcuts for content authors and tests.
     std::string screen, stage;
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
@@ -121,7 +125,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
-    if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
+    if (seed == 0 && !window.script.empty())
+        if (auto script = eng::InputScript::Load(window.script, nullptr)) seed = script->Seed();
+    if (seed == 0 && !window.script.empty()) seed = 1;
+    // A recording replays only with the chance it was played with.
+    if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
+    if (seed != 0) GameRandom::Seed(seed);
+    window.seed = seed;
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());

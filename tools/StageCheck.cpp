@@ -237,6 +237,24 @@ const char* StoredPlanOf(int mode, int stage) {
     return nullptr;
 }
 
+bool PlayStoredPlan(StageSession& s, int mode, int stageNo) {
+    auto* stages = StageManager::instance();
+    stages->CurrentModeNo = mode;
+    stages->SetStageNo(stageNo);
+    if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return false;
+    Stage* stage = s.GetStage();
+    s.Wait(1.0f);
+    const char* plan = StoredPlanOf(mode, stageNo);
+    for (const auto& launch : ParsePlan(plan ? plan : "")) {
+        if (stage->IsResult() || !s.Launch(launch.angle)) break;
+        s.Fly(launch);
+        s.Until([&] { return stage->IsResult(); }, 0.5f);
+    }
+    s.Until([&] { return stage->IsResult(); }, 12);
+    s.Wait(3.0f);  // the clear's gold flies to the counter
+    return stage->IsResult() && stage->ClearRating() >= 0;
+}
+
 namespace {
 bool Better(const StageRun& a, const StageRun& b) {
     if (a.cleared != b.cleared) return a.cleared;

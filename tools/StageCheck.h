@@ -109,13 +109,16 @@ std::vector<LaunchPlan> ParsePlan(const std::string& text);
 std::string FormatPlan(const std::vector<LaunchPlan>& plan);
 /// The stored plan of a stage, or nullptr.
 const char* StoredPlanOf(int mode, int stage);
+/// Plays the stage in an open session with its stored plan, the clear's gold
+/// landed after; whether it cleared.
+bool PlayStoredPlan(StageSession& s, int mode, int stageNo);
 
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);
 
 /// How hard a stage is, in figures a content author can act on.
 struct StageDifficulty {
-    int fanAims = 0;     ///< straight single launches tried, every 10 degrees
-    int fanClears = 0;   ///< of those, how many clear the stage on their own
+    int fanAims = 0;         ///< straight single launches tried, every 10 degrees
+    int fanClears = 0;       ///< of those, how many clear the stage on their own
     int fewestLaunches = 0;  ///< launches the full search needed to clear it; 0 when it found none
 };
 StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage);

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     void ReleaseKeys();
     bool PointerHeld() const { return held_; }
 
+    /// What came in, as it came (a recorder listens).
+    struct Raw {
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+        glm::vec2 position{0, 0};
+        KeyCode key = KeyCode::Escape;
+    };
+    void SetListener(std::function<void(const Raw&)> listener) { listener_ = std::move(listener); }
+
     void BeginFrame() override;
 
     std::vector<Touch>& Touches() { return touches_; }
@@ -50,6 +59,10 @@ private:
         bool shift = false;
     };
     void Push(Event e) { queue_.push_back(e); }
+    void Tell(const Raw& r) {
+        if (listener_) listener_(r);
+    }
+    std::function<void(const Raw&)> listener_;
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_, held_keys_;

@@ -18,6 +18,8 @@ struct WindowOptions {
     std::filesystem::path screenshot;  ///< write the frame at screenshotAt (or the last one)
     double screenshotAt = -1;          ///< game seconds; below 0: the last frame
     std::filesystem::path script;      ///< scripted input
+    std::filesystem::path record;      ///< write the play as a script here
+    unsigned seed = 0;                 ///< the seed the run was given, for the recording
     std::string title = "Rubberhook";
     std::string icon = "Image/UI/AppIcon";  ///< a picture of the content, by path
 };

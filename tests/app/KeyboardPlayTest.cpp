@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "engine/time/Time.h"
+#include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/UserDataManager.h"
 #include "game/top/GameBoot.h"
@@ -129,4 +130,60 @@ TEST(WindowPlace, OpensFittedToTheScreenOrWhereItWasLeft) {
     p = eng::ChooseWindowPlace(asked, &left, 0, 32, 1366, 736);
     EXPECT_EQ(p.width, 900);
     EXPECT_FALSE(p.placed);
+}
+
+namespace {
+// FNV-1a over a file's bytes.
+std::uint64_t HashFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+// One headless run from a new save with this seed; the last frame is written to shot.
+void PlayHeadless(const std::filesystem::path& data, eng::WindowOptions options, unsigned seed) {
+    std::filesystem::remove_all(data);
+    options.seed = seed;
+    SingletonRegistry::ResetAll();
+    GameRandom::Seed(seed);
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        cfg.realClock = eng::OffscreenClock();
+        eng::Engine engine(cfg);
+        BootGame(engine);
+        EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
+    }
+    SingletonRegistry::ResetAll();
+}
+}  // namespace
+
+TEST(Recording, APlayRecordedAndReplayedEndsOnTheSamePicture) {
+    const auto dir = test::TempDir("record");
+    std::ofstream(dir / "play.script") << "5.5 key Right 0.6\n"
+                                          "5.6 key Space 0.1\n"
+                                          "9 key Escape 0.1\n"
+                                          "10 drag 0.3 0.5 0.32 0.5 0.3\n"
+                                          "11 tap 0.5 0.86\n"
+                                          "13 quit\n";
+    eng::WindowOptions played;
+    played.script = dir / "play.script";
+    played.record = dir / "recorded.script";
+    played.screenshot = dir / "played.png";
+    PlayHeadless(dir / "data1", played, 7);
+
+    std::string error;
+    auto recorded = eng::InputScript::Load(dir / "recorded.script", &error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->Seed(), 7u);
+    EXPECT_EQ(recorded->Commands().size(), 7u) << "seed, two keys, Escape, drag, tap, quit";
+
+    eng::WindowOptions replayed;
+    replayed.script = dir / "recorded.script";
+    replayed.screenshot = dir / "replayed.png";
+    PlayHeadless(dir / "data2", replayed, recorded->Seed());
+    ASSERT_TRUE(std::filesystem::exists(dir / "replayed.png"));
+    EXPECT_EQ(HashFile(dir / "played.png"), HashFile(dir / "replayed.png"));
 }
