@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
-        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.");
+        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.");
     bool headless = false;
     double seconds = 0;
     std::string dataDir, contentDir;

@@ -173,6 +173,10 @@ bool Input::GetKey(KeyCode key) {
     return g_current && g_current->KeyHeld(key);
 }
 
+glm::vec2 Input::Stick() {
+    return g_current ? g_current->Stick() : glm::vec2(0);
+}
+
 bool Input::ShiftHeld() {
     return g_current && g_current->ShiftHeld();
 }

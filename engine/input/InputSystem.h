@@ -31,6 +31,9 @@ public:
     /// Lets every held key go (the window lost focus: its key-up never comes).
     void ReleaseKeys();
     bool PointerHeld() const { return held_; }
+    /// A pad's left stick, x right and y up, each -1 to 1; it holds until changed.
+    void SetStick(glm::vec2 v) { stick_ = v; }
+    glm::vec2 Stick() const { return stick_; }
 
     /// What came in, as it came (a recorder listens).
     struct Raw {
@@ -66,7 +69,7 @@ private:
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_, held_keys_;
-    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0};
+    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0}, stick_{0, 0};
     bool held_ = false, pinching_ = false, shift_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "engine/content/Resources.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Gamepad.h"
 #include "engine/runtime/ScriptedRun.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
@@ -134,10 +136,11 @@ void ToggleFullscreen(SDL_Window* window) {
 }
 
 // Window events become touches and keys; false once the window is closed.
-bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input) {
+bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input, Gamepad* pad) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pad && pad->Handle(&e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -202,6 +205,7 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
 // script says quit or the time limit passes; returns the exit code.
 int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Window* window, RenderDevice& device) {
     auto* input = engine.FindSystem<InputSystem>();
+    std::unique_ptr<Gamepad> pad = input ? std::make_unique<Gamepad>(*input) : nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 opened = last;
     long long frames = 0;
@@ -209,7 +213,7 @@ int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Wind
     bool running = true;
     while (running && !engine.QuitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (!PumpEvents(window, device, input)) running = false;
+        if (!PumpEvents(window, device, input, pad.get())) running = false;
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not become one huge step.
         const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, 0.1f);
