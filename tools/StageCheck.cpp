@@ -128,7 +128,8 @@ bool StageSession::Launch(float degrees) {
 }
 
 void StageSession::Fly(const LaunchPlan& launch) {
-    Player* player = GameManager::instance()->GetPlayer();
+    // The flight may end with the player gone (a tap that leaves the stage, say).
+    eng::Ref<Player> player = GameManager::instance()->GetPlayer();
     float t = 0;
     bool steered = false;
     while (player && player->MissileMove() && t < 8) {

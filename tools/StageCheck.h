@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+
 namespace eng {
 class Joystick;
 }
@@ -81,7 +83,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     float nextShot_ = 0;
     double clock_ = 0;
-    eng::Joystick* stick_ = nullptr;
+    eng::Ref<eng::Joystick> stick_;  ///< gone with the play screen when a tap leaves it
 };
 
 /// Plays stages headless from a fresh start, the same way every time.
