@@ -106,8 +106,10 @@ inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
 }
 
 // One row's pixels, colours (and texture) interpolated by barycentric weights.
-inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
-                      const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth) {
+// Built once per kind of span, so the per-pixel loop carries no branch on it.
+template <bool kTextured, bool kSmooth>
+void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
+               const Vertex2D& b, const Vertex2D& c, const Bitmap* tex) {
     for (int x = xs; x <= xe; ++x) {
         const float px = static_cast<float>(x) + 0.5f;
         const float w0 = e[0].A * px + e[0].B * py + e[0].C;
@@ -118,10 +120,10 @@ inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3]
         float g = a.color.g * l0 + b.color.g * l1 + c.color.g * l2;
         float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
         float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
-        if (tex) {
+        if constexpr (kTextured) {
             const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
             const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
-            const Color32 t = Sample(*tex, u, v, smooth);
+            const Color32 t = Sample(*tex, u, v, kSmooth);
             if (t.a == 0) continue;  // blends to nothing
             r = r * t.r / 255.0f;
             g = g * t.g / 255.0f;
@@ -221,7 +223,12 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         if (!RowSpan(edges, py, xs, xe)) continue;
         Color32* row = &target_.At(0, y);
         if (!flat) {
-            ShadeSpan(row, xs, xe, py, edges, inv, a, b, c, tex, smooth);
+            if (!tex)
+                ShadeSpan<false, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
+            else if (smooth)
+                ShadeSpan<true, true>(row, xs, xe, py, edges, inv, a, b, c, tex);
+            else
+                ShadeSpan<true, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
         } else if (a.color.a == 255) {
             FillRow(row + xs, row + xe + 1, a.color);
         } else {
