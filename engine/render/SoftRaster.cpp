@@ -23,7 +23,7 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     d.a = static_cast<uint8_t>(a + div(d.a * ia));
 }
 
-inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
+[[gnu::always_inline]] inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
     const int w = t.Width(), h = t.Height();
     if (!smooth) {
         const int x = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
@@ -52,11 +52,19 @@ inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
             static_cast<uint8_t>(a + 0.5f)};
 }
 
-// Rows of one colour written as words, which the compiler turns into wide stores.
+// Rows of one colour written 16 bytes at a time: the compiler leaves a plain
+// loop of 4-byte stores as it is.
 inline void FillRow(Color32* from, Color32* to, Color32 c) {
     uint32_t word;
     std::memcpy(&word, &c, sizeof word);
-    std::fill(reinterpret_cast<uint32_t*>(from), reinterpret_cast<uint32_t*>(to), word);
+    const uint64_t two = (static_cast<uint64_t>(word) << 32) | word;
+    auto* p = reinterpret_cast<unsigned char*>(from);
+    auto* end = reinterpret_cast<unsigned char*>(to);
+    for (; end - p >= 16; p += 16) {
+        std::memcpy(p, &two, 8);
+        std::memcpy(p + 8, &two, 8);
+    }
+    for (; p < end; p += 4) std::memcpy(p, &word, 4);
 }
 
 // std::ceil and std::floor are library calls on the baseline instruction
