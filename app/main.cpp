@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/input/InputScript.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
-        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.");
+        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.");
     bool headless = false;
     double seconds = 0;
     std::string dataDir, contentDir;
@@ -65,7 +67,9 @@ int main(int argc, char** argv) {
     eng::WindowOptions window;
     std::string size;
     app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
-    app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+    app.add_option(
+        "--size", size,
+        "Window size WxH in pixels (default: the last size, or 85 % of the screen's height; headless 540x960)");
     app.add_option("--screenshot", window.screenshot,
                    "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
@@ -74,7 +78,10 @@ int main(int argc, char** argv) {
                    "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
-    app.add_option("--seed", seed, "Seed of the game's chance (a scripted run uses 1 unless given)");
+    app.add_option("--seed", seed,
+                   "Seed of the game's chance (a scripted run uses its seed line, else 1; a recorded one a new seed)");
+    app.add_option("--record", window.record,
+                   "Write the play (taps, drags, keys, the seed) as a script that --script replays");
     // Start-up shortcuts for content authors and tests.
     std::string screen, stage;
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
     }
+    window.sizeGiven = !size.empty();
     if (!screen.empty()) {
         if (std::string error; !StartScreens::Check(screen, &error)) {
             eng::Log::Error("{}", error);
@@ -118,7 +126,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
-    if (seed != 0 || !window.script.empty()) GameRandom::Seed(seed != 0 ? seed : 1);
+    if (seed == 0 && !window.script.empty())
+        if (auto script = eng::InputScript::Load(window.script, nullptr)) seed = script->Seed();
+    if (seed == 0 && !window.script.empty()) seed = 1;
+    // A recording replays only with the chance it was played with.
+    if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
+    if (seed != 0) GameRandom::Seed(seed);
+    window.seed = seed;
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());

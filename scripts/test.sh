@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test;
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass).
+# runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass). A
+# short kill test follows the first pass and a short soak the second.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -16,9 +17,13 @@ run_suite() {
 
 "$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON
 run_suite build/test
+# A short kill test: the game killed at random moments keeps every clear it reported.
+"$root/scripts/killtest.sh" 20 build/test
 
 if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
   "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/sanitize
+  # A short sanitizer soak: random plays over random stages, random taps on every screen.
+  "$root/scripts/soak.sh" "${RH_SOAK_RUNS:-16}"
 fi
 echo "All tests passed."

@@ -34,9 +34,9 @@ glm::vec2 DirectionOf(float degrees) {
 }  // namespace
 
 StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                           std::uint32_t seed) {
+                           std::uint32_t seed, bool fresh) {
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    if (fresh) std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);
@@ -128,7 +128,8 @@ bool StageSession::Launch(float degrees) {
 }
 
 void StageSession::Fly(const LaunchPlan& launch) {
-    Player* player = GameManager::instance()->GetPlayer();
+    // The flight may end with the player gone (a tap that leaves the stage, say).
+    eng::Ref<Player> player = GameManager::instance()->GetPlayer();
     float t = 0;
     bool steered = false;
     while (player && player->MissileMove() && t < 8) {
@@ -235,6 +236,24 @@ const char* StoredPlanOf(int mode, int stage) {
     for (const auto& p : kStagePlans)
         if (p.mode == mode && p.stage == stage) return p.plan;
     return nullptr;
+}
+
+bool PlayStoredPlan(StageSession& s, int mode, int stageNo) {
+    auto* stages = StageManager::instance();
+    stages->CurrentModeNo = mode;
+    stages->SetStageNo(stageNo);
+    if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return false;
+    Stage* stage = s.GetStage();
+    s.Wait(1.0f);
+    const char* plan = StoredPlanOf(mode, stageNo);
+    for (const auto& launch : ParsePlan(plan ? plan : "")) {
+        if (stage->IsResult() || !s.Launch(launch.angle)) break;
+        s.Fly(launch);
+        s.Until([&] { return stage->IsResult(); }, 0.5f);
+    }
+    s.Until([&] { return stage->IsResult(); }, 12);
+    s.Wait(3.0f);  // the clear's gold flies to the counter
+    return stage->IsResult() && stage->ClearRating() >= 0;
 }
 
 namespace {

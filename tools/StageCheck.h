@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+
 namespace eng {
 class Joystick;
 }
@@ -43,8 +45,9 @@ class Engine;
 /// drive frame by frame.
 class StageSession {
 public:
+    /// fresh: the data folder is emptied first (else the save in it goes on).
     StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                 std::uint32_t seed = kDefaultSeed);
+                 std::uint32_t seed = kDefaultSeed, bool fresh = true);
     ~StageSession();
     static constexpr std::uint32_t kDefaultSeed = 12345;
     StageSession(const StageSession&) = delete;
@@ -80,7 +83,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     float nextShot_ = 0;
     double clock_ = 0;
-    eng::Joystick* stick_ = nullptr;
+    eng::Ref<eng::Joystick> stick_;  ///< gone with the play screen when a tap leaves it
 };
 
 /// Plays stages headless from a fresh start, the same way every time.
@@ -108,13 +111,16 @@ std::vector<LaunchPlan> ParsePlan(const std::string& text);
 std::string FormatPlan(const std::vector<LaunchPlan>& plan);
 /// The stored plan of a stage, or nullptr.
 const char* StoredPlanOf(int mode, int stage);
+/// Plays the stage in an open session with its stored plan, the clear's gold
+/// landed after; whether it cleared.
+bool PlayStoredPlan(StageSession& s, int mode, int stageNo);
 
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);
 
 /// How hard a stage is, in figures a content author can act on.
 struct StageDifficulty {
-    int fanAims = 0;     ///< straight single launches tried, every 10 degrees
-    int fanClears = 0;   ///< of those, how many clear the stage on their own
+    int fanAims = 0;         ///< straight single launches tried, every 10 degrees
+    int fanClears = 0;       ///< of those, how many clear the stage on their own
     int fewestLaunches = 0;  ///< launches the full search needed to clear it; 0 when it found none
 };
 StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage);

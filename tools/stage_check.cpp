@@ -31,6 +31,101 @@ std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
     }
     return seeds;
 }
+
+/// The stages of the stage table, in mode and stage order; empty (with a line on stderr) when it does not load.
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& content) {
+    std::vector<std::pair<int, int>> stages;
+    eng::LogCapture quiet;
+    SingletonRegistry::ResetAll();
+    eng::EngineConfig cfg;
+    cfg.contentDir = content;
+    eng::Engine engine(cfg);
+    RegisterGameComponents();
+    auto* tables = TableManager::instance();
+    bool loaded = false;
+    tables->LoadGameTable([&] { loaded = true; });
+    if (!loaded) {
+        std::fprintf(stderr, "stage_check: the tables did not load: %s\n", tables->LoadError().c_str());
+        return stages;
+    }
+    for (const auto& [mode, rows] : tables->ModeInfos())
+        for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
+    engine.ApplicationQuit();
+    return stages;
+}
+
+bool Selected(const std::string& only, int mode, int stage) {
+    return only.empty() || only == std::to_string(mode) + "_" + std::to_string(stage);
+}
+
+/// Plays one plan on one stage under every seed; whether it cleared under all of them.
+int PlayOnePlan(StageSandbox& sandbox, const std::string& only, const char* text,
+                const std::vector<std::uint32_t>& seeds) {
+    const std::vector<LaunchPlan> plan = ParsePlan(text);
+    const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
+    bool all = true;
+    for (auto seed : seeds) {
+        sandbox.seed = seed;
+        const StageRun r = sandbox.Play(mode, stage, plan);
+        std::printf("seed %u cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", seed, r.cleared,
+                    r.failed, r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds, r.problem.c_str());
+        all = all && r.cleared;
+    }
+    return all ? 0 : 1;
+}
+
+/// The difficulty curve: per stage, the share of a fan of straight aims that clears it with one
+/// launch and the fewest launches the search needs.
+int PrintDifficulty(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
+                    const std::string& only) {
+    std::printf("%-8s %-10s %s\n", "stage", "fan", "fewest launches");
+    for (auto [mode, stage] : stages) {
+        if (!Selected(only, mode, stage)) continue;
+        const StageDifficulty d = MeasureDifficulty(sandbox, mode, stage);
+        std::printf("%d_%-6d %2d/%-7d %d\n", mode, stage, d.fanClears, d.fanAims, d.fewestLaunches);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+/// Replays a stage's stored plan under every seed, searching only where there is none or it fails;
+/// prints the stage's line and whether it passed.
+bool CheckStage(StageSandbox& sandbox, int mode, int stage, const std::vector<std::uint32_t>& seeds) {
+    // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
+    const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
+    // RH_STAGE_HASH=1 ends each line with the run's end-state hash, to show a change kept the physics as it was.
+    const bool showHash = std::getenv("RH_STAGE_HASH") != nullptr;
+    StageSearch s;
+    std::string how = "searched";
+    bool storedFailed = false;
+    if (const char* stored = StoredPlanOf(mode, stage); stored && !alwaysSearch) {
+        s.plan = ParsePlan(stored);
+        how = "stored";
+        for (auto seed : seeds) {
+            sandbox.seed = seed;
+            s.best = sandbox.Play(mode, stage, s.plan);
+            if (!s.best.cleared) {
+                how = "stored plan fails under seed " + std::to_string(seed);
+                storedFailed = true;
+                break;
+            }
+        }
+        sandbox.seed = seeds.front();
+    }
+    if (!s.best.cleared && s.best.problem.empty()) {
+        s = SearchClear(sandbox, mode, stage);
+        how = storedFailed ? how + "; searched" : "searched";
+    }
+    std::string plan = FormatPlan(s.plan) + " (" + how + ")";
+    if (!s.best.problem.empty()) plan = s.best.problem;
+    if (showHash) plan += " hash " + std::to_string(s.best.stateHash);
+    // A stored plan that fails under any seed fails the check even when a search finds another.
+    const bool ok = s.best.cleared && !storedFailed;
+    std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, ok ? "yes" : "NO",
+                s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());
+    std::fflush(stdout);
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,99 +144,20 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    std::filesystem::path content = argc > 1 && argv[1][0] ? argv[1] : RH_CONTENT_DIR;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "rubberhook-stage-check";
-    std::vector<std::pair<int, int>> stages;
-    {
-        eng::LogCapture quiet;
-        SingletonRegistry::ResetAll();
-        eng::EngineConfig cfg;
-        cfg.contentDir = content;
-        eng::Engine engine(cfg);
-        RegisterGameComponents();
-        auto* tables = TableManager::instance();
-        bool loaded = false;
-        tables->LoadGameTable([&] { loaded = true; });
-        if (!loaded) {
-            std::fprintf(stderr, "stage_check: the tables did not load: %s\n", tables->LoadError().c_str());
-            return 2;
-        }
-        for (const auto& [mode, rows] : tables->ModeInfos())
-            for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
-        engine.ApplicationQuit();
-    }
+    const std::filesystem::path content = args.size() > 1 && args[1][0] ? args[1] : RH_CONTENT_DIR;
+    const std::vector<std::pair<int, int>> stages = TableStages(content);
     SingletonRegistry::ResetAll();
+    if (stages.empty()) return 2;
 
-    StageSandbox sandbox(content, data);
-    int failures = 0;
-    std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
+    StageSandbox sandbox(content, std::filesystem::temp_directory_path() / "rubberhook-stage-check");
     // A second argument such as "1_9" checks only that stage.
-    const std::string only = argc > 2 ? argv[2] : "";
+    const std::string only = args.size() > 2 ? args[2] : "";
+    std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
     // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
-    if (argc > 3 && !only.empty()) {
-        const std::vector<LaunchPlan> plan = ParsePlan(argv[3]);
-        const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
-        bool all = true;
-        for (auto seed : seeds) {
-            sandbox.seed = seed;
-            const StageRun r = sandbox.Play(mode, stage, plan);
-            std::printf("seed %u cleared %d failed %d rating %d dead %d/%d launches %d seconds %.1f %s\n", seed,
-                        r.cleared, r.failed, r.rating, r.enemiesDead, r.enemies, r.launches, r.seconds,
-                        r.problem.c_str());
-            all = all && r.cleared;
-        }
-        return all ? 0 : 1;
-    }
-    // RH_STAGE_DIFFICULTY=1 prints, per stage, the share of a fan of straight aims that clears it
-    // with one launch and the fewest launches the search needs: the difficulty curve.
-    if (std::getenv("RH_STAGE_DIFFICULTY")) {
-        std::printf("%-8s %-10s %s\n", "stage", "fan", "fewest launches");
-        for (auto [mode, stage] : stages) {
-            if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
-            const StageDifficulty d = MeasureDifficulty(sandbox, mode, stage);
-            std::printf("%d_%-6d %2d/%-7d %d\n", mode, stage, d.fanClears, d.fanAims, d.fewestLaunches);
-            std::fflush(stdout);
-        }
-        return 0;
-    }
-    // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
-    const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
-    // RH_STAGE_HASH=1 ends each line with the run's end-state hash, to show a change kept the physics as it was.
-    const bool showHash = std::getenv("RH_STAGE_HASH") != nullptr;
-    for (auto [mode, stage] : stages) {
-        if (!only.empty() && only != std::to_string(mode) + "_" + std::to_string(stage)) continue;
-        StageSearch s;
-        std::string how = "searched";
-        bool storedFailed = false;
-        if (const char* stored = StoredPlanOf(mode, stage); stored && !alwaysSearch) {
-            s.plan = ParsePlan(stored);
-            how = "stored";
-            for (auto seed : seeds) {
-                sandbox.seed = seed;
-                s.best = sandbox.Play(mode, stage, s.plan);
-                if (!s.best.cleared) {
-                    how = "stored plan fails under seed " + std::to_string(seed);
-                    storedFailed = true;
-                    break;
-                }
-            }
-            sandbox.seed = seeds.front();
-        }
-        if (!s.best.cleared && s.best.problem.empty()) {
-            s = SearchClear(sandbox, mode, stage);
-            how = storedFailed ? how + "; searched" : "searched";
-        }
-        std::string plan = FormatPlan(s.plan) + " (" + how + ")";
-        if (!s.best.problem.empty()) plan = s.best.problem;
-        if (showHash) plan += " hash " + std::to_string(s.best.stateHash);
-        // A stored plan that fails under any seed fails the check even when a search finds another.
-        const bool ok = s.best.cleared && !storedFailed;
-        std::printf("%d_%-6d %-8s %-8d %-9d %-9.1f %s\n", mode, stage, ok ? "yes" : "NO",
-                    s.best.cleared ? s.best.rating + 1 : 0, s.best.launches, s.best.seconds, plan.c_str());
-        std::fflush(stdout);
-        if (!ok) ++failures;
-    }
+    if (args.size() > 3 && !only.empty()) return PlayOnePlan(sandbox, only, args[3], seeds);
+    if (std::getenv("RH_STAGE_DIFFICULTY")) return PrintDifficulty(sandbox, stages, only);
+    int failures = 0;
+    for (auto [mode, stage] : stages)
+        if (Selected(only, mode, stage) && !CheckStage(sandbox, mode, stage, seeds)) ++failures;
     return failures == 0 ? 0 : 1;
 }

@@ -41,6 +41,8 @@ public:
     static bool GetKey(KeyCode key);
     /// Shift was held with the last key that went down (Shift+Tab goes back).
     static bool ShiftHeld();
+    /// A pad's left stick (x right, y up, -1 to 1); zero with no pad.
+    static glm::vec2 Stick();
     /// Escape, or the device's back button.
     static bool BackPressed() { return GetKeyDown(KeyCode::Escape); }
     static glm::vec2 mousePosition();

@@ -60,6 +60,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 return fail(name.empty() ? "key needs a key name" : "unknown key \"" + name + "\"");
             if (!ReadNumber(in, c.duration) || c.duration < 0) return fail("key needs seconds to hold, 0 or more");
             c.kind = Kind::Key;
+        } else if (verb == "seed") {
+            double n = 0;
+            if (!ReadNumber(in, n) || n < 1 || n > 4294967295.0 || n != std::floor(n))
+                return fail("seed needs a whole number from 1");
+            c.kind = Kind::Seed;
+            c.duration = 0;
+            c.file = std::to_string(static_cast<unsigned long long>(n));
         } else if (verb == "screenshot") {
             if (!(in >> c.file)) return fail("screenshot needs a file name");
             c.kind = Kind::Screenshot;
@@ -88,6 +95,12 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
     return Parse(ss.str(), error);
 }
 
+unsigned InputScript::Seed() const {
+    for (const auto& c : commands_)
+        if (c.kind == Kind::Seed) return static_cast<unsigned>(std::stoull(c.file));
+    return 0;
+}
+
 double InputScript::EndTime() const {
     double end = 0;
     for (const auto& c : commands_) end = std::max(end, c.time + c.duration);
@@ -106,6 +119,8 @@ void InputScript::Update(double now, InputSystem& input, int w, int h, std::vect
                 break;
             case Kind::Quit:
                 quit = true;
+                break;
+            case Kind::Seed:
                 break;
             default:
                 active_.push_back({c, false});

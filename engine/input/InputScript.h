@@ -18,12 +18,13 @@ class InputSystem;
 ///   <t> tap <x> <y>
 ///   <t> drag <x0> <y0> <x1> <y1> <duration>   (press, move in even steps, release)
 ///   <t> key <NAME> <seconds>                   (holds a key, by its SDL name: Right, Space, Escape)
+///   <t> seed <n>                               (the game's chance, set before start-up)
 ///   <t> screenshot <file>
 ///   <t> quit
 /// Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
-    enum class Kind { Tap, Drag, Key, Screenshot, Quit };
+    enum class Kind { Tap, Drag, Key, Seed, Screenshot, Quit };
     struct Command {
         double time = 0;
         Kind kind = Kind::Tap;
@@ -44,6 +45,8 @@ public:
                 std::vector<std::string>& screenshots, bool& quit);
     bool Finished() const { return next_ >= commands_.size() && active_.empty(); }
     double EndTime() const;
+    /// The seed a seed line gives; 0 when there is none.
+    unsigned Seed() const;
     const std::vector<Command>& Commands() const { return commands_; }
 
 private:

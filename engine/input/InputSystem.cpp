@@ -28,6 +28,7 @@ void InputSystem::PointerDown(glm::vec2 p, bool pinch) {
     pinching_ = pinch;
     pinchCentre_ = p;
     mouse_ = p;
+    Tell({Raw::Kind::Down, p});
     Push({Kind::Down, 0, p});
     if (pinch) Push({Kind::Down, 1, p});
 }
@@ -35,6 +36,7 @@ void InputSystem::PointerDown(glm::vec2 p, bool pinch) {
 void InputSystem::PointerMove(glm::vec2 p) {
     mouse_ = p;
     if (!held_) return;
+    Tell({Raw::Kind::Move, p});
     Push({Kind::Move, 0, p});
     if (pinching_) Push({Kind::Move, 1, 2.0f * pinchCentre_ - p});
 }
@@ -43,6 +45,7 @@ void InputSystem::PointerUp(glm::vec2 p) {
     mouse_ = p;
     if (!held_) return;
     held_ = false;
+    Tell({Raw::Kind::Up, p});
     Push({Kind::Move, 0, p});
     Push({Kind::Up, 0, p});
     if (pinching_) Push({Kind::Up, 1, 2.0f * pinchCentre_ - p});
@@ -66,10 +69,12 @@ void InputSystem::Wheel(float steps, glm::vec2 at) {
 }
 
 void InputSystem::KeyDown(KeyCode key, bool shift) {
+    Tell({Raw::Kind::KeyDown, {}, key});
     Push({Kind::Key, 0, {}, key, shift});
 }
 
 void InputSystem::KeyUp(KeyCode key) {
+    Tell({Raw::Kind::KeyUp, {}, key});
     Push({Kind::KeyRelease, 0, {}, key});
 }
 
@@ -166,6 +171,10 @@ bool Input::GetKeyDown(KeyCode key) {
 
 bool Input::GetKey(KeyCode key) {
     return g_current && g_current->KeyHeld(key);
+}
+
+glm::vec2 Input::Stick() {
+    return g_current ? g_current->Stick() : glm::vec2(0);
 }
 
 bool Input::ShiftHeld() {

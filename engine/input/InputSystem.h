@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -30,6 +31,17 @@ public:
     /// Lets every held key go (the window lost focus: its key-up never comes).
     void ReleaseKeys();
     bool PointerHeld() const { return held_; }
+    /// A pad's left stick, x right and y up, each -1 to 1; it holds until changed.
+    void SetStick(glm::vec2 v) { stick_ = v; }
+    glm::vec2 Stick() const { return stick_; }
+
+    /// What came in, as it came (a recorder listens).
+    struct Raw {
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+        glm::vec2 position{0, 0};
+        KeyCode key = KeyCode::Escape;
+    };
+    void SetListener(std::function<void(const Raw&)> listener) { listener_ = std::move(listener); }
 
     void BeginFrame() override;
 
@@ -50,10 +62,14 @@ private:
         bool shift = false;
     };
     void Push(Event e) { queue_.push_back(e); }
+    void Tell(const Raw& r) {
+        if (listener_) listener_(r);
+    }
+    std::function<void(const Raw&)> listener_;
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_, held_keys_;
-    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0};
+    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0}, stick_{0, 0};
     bool held_ = false, pinching_ = false, shift_ = false;
 };
 

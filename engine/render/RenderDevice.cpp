@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,9 @@
 namespace eng {
 
 namespace {
+
+// The bars beside a letterboxed picture: the night of the play screen's backdrop.
+constexpr Color32 kBar{17, 19, 36, 255};
 
 // Uploads not drawn for this many frames are let go (a closed screen's pictures).
 constexpr uint64_t kTextureIdleFrames = 180;
@@ -74,6 +78,8 @@ struct RenderDevice::Impl {
     SDL_Renderer* renderer = nullptr;  ///< set on the geometry path only
     SDL_Surface* surface = nullptr;    ///< the stand-in renderer's picture
     bool geometry = false;
+    PixelRect viewport;  ///< the picture within the window's pixels
+    int outW = 0, outH = 0;
 
     struct Upload {
         SDL_Texture* texture = nullptr;
@@ -95,11 +101,42 @@ struct RenderDevice::Impl {
         if (surface) SDL_FreeSurface(surface);
     }
 
+    // The portrait picture, as large as fits the window, centred.
     void FitWindow() {
-        if (!window || geometry) return;
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(window, &w, &h);
-        if (w != target.Width() || h != target.Height()) target = Bitmap(std::max(1, w), std::max(1, h));
+        if (!window) return;
+        int ow = 0, oh = 0;
+        if (geometry)
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        else
+            SDL_GetWindowSizeInPixels(window, &ow, &oh);
+        ow = std::max(1, ow);
+        oh = std::max(1, oh);
+        if (ow == outW && oh == outH && (geometry || target.Width() == viewport.w)) return;
+        outW = ow;
+        outH = oh;
+        int w = ow, h = oh;
+        const float aspect = static_cast<float>(ow) / static_cast<float>(oh);
+        if (aspect > kMaxAspect) w = std::max(1, static_cast<int>(std::lround(static_cast<float>(oh) * kMaxAspect)));
+        if (aspect < kMinAspect) h = std::max(1, static_cast<int>(std::lround(static_cast<float>(ow) / kMinAspect)));
+        viewport = {(ow - w) / 2, (oh - h) / 2, w, h};
+        if (geometry) {
+            Flush();
+            const SDL_Rect v{viewport.x, viewport.y, w, h};
+            SDL_RenderSetViewport(renderer, &v);
+        } else if (w != target.Width() || h != target.Height()) {
+            target = Bitmap(w, h);
+        }
+    }
+
+    // The bars either side of (or above and below) the picture.
+    std::vector<SDL_Rect> Bars() const {
+        std::vector<SDL_Rect> bars;
+        const PixelRect& v = viewport;
+        if (v.x > 0) bars.push_back({0, 0, v.x, outH});
+        if (v.x + v.w < outW) bars.push_back({v.x + v.w, 0, outW - v.x - v.w, outH});
+        if (v.y > 0) bars.push_back({0, 0, outW, v.y});
+        if (v.y + v.h < outH) bars.push_back({0, v.y + v.h, outW, outH - v.y - v.h});
+        return bars;
     }
 
     SDL_Texture* Uploaded(const Texture& t) {
@@ -240,22 +277,28 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(void* sdlWindow, boo
 }
 
 int RenderDevice::Width() const {
-    if (impl_->geometry) {
+    if (impl_->geometry && !impl_->window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
         return w;
     }
     impl_->FitWindow();
-    return impl_->target.Width();
+    return impl_->geometry ? impl_->viewport.w : impl_->target.Width();
 }
 int RenderDevice::Height() const {
-    if (impl_->geometry) {
+    if (impl_->geometry && !impl_->window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
         return h;
     }
     impl_->FitWindow();
-    return impl_->target.Height();
+    return impl_->geometry ? impl_->viewport.h : impl_->target.Height();
+}
+
+PixelRect RenderDevice::Viewport() const {
+    if (!impl_->window) return {0, 0, Width(), Height()};
+    impl_->FitWindow();
+    return impl_->viewport;
 }
 bool RenderDevice::Offscreen() const {
     return impl_->window == nullptr;
@@ -360,14 +403,28 @@ void RenderDevice::Present() {
     if (!i.window) return;
     if (i.geometry) {
         i.Flush();
+        const auto bars = i.Bars();
+        if (!bars.empty()) {
+            SDL_RenderSetViewport(i.renderer, nullptr);
+            SDL_RenderSetClipRect(i.renderer, nullptr);
+            SDL_SetRenderDrawColor(i.renderer, kBar.r, kBar.g, kBar.b, 255);
+            SDL_RenderFillRects(i.renderer, bars.data(), static_cast<int>(bars.size()));
+            const SDL_Rect v{i.viewport.x, i.viewport.y, i.viewport.w, i.viewport.h};
+            SDL_RenderSetViewport(i.renderer, &v);
+        }
         SDL_RenderPresent(i.renderer);
         return;
     }
     SDL_Surface* s = SDL_GetWindowSurface(i.window);
-    if (!s || s->w != i.target.Width() || s->h != i.target.Height()) return;
+    const PixelRect& v = i.viewport;
+    if (!s || s->w != i.outW || s->h != i.outH || v.w != i.target.Width() || v.h != i.target.Height()) return;
+    const auto bars = i.Bars();
+    if (!bars.empty())
+        SDL_FillRects(s, bars.data(), static_cast<int>(bars.size()), SDL_MapRGB(s->format, kBar.r, kBar.g, kBar.b));
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_RGBA32, i.target.Data(), s->w * 4, s->format->format, s->pixels,
-                      s->pitch);
+    auto* dst = static_cast<std::byte*>(s->pixels) + static_cast<ptrdiff_t>(v.y) * s->pitch +
+                static_cast<ptrdiff_t>(v.x) * s->format->BytesPerPixel;
+    SDL_ConvertPixels(v.w, v.h, SDL_PIXELFORMAT_RGBA32, i.target.Data(), v.w * 4, s->format->format, dst, s->pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_UpdateWindowSurface(i.window);
 }

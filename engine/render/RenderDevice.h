@@ -40,6 +40,12 @@ public:
     /// Drawn through an SDL renderer, not the CPU rasteriser: its pixels may
     /// differ from a screenshot's by a little.
     bool DrawsGeometry() const;
+    /// On a window: where the picture lies in the window's output pixels. A
+    /// window wider or narrower than a portrait phone shows it whole between
+    /// bars instead of stretching or cropping it.
+    PixelRect Viewport() const;
+    /// Narrowest and widest picture allowed on a window (width over height).
+    static constexpr float kMinAspect = 9.0f / 18.0f, kMaxAspect = 9.0f / 16.0f;
     /// Offscreen only: a new surface of that size.
     void Resize(int width, int height);
 

@@ -4,12 +4,15 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/InputRecorder.h"
 #include "engine/runtime/Window.h"
 
 namespace eng {
 
 ScriptedRun::ScriptedRun(Engine& engine, const WindowOptions& options)
     : options_(options), render_(engine.FindSystem<RenderSystem>()), input_(engine.FindSystem<InputSystem>()) {
+    if (!options.record.empty() && input_)
+        recorder_ = std::make_unique<InputRecorder>(*input_, options.record, options.seed);
     if (options.script.empty()) return;
     std::string error;
     script_ = InputScript::Load(options.script, &error);
@@ -19,9 +22,13 @@ ScriptedRun::ScriptedRun(Engine& engine, const WindowOptions& options)
     }
 }
 
+ScriptedRun::~ScriptedRun() = default;
+
 void ScriptedRun::BeforeFrame(double now, int width, int height) {
     shots_.clear();
     if (script_ && input_) script_->Update(now, *input_, width, height, shots_, quit_);
+    // What the window or the script gave since the last frame is seen by this one.
+    if (recorder_) recorder_->Frame(now, width, height);
 }
 
 void ScriptedRun::Shoot(const std::filesystem::path& file) {
@@ -37,6 +44,7 @@ void ScriptedRun::AfterFrame(double t) {
 }
 
 int ScriptedRun::Finish() {
+    if (recorder_ && !recorder_->Save()) code_ = 1;
     if (!options_.screenshot.empty() && !shotTaken_) Shoot(options_.screenshot);
     return code_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace eng {
 
 class Engine;
+class InputRecorder;
 class InputSystem;
 class RenderSystem;
 struct WindowOptions;
@@ -18,6 +20,7 @@ struct WindowOptions;
 class ScriptedRun {
 public:
     ScriptedRun(Engine& engine, const WindowOptions& options);
+    ~ScriptedRun();
 
     /// The script was given but could not be read (the run should not start).
     bool Refused() const { return refused_; }
@@ -39,6 +42,7 @@ private:
     std::optional<InputScript> script_;
     RenderSystem* render_ = nullptr;
     InputSystem* input_ = nullptr;
+    std::unique_ptr<InputRecorder> recorder_;
     std::vector<std::string> shots_;
     bool refused_ = false, quit_ = false, shotTaken_ = false;
     int code_ = 0;

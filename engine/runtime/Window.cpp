@@ -4,28 +4,73 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
 
+#include "engine/content/Resources.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Gamepad.h"
 #include "engine/runtime/ScriptedRun.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 
 namespace eng {
 
 namespace {
 
-// Window points to drawn pixels (they differ on high-density screens).
+// Window points to the picture's pixels: output pixels differ from points on
+// high-density screens, and a letterboxed picture sits between bars.
 glm::vec2 ToScreen(SDL_Window* window, const RenderDevice& device, int x, int y) {
-    int ww = 1, wh = 1;
+    int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = static_cast<float>(device.Width()) / static_cast<float>(std::max(1, ww));
-    const float sy = static_cast<float>(device.Height()) / static_cast<float>(std::max(1, wh));
-    return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(device.Height()) - static_cast<float>(y) * sy);
+    SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+    const PixelRect v = device.Viewport();
+    const float px = static_cast<float>(x) * sx - static_cast<float>(v.x);
+    const float py = static_cast<float>(y) * sy - static_cast<float>(v.y);
+    return glm::vec2(px, static_cast<float>(device.Height()) - py);
+}
+
+constexpr const char* kPlaceKeys[] = {"window.x", "window.y", "window.width", "window.height", "window.fullscreen"};
+
+std::optional<WindowPlace> Remembered() {
+    auto* store = SettingsStore::Current();
+    if (!store || !store->HasKey("window.width")) return std::nullopt;
+    WindowPlace p;
+    p.x = static_cast<int>(store->GetInt(kPlaceKeys[0]));
+    p.y = static_cast<int>(store->GetInt(kPlaceKeys[1]));
+    p.width = static_cast<int>(store->GetInt(kPlaceKeys[2], 540));
+    p.height = static_cast<int>(store->GetInt(kPlaceKeys[3], 960));
+    p.fullscreen = store->GetInt(kPlaceKeys[4]) != 0;
+    p.placed = store->HasKey("window.x");
+    return p;
+}
+
+void Remember(SDL_Window* window) {
+    auto* store = SettingsStore::Current();
+    if (!store) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    store->Transaction([&] {
+        bool ok = store->SetInt(kPlaceKeys[4], full ? 1 : 0);
+        // A fullscreen window's size is the screen's: keep the windowed place for coming back.
+        if (!full) {
+            ok = ok && store->SetInt(kPlaceKeys[0], x) && store->SetInt(kPlaceKeys[1], y) &&
+                 store->SetInt(kPlaceKeys[2], w) && store->SetInt(kPlaceKeys[3], h);
+        }
+        return ok;
+    });
 }
 
 bool ToKey(SDL_Keycode sym, KeyCode& key) {
@@ -74,6 +119,9 @@ bool ToKey(SDL_Keycode sym, KeyCode& key) {
         case SDLK_TAB:
             key = KeyCode::Tab;
             return true;
+        case SDLK_F11:
+            key = KeyCode::F11;
+            return true;
         default:
             return false;
     }
@@ -88,10 +136,11 @@ void ToggleFullscreen(SDL_Window* window) {
 }
 
 // Window events become touches and keys; false once the window is closed.
-bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input) {
+bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input, Gamepad* pad) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pad && pad->Handle(&e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -118,10 +167,12 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 const SDL_Keycode sym = e.key.keysym.sym;
-                // Fullscreen belongs to the window, not the game.
-                if (sym == SDLK_F11 ||
-                    ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
-                    ToggleFullscreen(window);
+                // Alt+Return is F11 to the game: fullscreen, never a press of the focused button.
+                if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+                    if (input) {
+                        input->KeyDown(KeyCode::F11);
+                        input->KeyUp(KeyCode::F11);
+                    }
                     break;
                 }
                 KeyCode key;
@@ -154,6 +205,7 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
 // script says quit or the time limit passes; returns the exit code.
 int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Window* window, RenderDevice& device) {
     auto* input = engine.FindSystem<InputSystem>();
+    std::unique_ptr<Gamepad> pad = input ? std::make_unique<Gamepad>(*input) : nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 opened = last;
     long long frames = 0;
@@ -161,13 +213,15 @@ int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Wind
     bool running = true;
     while (running && !engine.QuitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (!PumpEvents(window, device, input)) running = false;
+        if (!PumpEvents(window, device, input, pad.get())) running = false;
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) must not become one huge step.
         const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, 0.1f);
         last = now;
         run.BeforeFrame(Time::TimeSinceStart(), device.Width(), device.Height());
         engine.Frame(dt);
+        // Fullscreen belongs to the window; the key comes through input so scripts can press it.
+        if (input && input->KeyDownThisFrame(KeyCode::F11)) ToggleFullscreen(window);
         ++frames;
         const double t = Time::TimeSinceStart();
         run.AfterFrame(t);
@@ -186,6 +240,38 @@ int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Wind
 
 }  // namespace
 
+WindowPlace ChooseWindowPlace(const WindowOptions& o, const WindowPlace* remembered, int ux, int uy, int uw, int uh) {
+    WindowPlace p;
+    p.fullscreen = o.fullscreen;
+    if (o.sizeGiven) {
+        p.width = o.width;
+        p.height = o.height;
+        return p;
+    }
+    if (remembered && remembered->width >= 64 && remembered->height >= 64) {
+        p = *remembered;
+        p.fullscreen = o.fullscreen || remembered->fullscreen;
+        // A window remembered on a screen that is gone, or bigger than this one, is fitted again.
+        const bool fits = p.width <= uw && p.height <= uh;
+        const bool onScreen = !p.placed || (p.x + p.width / 2 >= ux && p.x + p.width / 2 < ux + uw && p.y >= uy - 40 &&
+                                            p.y + 40 < uy + uh);
+        if (fits && onScreen) return p;
+    }
+    p.placed = false;
+    if (uw <= 0 || uh <= 0) {
+        p.width = o.width;
+        p.height = o.height;
+        return p;
+    }
+    p.height = std::max(64, static_cast<int>(std::lround(uh * 0.85)));
+    p.width = std::max(64, static_cast<int>(std::lround(p.height * 9.0 / 16.0)));
+    if (p.width > uw) {
+        p.width = uw;
+        p.height = static_cast<int>(std::lround(uw * 16.0 / 9.0));
+    }
+    return p;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -200,6 +286,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+namespace {
+void SetIcon(SDL_Window* window, const std::string& path) {
+    auto* res = Resources::Current();
+    auto tex = res && !path.empty() ? res->Load<Texture>(path) : nullptr;
+    if (!tex) return;
+    const Bitmap& px = tex->Pixels();
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(static_cast<const void*>(px.Data())), px.Width(),
+                                           px.Height(), 32, px.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
 int RunWindow(Engine& engine, const WindowOptions& o) {
     ScriptedRun run(engine, o);
     if (run.Refused()) return 2;
@@ -207,15 +308,22 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
         Log::Error("No display for the window: {}", SDL_GetError());
         return 2;
     }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const auto remembered = Remembered();
+    const WindowPlace place =
+        ChooseWindowPlace(o, remembered ? &*remembered : nullptr, usable.x, usable.y, usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = place.placed ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place.placed ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), x, y, place.width, place.height, flags);
     if (!window) {
         Log::Error("The window could not be opened: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 2;
     }
+    SetIcon(window, o.icon);
     int code = 2;
     if (auto device = RenderDevice::CreateForWindow(window, true)) {
         auto* rs = engine.FindSystem<RenderSystem>();
@@ -223,6 +331,7 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
         Screen::SetSize(device->Width(), device->Height());
         Log::Info("Window open, {}x{} pixels", device->Width(), device->Height());
         code = RunFrames(engine, o, run, window, *device);
+        Remember(window);
         engine.ApplicationQuit();
         if (rs) rs->SetTarget(nullptr);
     }

@@ -13,6 +13,10 @@ public:
     float ExplosionRadius() const { return explosionRadius; }
     float UpliftModifier() const { return upliftModifier; }
     bool PunchExplosion() const { return punchExplosion; }
+    /// Set by the fist for each blow: a blow still inside its start window spares the character who
+    /// launched it, as the window does, for the fist may meet the world right beside its body.
+    bool SparesLauncher() const { return sparesLauncher; }
+    void SetSparesLauncher(bool spares) { sparesLauncher = spares; }
 
     /// The values a struck body uses when the blast object has no Explosion.
     static constexpr float DEFAULT_FORCE = 500, DEFAULT_RADIUS = 10, DEFAULT_UPLIFT = 0.5f;
@@ -24,4 +28,5 @@ private:
     float explosionRadius = DEFAULT_RADIUS;
     float upliftModifier = DEFAULT_UPLIFT;
     bool punchExplosion = false;  ///< thrown along the fist's flight, not away from the blast
+    bool sparesLauncher = false;
 };

@@ -259,6 +259,7 @@ void Player::OnTriggerEnter2D(eng::Collider2D* other) {
 void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!init || isDie || StageHost::Get()->HasStageResult() || !c.gameObject) return;
     const bool blast = c.gameObject->CompareTag("Explosion");
+    if (const auto* e = blast ? c.gameObject->GetComponent<Explosion>() : nullptr; e && e->SparesLauncher()) return;
     const bool deadly = c.gameObject->CompareTag("Missile") || blast || (rig && rig->Speed() > DEADLY_SPEED) ||
                         glm::length(c.relativeVelocity) > DEADLY_SPEED;
     if (!deadly) return;

@@ -13,6 +13,7 @@
 #include "engine/terrain/RepeatStamp.h"
 #include "game/actors/Bomb.h"
 #include "game/actors/Drill.h"
+#include "game/actors/Explosion.h"
 #include "game/actors/GameHost.h"
 #include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
@@ -202,6 +203,7 @@ void Punch::OnExplosionPunch(eng::SceneObject*) {
                                                             : EffectType::PunchExplosion;
     Effect* effect =
         EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
+    if (auto* blast = effect ? effect->GetComponent<Explosion>() : nullptr) blast->SetSparesLauncher(!isInit);
     GameHost::Get()->Vibrate();
     // The blast cuts a crater in destructible ground.
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();

@@ -188,7 +188,15 @@ void UserDataManager::LoadMode() {
     for (int mode : tables->ModeNums) {
         const std::string storeKey = ModeInfoKey(mode);
         const std::string text = records.GetString(storeKey);
-        if (text.empty()) continue;
+        if (text.empty()) {
+            // A number where the stars should be is kept like any damaged text.
+            if (const auto number = records.NumberWhereTextBelongs(storeKey)) {
+                const std::string kept = records.KeepDamaged(storeKey, *number);
+                eng::Log::Error("UserDataManager: \"{}\" holds a number, not stars; it was kept under \"{}\"", storeKey,
+                                kept);
+            }
+            continue;
+        }
         if (!progress.Decode(mode, storeKey, text)) records.KeepDamaged(storeKey, text);
     }
 }

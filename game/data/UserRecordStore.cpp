@@ -69,6 +69,13 @@ bool UserRecordStore::HasKey(std::string_view storeKey) const {
     return s && s->HasKey(storeKey);
 }
 
+std::optional<std::string> UserRecordStore::NumberWhereTextBelongs(std::string_view storeKey) const {
+    const auto* s = Store();
+    // Text reads give the fallback for a number: a fallback no text can be tells them apart.
+    if (!s || !s->HasKey(storeKey) || s->GetString(storeKey, "\x01") != "\x01") return std::nullopt;
+    return std::to_string(s->GetInt(storeKey));
+}
+
 void UserRecordStore::DeleteAll() {
     if (auto* s = Store()) s->DeleteAll();
 }
@@ -102,10 +109,10 @@ UserRecordStore::Loaded UserRecordStore::Load(const char* storeKey, R& record) {
     std::string kept = text;
     if (text.empty()) {
         // A number under a record's key is no record either, and is kept like any damaged one.
-        auto* s = Store();
-        if (!s || !s->HasKey(storeKey) || s->GetString(storeKey, "\x01") != "\x01") return Loaded::Absent;
+        const auto number = NumberWhereTextBelongs(storeKey);
+        if (!number) return Loaded::Absent;
         why = "is a number, not a record";
-        kept = std::to_string(s->GetInt(storeKey));
+        kept = *number;
     } else if (!AES256Cipher::Base64Decode(text)) {
         why = "is not valid Base64";
     } else if (auto plain = AES256Cipher::AES_decrypt(text, key); !plain) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ public:
     std::string GetString(std::string_view storeKey) const;
     bool SetString(std::string_view storeKey, std::string_view value);
     bool HasKey(std::string_view storeKey) const;
+    /// The number stored under a key that should hold text, as text; none when it holds text or nothing.
+    std::optional<std::string> NumberWhereTextBelongs(std::string_view storeKey) const;
     void DeleteAll();
     /// All of writes' values stored, or none; false (none) without a store.
     bool Transaction(const std::function<bool()>& writes);

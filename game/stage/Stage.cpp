@@ -188,7 +188,8 @@ eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
         if (e && !e->isDie) e->SetFacial(FacialType::Smile);
     auto* stages = StageManager::instance();
     Analytics::LogEvent("StageFail", {{"StageNo", stages->StageTag()}});
-    if (player) player->SetFacial(FacialType::Angry);
+    // A knocked-out player keeps the face it died with: that is what the player must see.
+    if (player && cause != StageFailCause::PlayerKnockedOut) player->SetFacial(FacialType::Angry);
     stages->OnStageResult();
     if (auto* play = PlayView::Get()) play->StageResult(false, 0);
     if (!isDie && player) player->AniFail();

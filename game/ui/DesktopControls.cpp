@@ -30,6 +30,7 @@ void DesktopControls::Describe(eng::Fields& f) {
     f("m_pausePanel", m_pausePanel);
     f("m_pauseParent", m_pauseParent);
     f("backHandlers", backHandlers);
+    f("padDeadZone", padDeadZone);
     f("focusRingMargin", focusRingMargin);
     f("focusRingWidth", focusRingWidth);
     f("focusRingColor", focusRingColor);
@@ -116,9 +117,16 @@ void DesktopControls::Aim() {
     if (Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D)) d.x += 1;
     if (Input::GetKey(KeyCode::Up) || Input::GetKey(KeyCode::W)) d.y += 1;
     if (Input::GetKey(KeyCode::Down) || Input::GetKey(KeyCode::S)) d.y -= 1;
+    glm::vec2 held{0, 0};
     if (d != glm::vec2(0)) {
-        aim = glm::normalize(d);
-        stick->KeyHold(aim);
+        held = aim = glm::normalize(d);
+    } else if (const glm::vec2 pad = Input::Stick(); glm::length(pad) > std::max(stick->deadZone, padDeadZone)) {
+        // A pad's stick reads like the launch stick: past the launch threshold it aims.
+        held = glm::length(pad) > 1 ? glm::normalize(pad) : pad;
+        if (glm::length(pad) > LaunchJoystick::LAUNCH_INPUT) aim = glm::normalize(pad);
+    }
+    if (held != glm::vec2(0)) {
+        stick->KeyHold(held);
         if (!steering) play->OnJoystickInfo(false);
         steering = true;
     } else if (steering) {

@@ -18,8 +18,9 @@ class UIPausePanel;
 /// button, out of a screen, or pauses a stage), the arrows or WASD aim and
 /// steer the fist like the launch stick, Space or Return launches, P pauses,
 /// M switches sound, Tab and the arrows move a highlight over the buttons a
-/// tap could reach and Return presses it. A stage also pauses when the
-/// window loses focus.
+/// tap could reach and Return presses it. A pad's stick aims and steers
+/// like the arrows (its buttons arrive as keys). A stage also pauses when
+/// the window loses focus.
 class DesktopControls : public eng::Component {
     RH_COMPONENT(DesktopControls)
 public:
@@ -36,6 +37,8 @@ public:
     eng::Ref<eng::SceneObject> m_pauseParent;
     /// Handlers of the buttons Escape presses (a popup's close, "no thanks").
     std::vector<std::string> backHandlers;
+    /// A pad's stick reads zero below this (a resting stick drifts a little).
+    float padDeadZone = 0.15f;
     /// The highlight: a ring around the focused button, this far out and this thick (canvas units).
     float focusRingMargin = 14, focusRingWidth = 10;
     eng::Color focusRingColor{1.0f, 0.84f, 0.2f, 1};

@@ -219,7 +219,8 @@ T* UIManager::MakePoolItem(const eng::Template* t, const char* what) {
 }
 
 Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
-    if (!target) return nullptr;
+    // Once a result is up the bars are gone: none comes back over the panels.
+    if (!target || StageManager::instance()->StageResult) return nullptr;
     const int key = target->GetInstanceID();
     if (auto it = m_showHpDictionary.find(key); it != m_showHpDictionary.end() && it->second) {
         it->second->Show(target, ratio);
@@ -245,9 +246,13 @@ void UIManager::ReturnHealthBar(int instanceID, eng::Component* bar) {
     ReturnHP(instanceID, static_cast<Item_Hp*>(bar));
 }
 
-void UIManager::ReturnStagePieces() {
+void UIManager::ReturnAllHP() {
     for (auto& [id, bar] : std::map<int, eng::Ref<Item_Hp>>(m_showHpDictionary)) ReturnHP(id, bar.get());
     m_showHpDictionary.clear();
+}
+
+void UIManager::ReturnStagePieces() {
+    ReturnAllHP();
     // A gold piece still flying lands at once: its gold is the player's either way.
     for (auto* drop : Owner()->GetComponentsInChildren<Item_Drop>(false)) drop->Land();
 }

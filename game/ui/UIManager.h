@@ -42,6 +42,8 @@ public:
     void SetBaseRoom();
     void ShowGold(bool enable) override;
     void ReturnStagePieces() override;
+    /// Every bar shown goes back to the pool.
+    void ReturnAllHP();
     void StageLoadFailed() override;
     /// Switches debug mode on exactly when the tap count equals the build's debug tap count.
     void SetDebug();

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
@@ -56,6 +57,7 @@ void UIPlay::Describe(eng::Fields& f) {
     f("failMessages", failMessages);
     f("failPanelDelay", failPanelDelay);
     f("joystickTextLastStage", joystickTextLastStage);
+    f("joystickFlightAlpha", joystickFlightAlpha);
     f("m_clearAddGoldOffer", m_clearAddGoldOffer);
     f("m_clearAddGoldMultiplier", m_clearAddGoldMultiplier);
     f.Handler("PlayExit_OnClick", [this](int) { PlayExit_OnClick(); });
@@ -91,6 +93,14 @@ eng::Joystick* UIPlay::Joystick() const {
 }
 LaunchJoystick* UIPlay::GetLaunchJoystick() const {
     return m_joystick.get();
+}
+
+void UIPlay::LateUpdate() {
+    auto* stick = m_joystick.get();
+    auto* group = stick ? stick->GetComponent<eng::CanvasGroup>() : nullptr;
+    if (!group) return;
+    const Player* player = GameHost::Get() ? GameHost::Get()->GetPlayer() : nullptr;
+    group->alpha = player && player->MissileMove() ? joystickFlightAlpha : 1.0f;
 }
 
 void UIPlay::Init() {
@@ -151,6 +161,7 @@ void UIPlay::StageResult(bool _clear, int rating) {
     lastClear = _clear;
     lastRating = rating;
     Show(m_Item, false);
+    UIManager::instance()->ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
     HideResultPanels();
     ShowButtonSkipStage(false);
     Show(m_uiClearRewardInfo.get(), false);

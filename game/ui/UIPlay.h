@@ -28,6 +28,7 @@ class UIPlay : public eng::Component, public PlayView, public SteerInput {
     RH_COMPONENT(UIPlay)
 public:
     void Describe(eng::Fields& f) override;
+    void LateUpdate() override;
 
     void Init();
     void SetDrawJoystick(bool enable) override;
@@ -77,6 +78,8 @@ public:
     std::vector<std::string> failMessages;
     /// Seconds the fail panel waits after a death, so the player sees what happened first.
     float failPanelDelay = 0;
+    /// How much of the stick shows while a fist flies, so the flight under it stays in sight.
+    float joystickFlightAlpha = 1;
     /// Last stage of mode 1 whose "drag to punch" line is shown, until that stage's first launch.
     int joystickTextLastStage = 0;
     /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "engine/time/Time.h"
+#include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/UserDataManager.h"
 #include "game/top/GameBoot.h"
@@ -96,4 +97,93 @@ TEST(InputScript, KeyLinesNameAnSdlKeyAndHowLongItIsHeld) {
         std::string error;
         EXPECT_EQ(eng::InputScript::Parse(c.text, &error).has_value(), c.ok) << c.text << ": " << error;
     }
+}
+
+TEST(WindowPlace, OpensFittedToTheScreenOrWhereItWasLeft) {
+    eng::WindowOptions asked;
+    // 1366x768 with a 32-pixel panel: 85 % of 736 high, portrait.
+    auto p = eng::ChooseWindowPlace(asked, nullptr, 0, 32, 1366, 736);
+    EXPECT_EQ(p.height, 626);
+    EXPECT_EQ(p.width, 352);
+    EXPECT_FALSE(p.placed);
+
+    eng::WindowPlace left{100, 50, 500, 700, false, true};
+    p = eng::ChooseWindowPlace(asked, &left, 0, 32, 1366, 736);
+    EXPECT_TRUE(p.placed);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.width, 500);
+
+    // Left on a screen that is gone, or too big for this one: fitted again.
+    for (eng::WindowPlace gone :
+         {eng::WindowPlace{3000, 50, 500, 700, false, true}, eng::WindowPlace{0, 0, 1080, 1920, false, true}}) {
+        p = eng::ChooseWindowPlace(asked, &gone, 0, 32, 1366, 736);
+        EXPECT_FALSE(p.placed);
+        EXPECT_EQ(p.height, 626);
+    }
+
+    // Fullscreen is remembered; a size on the command line wins over the memory.
+    eng::WindowPlace full{100, 50, 500, 700, true, true};
+    EXPECT_TRUE(eng::ChooseWindowPlace(asked, &full, 0, 32, 1366, 736).fullscreen);
+    asked.sizeGiven = true;
+    asked.width = 900;
+    asked.height = 700;
+    p = eng::ChooseWindowPlace(asked, &left, 0, 32, 1366, 736);
+    EXPECT_EQ(p.width, 900);
+    EXPECT_FALSE(p.placed);
+}
+
+namespace {
+// FNV-1a over a file's bytes.
+std::uint64_t HashFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+// One headless run from a new save with this seed; the last frame is written to shot.
+void PlayHeadless(const std::filesystem::path& data, eng::WindowOptions options, unsigned seed) {
+    std::filesystem::remove_all(data);
+    options.seed = seed;
+    SingletonRegistry::ResetAll();
+    GameRandom::Seed(seed);
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        cfg.realClock = eng::OffscreenClock();
+        eng::Engine engine(cfg);
+        BootGame(engine);
+        EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
+    }
+    SingletonRegistry::ResetAll();
+}
+}  // namespace
+
+TEST(Recording, APlayRecordedAndReplayedEndsOnTheSamePicture) {
+    const auto dir = test::TempDir("record");
+    std::ofstream(dir / "play.script") << "5.5 key Right 0.6\n"
+                                          "5.6 key Space 0.1\n"
+                                          "9 key Escape 0.1\n"
+                                          "10 drag 0.3 0.5 0.32 0.5 0.3\n"
+                                          "11 tap 0.5 0.86\n"
+                                          "13 quit\n";
+    eng::WindowOptions played;
+    played.script = dir / "play.script";
+    played.record = dir / "recorded.script";
+    played.screenshot = dir / "played.png";
+    PlayHeadless(dir / "data1", played, 7);
+
+    std::string error;
+    auto recorded = eng::InputScript::Load(dir / "recorded.script", &error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->Seed(), 7u);
+    EXPECT_EQ(recorded->Commands().size(), 7u) << "seed, two keys, Escape, drag, tap, quit";
+
+    eng::WindowOptions replayed;
+    replayed.script = dir / "recorded.script";
+    replayed.screenshot = dir / "replayed.png";
+    PlayHeadless(dir / "data2", replayed, recorded->Seed());
+    ASSERT_TRUE(std::filesystem::exists(dir / "replayed.png"));
+    EXPECT_EQ(HashFile(dir / "played.png"), HashFile(dir / "replayed.png"));
 }

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/actors/Enemy.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
 #include "game/stage/Stage.h"
@@ -65,7 +66,7 @@ struct LaunchStart : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LaunchStart, APunchDownStopsAtTheGroundAndComesBack) {
+TEST_F(LaunchStart, APunchDownStopsAtTheGroundComesBackAndSparesItsCharacter) {
     // Straight down, and down then steered along under the ground, as a player might try.
     for (const LaunchPlan& plan : {LaunchPlan{180}, LaunchPlan{180, 0.25f, 300}}) {
         Open();
@@ -74,7 +75,9 @@ TEST_F(LaunchStart, APunchDownStopsAtTheGroundAndComesBack) {
         EXPECT_TRUE(f.returned) << plan.steerAfter;
         // A blow sinks the fist by at most a frame's travel past its edge, never its whole size.
         EXPECT_GT(f.minY, groundTop) << plan.steerAfter;
-        EXPECT_FALSE(stage->IsResult()) << "the enemy is still standing";
+        for (auto& e : stage->Enemies()) EXPECT_FALSE(e && e->isDie) << "nothing came up under the enemy";
+        session->Wait(1.5f);
+        EXPECT_FALSE(player()->IsDie()) << "a blow still inside the start window spares its character";
     }
 }
 
@@ -97,6 +100,6 @@ TEST_F(LaunchStart, AWallAgainstTheWristIsNotPassed) {
         const Flight f = Fly({270});
         EXPECT_TRUE(f.returned) << c.what;
         EXPECT_LT(f.maxX, wallX + 0.1f) << c.what;
-        EXPECT_FALSE(stage->IsResult()) << c.what;
+        for (auto& e : stage->Enemies()) EXPECT_FALSE(e && e->isDie) << c.what;
     }
 }

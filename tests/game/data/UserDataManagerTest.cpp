@@ -421,10 +421,14 @@ TEST(UserDataManager, SavedValuesOutOfRangeAreClampedOrLeftOutWithALogLine) {
 TEST(UserDataManager, ARecordStoredAsANumberIsKeptAsideAndResetLikeAnyDamagedOne) {
     DataWorld world("UserRecordAsNumber", {{"Table_Stage", kTwoModes}});
     world.Store().SetInt("GameItemData", 7);
+    world.Store().SetInt("ModeInfoData", 1);
+    world.Store().SetInt("ModeInfo_2", 3);
     eng::LogCapture log;
     auto* user = world.LoadUser();
     EXPECT_TRUE(log.Contains("\"GameItemData\" is a number")) << log.Joined();
     EXPECT_EQ(world.Store().GetString("GameItemData.damaged"), "7");
+    EXPECT_TRUE(log.Contains("\"ModeInfo_2\" holds a number")) << log.Joined();
+    EXPECT_EQ(world.Store().GetString("ModeInfo_2.damaged"), "3");
     EXPECT_EQ(user->EquipChId(), 1);
     EXPECT_NE(Decrypt(world.Store().GetString("GameItemData")), "<unreadable>") << "a fresh record replaces it";
 }

@@ -250,22 +250,8 @@ TEST_F(InventoryPopup, EquippingChangesTheLoadedStageAtOnce) {
 }
 
 namespace {
-/// Plays the current mode-1 stage with its stored plan; whether it cleared.
 bool PlayStored(StageSession& s, int stageNo) {
-    auto* stages = StageManager::instance();
-    stages->CurrentModeNo = 1;
-    stages->SetStageNo(stageNo);
-    if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return false;
-    Stage* stage = s.GetStage();
-    s.Wait(1.0f);
-    for (const auto& launch : ParsePlan(StoredPlanOf(1, stageNo))) {
-        if (stage->IsResult() || !s.Launch(launch.angle)) break;
-        s.Fly(launch);
-        s.Until([&] { return stage->IsResult(); }, 0.5f);
-    }
-    s.Until([&] { return stage->IsResult(); }, 12);
-    s.Wait(3.0f);  // the clear's gold flies to the counter
-    return stage->IsResult() && stage->ClearRating() >= 0;
+    return PlayStoredPlan(s, 1, stageNo);
 }
 }  // namespace
 

@@ -252,3 +252,18 @@ TEST(UIManagerPools, ABarFollowsItsEnemy) {
     w.E().RunFrames(1);
     EXPECT_LT(glm::distance(bar->GetTransform()->Position(), expected()), 0.5f) << "after the enemy moved";
 }
+
+// The result panels cover the stage: a tough enemy's bar is not drawn over them,
+// and a blow after the result brings none back.
+TEST(UIManagerPools, AResultTakesTheBarsOffTheScreen) {
+    UIWorld w("ui_result_bars");
+    ASSERT_TRUE(w.Play(5));
+    ASSERT_TRUE(w.E().RunUntil([&] { return !ShownBars().empty(); }, 3));
+    eng::SceneObject* enemy = ShownBars().front()->m_target.get();
+    w.stages->OnStageResult();
+    w.play->StageResult(false, 0);
+    w.E().RunFrames(2);
+    EXPECT_TRUE(ShownBars().empty());
+    EXPECT_EQ(w.ui->ShowHP(enemy, 0.5f), nullptr);
+    EXPECT_TRUE(ShownBars().empty());
+}

@@ -7,6 +7,7 @@
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/data/TableManager.h"
@@ -60,10 +61,16 @@ TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
     for (glm::vec2 p : {glm::vec2{330, 300}, glm::vec2{270, 240}, glm::vec2{200, 200}}) Move(p);
     EXPECT_EQ(launches(), 1) << "the same touch launches once";
     EXPECT_NE(stick->Direction(), glm::vec2(0, 0)) << "the flight steers by the stick after the launch";
+    auto* fade = stick->GetComponent<eng::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->alpha, w.play->joystickFlightAlpha) << "the stick lets the flight under it show";
+    EXPECT_LT(w.play->joystickFlightAlpha, 1.0f);
     Release({200, 200});
     EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
     EXPECT_EQ(stick->background->anchoredPosition, stick->RestPosition());
     ASSERT_TRUE(w.E().RunUntil([&] { return !player->MissileMove(); }, 10)) << "the fist comes back";
+    w.E().RunFrames(1);
+    EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
     w.E().Advance(0.5f);
     Press({270, 240});
     Move({220, 240});
