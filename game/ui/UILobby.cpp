@@ -6,6 +6,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/BaseRoomDoor.h"
 #include "game/ui/UIInventoryPopup.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UISettingPopup.h"
 #include "game/ui/UIShow.h"
 #include "game/ui/UIStageGroupPopup.h"
@@ -37,6 +38,8 @@ void UILobby::Init() {
     // The mode view may carry out a pending request and leave the lobby for a stage.
     if (auto* view = uiStageMode.get()) view->Init();
     SetModeSelected(ModeType::Mode);
+    // Items earned on a stage (the clear reward) mark their tab as soon as the lobby is back.
+    if (auto* ui = UIManager::instance()) ui->CheckInventoryNoti();
 }
 
 void UILobby::AllOff() {

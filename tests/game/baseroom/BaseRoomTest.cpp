@@ -424,8 +424,14 @@ TEST_F(RoomCamera, AWalkEndsOnArrivalOrAfterItsTimeLimit) {
     o->GetTransform()->SetPosition(walker->TargetPosition() + glm::vec3(5, 0, 0));
     te->Advance(99.5f);
     EXPECT_EQ(walker->CurState(), BaseCharacterState::Walk);
-    te->Advance(1.0f);
-    EXPECT_EQ(walker->CurState(), BaseCharacterState::Idle);
+    // The next state after the time limit is the reserved one; step up to it, since a short idle
+    // drawn at random may already have ended within a longer advance.
+    float waited = 0;
+    while (walker->CurState() == BaseCharacterState::Walk && waited < 1.0f) {
+        te->Advance(0.02f);
+        waited += 0.02f;
+    }
+    EXPECT_EQ(walker->CurState(), BaseCharacterState::Idle) << "after " << waited << " s more";
     BaseRoomManager::instance()->SetBaseRoomObject(nullptr);
 }
 

@@ -237,3 +237,22 @@ TEST_F(Lobby, TheGroupClearPopupsStagesButtonReopensTheListWithItsTitle) {
     EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "MODE 1");
     EXPECT_EQ(Choosable(), 11);
 }
+
+TEST_F(Lobby, ItemsEarnedOnAStageMarkTheirTabWhenTheLobbyIsBack) {
+    struct Case {
+        ItemType type;
+        const char* marked;
+        const char* unmarked;
+    };
+    for (const Case& c : {Case{ItemType::Ch, "Tabs/TabCh/Noti", "Tabs/TabPunch/Noti"},
+                          Case{ItemType::Punch, "Tabs/TabPunch/Noti", "Tabs/TabCh/Noti"}}) {
+        user->RemoveInvenNoti(ItemType::Ch, 0);
+        user->RemoveInvenNoti(ItemType::Punch, 0);
+        w.ui->SetLobby();
+        EXPECT_FALSE(w.Shown(kLobby + "/" + c.marked));
+        user->SaveInvenNoti(c.type, 3);  // the reward meter filled on a stage
+        w.ui->SetLobby();
+        EXPECT_TRUE(w.Shown(kLobby + "/" + c.marked)) << c.marked;
+        EXPECT_FALSE(w.Shown(kLobby + "/" + c.unmarked)) << c.unmarked;
+    }
+}
