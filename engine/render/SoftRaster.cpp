@@ -80,6 +80,15 @@ inline float Floor(float t) {
     return i > t ? i - 1 : i;
 }
 
+// A span end as an int. Along a nearly level edge it may lie far beyond any
+// int (the clip bounds it anyway), where a plain cast is undefined.
+inline int SpanEnd(float t) {
+    constexpr float kFar = 1073741824.0f;
+    if (!(t > -kFar)) return -(1 << 30);
+    if (t >= kFar) return 1 << 30;
+    return static_cast<int>(t);
+}
+
 // Edge functions, each positive inside; ties go by a top-left rule so
 // triangles sharing an edge cover each pixel once.
 struct Edge {
@@ -102,10 +111,10 @@ inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
         const float k = e.B * py + e.C;
         if (e.A > 0) {
             const float t = -k * e.invA - 0.5f;
-            xs = std::max(xs, e.owns ? static_cast<int>(Ceil(t)) : static_cast<int>(Floor(t)) + 1);
+            xs = std::max(xs, e.owns ? SpanEnd(Ceil(t)) : SpanEnd(Floor(t)) + 1);
         } else if (e.A < 0) {
             const float t = -k * e.invA - 0.5f;
-            xe = std::min(xe, e.owns ? static_cast<int>(Floor(t)) : static_cast<int>(Ceil(t)) - 1);
+            xe = std::min(xe, e.owns ? SpanEnd(Floor(t)) : SpanEnd(Ceil(t)) - 1);
         } else if (k < 0 || (k == 0 && !e.owns)) {
             return false;
         }
