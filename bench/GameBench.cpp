@@ -9,6 +9,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/actors/Player.h"
@@ -91,7 +93,10 @@ void BM_Stage1Draw(benchmark::State& state) {
     }
     auto* render = g.engine->FindSystem<eng::RenderSystem>();
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(render->RenderOffscreen(w, h));
+    // What a window's frame costs: the scene drawn into its picture, no copy out.
+    auto device = eng::RenderDevice::CreateOffscreen(w, h);
+    eng::Screen::SetSize(w, h);
+    for (auto _ : state) render->DrawScene(*device);
     state.SetLabel(fmt::format("{}x{}", w, h));
 }
 BENCHMARK(BM_Stage1Draw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);

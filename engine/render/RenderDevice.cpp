@@ -261,6 +261,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(void* sdlWindow, boo
         Log::Info("The window draws through the accelerated renderer ({})", info.name ? info.name : "?");
         return d;
     }
+    // The surface must be the window system's own shared image, not a
+    // texture of a GL renderer SDL would open for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(i.window)) {
         Log::Error("No surface for the window: {}", SDL_GetError());
         return nullptr;

@@ -23,7 +23,7 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     d.a = static_cast<uint8_t>(a + div(d.a * ia));
 }
 
-inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
+[[gnu::always_inline]] inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
     const int w = t.Width(), h = t.Height();
     if (!smooth) {
         const int x = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
@@ -52,11 +52,19 @@ inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
             static_cast<uint8_t>(a + 0.5f)};
 }
 
-// Rows of one colour written as words, which the compiler turns into wide stores.
+// Rows of one colour written 16 bytes at a time: the compiler leaves a plain
+// loop of 4-byte stores as it is.
 inline void FillRow(Color32* from, Color32* to, Color32 c) {
     uint32_t word;
     std::memcpy(&word, &c, sizeof word);
-    std::fill(reinterpret_cast<uint32_t*>(from), reinterpret_cast<uint32_t*>(to), word);
+    const uint64_t two = (static_cast<uint64_t>(word) << 32) | word;
+    auto* p = reinterpret_cast<unsigned char*>(from);
+    auto* end = reinterpret_cast<unsigned char*>(to);
+    for (; end - p >= 16; p += 16) {
+        std::memcpy(p, &two, 8);
+        std::memcpy(p + 8, &two, 8);
+    }
+    for (; p < end; p += 4) std::memcpy(p, &word, 4);
 }
 
 // std::ceil and std::floor are library calls on the baseline instruction
@@ -106,8 +114,10 @@ inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
 }
 
 // One row's pixels, colours (and texture) interpolated by barycentric weights.
-inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
-                      const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth) {
+// Built once per kind of span, so the per-pixel loop carries no branch on it.
+template <bool kTextured, bool kSmooth>
+void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
+               const Vertex2D& b, const Vertex2D& c, const Bitmap* tex) {
     for (int x = xs; x <= xe; ++x) {
         const float px = static_cast<float>(x) + 0.5f;
         const float w0 = e[0].A * px + e[0].B * py + e[0].C;
@@ -118,10 +128,10 @@ inline void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3]
         float g = a.color.g * l0 + b.color.g * l1 + c.color.g * l2;
         float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
         float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
-        if (tex) {
+        if constexpr (kTextured) {
             const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
             const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
-            const Color32 t = Sample(*tex, u, v, smooth);
+            const Color32 t = Sample(*tex, u, v, kSmooth);
             if (t.a == 0) continue;  // blends to nothing
             r = r * t.r / 255.0f;
             g = g * t.g / 255.0f;
@@ -221,7 +231,12 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         if (!RowSpan(edges, py, xs, xe)) continue;
         Color32* row = &target_.At(0, y);
         if (!flat) {
-            ShadeSpan(row, xs, xe, py, edges, inv, a, b, c, tex, smooth);
+            if (!tex)
+                ShadeSpan<false, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
+            else if (smooth)
+                ShadeSpan<true, true>(row, xs, xe, py, edges, inv, a, b, c, tex);
+            else
+                ShadeSpan<true, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
         } else if (a.color.a == 255) {
             FillRow(row + xs, row + xe + 1, a.color);
         } else {

@@ -5,8 +5,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
-#include "game/base/GameRandom.h"
-#include "game/data/RemoteConfig.h"
 #include "game/data/TableManager.h"
 
 namespace {
@@ -141,46 +139,6 @@ void UserDataManager::Load(std::function<void()> action) {
     if (action) action();
 }
 
-namespace {
-void ClampLogged(int& v, int lo, int hi, const char* what) {
-    if (v >= lo && v <= hi) return;
-    const int was = v;
-    v = std::clamp(v, lo, hi);
-    eng::Log::Error("UserDataManager: the saved {} {} is out of range; {} is used", what, was, v);
-}
-
-template <class Info>
-void KnownIdOr1(int& id, const std::vector<Info>& rows, const char* what) {
-    if (rows.empty() || std::any_of(rows.begin(), rows.end(), [id](const Info& r) { return r.id == id; })) return;
-    eng::Log::Error("UserDataManager: the saved {} {} is in no table; {} 1 is equipped", what, id, what);
-    id = 1;
-}
-}  // namespace
-
-void UserDataManager::KeepInRange() {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    ClampLogged(userData.gold, 0, kMax, "gold");
-    ClampLogged(userData.playStage, 0, kMax, "play stage");
-    ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
-    const auto* tables = TableManager::instance();
-    if (!tables) return;
-    KnownIdOr1(userItemData.equipChId, tables->ChInfoList(), "character");
-    KnownIdOr1(userItemData.equipPunchId, tables->PunchInfoList(), "punch");
-    for (auto& [mode, stages] : progress.rates) {
-        const int count = tables->GetModeStageCount(mode);
-        ModeProgress::StageRates kept;
-        for (auto [stage, stars] : stages) {
-            if (stage < 1 || (count > 0 && stage > count)) {
-                eng::Log::Error("UserDataManager: mode {} has no stage {}; its saved stars are left out", mode, stage);
-                continue;
-            }
-            ClampLogged(stars, 0, 3, "star count");
-            kept.Add(stage, stars);
-        }
-        stages = std::move(kept);
-    }
-}
-
 void UserDataManager::LoadMode() {
     ModeDataInfos.clear();
     auto* tables = TableManager::instance();
@@ -227,48 +185,6 @@ void UserDataManager::SaveRate(int value) {
     rate = value;
     records.SetInt(RATE, rate);
     records.Flush();
-}
-
-void UserDataManager::SetPlayerConfig() {
-    const RemoteConfig remote = RemoteConfig::Read();
-    PlayerConfig config;
-    if (auto v = remote.GetInt("stageTypeBProb")) config.stageTypeBProb = *v;
-    if (auto v = remote.Get("ab_experiment_group")) config.ab_experiment_group = *v;
-    eng::Log::Info("PlayerConfig stageTypeBProb : {}", config.stageTypeBProb);
-    eng::Log::Info("PlayerConfig ab_experiment_group : {}", config.ab_experiment_group);
-
-    const bool stored = records.Store() != nullptr;
-    if (records.HasKey(AB_EXPERIMENT_GROUP)) {
-        eng::Log::Info("HasKey ab_experiment_group");
-        ab_experiment_group = records.GetString(AB_EXPERIMENT_GROUP);
-    } else {
-        eng::Log::Info("HasKey ab_experiment_group false");
-        ab_experiment_group = config.ab_experiment_group;
-        Event(ab_experiment_group);
-        if (stored) records.SetString(AB_EXPERIMENT_GROUP, ab_experiment_group);
-    }
-
-    if (records.HasKey(STAGE_TYPE)) {
-        eng::Log::Info("HasKey StageType");
-        stageType = records.GetInt(STAGE_TYPE, 0);
-    } else {
-        eng::Log::Info("HasKey StageType false");
-        const int r = links.randomRange ? links.randomRange(1, 100) : GameRandom::Range(1, 100);
-        eng::Log::Info("_mode value : {}", r);
-        stageType = config.stageTypeBProb < r ? 0 : 1;
-        eng::Log::Info("HasKey false {}", stageType);
-        Event(stageType == 0 ? "StageType_A" : "StageType_B", {{"StageType", std::to_string(stageType)}});
-        records.SetInt(STAGE_TYPE, stageType);
-    }
-    records.Flush();
-
-    const std::string debugText = fmt::format(
-        "InterstitialStartLevel : {}\n InterstitialStartTimer : {}\n MinInterstitialInterval : {}\n "
-        "RewardVideoInterstitialTimer : {}\n StageType : {}\n ab_experiment_group : {}",
-        remote.GetInt("InterstitialStartLevel").value_or(0), remote.GetNumber("InterstitialStartTimer").value_or(0),
-        remote.GetNumber("MinInterstitialInterval").value_or(0),
-        remote.GetNumber("RewardVideoInterstitialTimer").value_or(0), stageType, ab_experiment_group);
-    if (links.showDebugText) links.showDebugText(debugText);
 }
 
 void UserDataManager::SaveStage() {

@@ -1,0 +1,51 @@
+#include <string>
+
+#include "engine/log/Log.h"
+#include "game/base/GameRandom.h"
+#include "game/data/RemoteConfig.h"
+#include "game/data/UserDataManager.h"
+
+// The player's draw from the remote configuration: the experiment group and
+// the stage type, each drawn once per install and kept.
+
+void UserDataManager::SetPlayerConfig() {
+    const RemoteConfig remote = RemoteConfig::Read();
+    PlayerConfig config;
+    if (auto v = remote.GetInt("stageTypeBProb")) config.stageTypeBProb = *v;
+    if (auto v = remote.Get("ab_experiment_group")) config.ab_experiment_group = *v;
+    eng::Log::Info("PlayerConfig stageTypeBProb : {}", config.stageTypeBProb);
+    eng::Log::Info("PlayerConfig ab_experiment_group : {}", config.ab_experiment_group);
+
+    const bool stored = records.Store() != nullptr;
+    if (records.HasKey(AB_EXPERIMENT_GROUP)) {
+        eng::Log::Info("HasKey ab_experiment_group");
+        ab_experiment_group = records.GetString(AB_EXPERIMENT_GROUP);
+    } else {
+        eng::Log::Info("HasKey ab_experiment_group false");
+        ab_experiment_group = config.ab_experiment_group;
+        Event(ab_experiment_group);
+        if (stored) records.SetString(AB_EXPERIMENT_GROUP, ab_experiment_group);
+    }
+
+    if (records.HasKey(STAGE_TYPE)) {
+        eng::Log::Info("HasKey StageType");
+        stageType = records.GetInt(STAGE_TYPE, 0);
+    } else {
+        eng::Log::Info("HasKey StageType false");
+        const int r = links.randomRange ? links.randomRange(1, 100) : GameRandom::Range(1, 100);
+        eng::Log::Info("_mode value : {}", r);
+        stageType = config.stageTypeBProb < r ? 0 : 1;
+        eng::Log::Info("HasKey false {}", stageType);
+        Event(stageType == 0 ? "StageType_A" : "StageType_B", {{"StageType", std::to_string(stageType)}});
+        records.SetInt(STAGE_TYPE, stageType);
+    }
+    records.Flush();
+
+    const std::string debugText = fmt::format(
+        "InterstitialStartLevel : {}\n InterstitialStartTimer : {}\n MinInterstitialInterval : {}\n "
+        "RewardVideoInterstitialTimer : {}\n StageType : {}\n ab_experiment_group : {}",
+        remote.GetInt("InterstitialStartLevel").value_or(0), remote.GetNumber("InterstitialStartTimer").value_or(0),
+        remote.GetNumber("MinInterstitialInterval").value_or(0),
+        remote.GetNumber("RewardVideoInterstitialTimer").value_or(0), stageType, ab_experiment_group);
+    if (links.showDebugText) links.showDebugText(debugText);
+}

@@ -1,0 +1,50 @@
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserDataManager.h"
+
+// What a loaded save may hold: values no counter or table allows are clamped
+// or left out, each with a log line, before the game reads them.
+
+namespace {
+void ClampLogged(int& v, int lo, int hi, const char* what) {
+    if (v >= lo && v <= hi) return;
+    const int was = v;
+    v = std::clamp(v, lo, hi);
+    eng::Log::Error("UserDataManager: the saved {} {} is out of range; {} is used", what, was, v);
+}
+
+template <class Info>
+void KnownIdOr1(int& id, const std::vector<Info>& rows, const char* what) {
+    if (rows.empty() || std::any_of(rows.begin(), rows.end(), [id](const Info& r) { return r.id == id; })) return;
+    eng::Log::Error("UserDataManager: the saved {} {} is in no table; {} 1 is equipped", what, id, what);
+    id = 1;
+}
+}  // namespace
+
+void UserDataManager::KeepInRange() {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ClampLogged(userData.gold, 0, kMax, "gold");
+    ClampLogged(userData.playStage, 0, kMax, "play stage");
+    ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
+    const auto* tables = TableManager::instance();
+    if (!tables) return;
+    KnownIdOr1(userItemData.equipChId, tables->ChInfoList(), "character");
+    KnownIdOr1(userItemData.equipPunchId, tables->PunchInfoList(), "punch");
+    for (auto& [mode, stages] : progress.rates) {
+        const int count = tables->GetModeStageCount(mode);
+        ModeProgress::StageRates kept;
+        for (auto [stage, stars] : stages) {
+            if (stage < 1 || (count > 0 && stage > count)) {
+                eng::Log::Error("UserDataManager: mode {} has no stage {}; its saved stars are left out", mode, stage);
+                continue;
+            }
+            ClampLogged(stars, 0, 3, "star count");
+            kept.Add(stage, stars);
+        }
+        stages = std::move(kept);
+    }
+}
