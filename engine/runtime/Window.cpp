@@ -188,6 +188,8 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device.Width(), device.Height());
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Application::SetFocused(false);
+                    // Kept now too: a game left in the background may be ended without a close.
+                    Remember(window);
                     // Its key-ups go to another window: nothing may stay held.
                     if (input) input->ReleaseKeys();
                     if (input && input->PointerHeld()) input->PointerUp(input->MousePosition());

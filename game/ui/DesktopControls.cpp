@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -31,6 +32,7 @@ void DesktopControls::Describe(eng::Fields& f) {
     f("m_pauseParent", m_pauseParent);
     f("backHandlers", backHandlers);
     f("padDeadZone", padDeadZone);
+    f("focusSkipHandlers", focusSkipHandlers);
     f("focusRingMargin", focusRingMargin);
     f("focusRingWidth", focusRingWidth);
     f("focusRingColor", focusRingColor);
@@ -187,7 +189,17 @@ void DesktopControls::MoveFocusTo(eng::Button* b) {
 void DesktopControls::MoveFocus(int step) {
     auto* ui = eng::UISystem::Current();
     if (!ui) return;
-    const auto reachable = ui->ReachableButtons();
+    std::vector<eng::Button*> reachable = ui->ReachableButtons();
+    // A button drawn with nothing, or a hidden tap target (the title's debug
+    // taps), is no stop for the highlight.
+    std::erase_if(reachable, [this](eng::Button* b) {
+        for (const auto& h : b->onClick)
+            if (std::find(focusSkipHandlers.begin(), focusSkipHandlers.end(), h.method) != focusSkipHandlers.end())
+                return true;
+        for (auto* g : b->Owner()->GetComponentsInChildren<eng::Graphic>(false))
+            if (g->IsActiveAndEnabled() && g->color.a > 0.01f) return false;
+        return true;
+    });
     if (reachable.empty()) {
         ClearFocus();
         return;

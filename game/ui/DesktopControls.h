@@ -37,6 +37,8 @@ public:
     eng::Ref<eng::SceneObject> m_pauseParent;
     /// Handlers of the buttons Escape presses (a popup's close, "no thanks").
     std::vector<std::string> backHandlers;
+    /// Handlers of buttons the highlight passes over (hidden tap targets).
+    std::vector<std::string> focusSkipHandlers;
     /// A pad's stick reads zero below this (a resting stick drifts a little).
     float padDeadZone = 0.15f;
     /// The highlight: a ring around the focused button, this far out and this thick (canvas units).
