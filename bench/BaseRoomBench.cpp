@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BootedGame.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
@@ -18,33 +19,16 @@
 
 namespace {
 
-struct Room {
-    eng::LogCapture quiet;
-    std::unique_ptr<eng::Engine> engine;
+struct Room : BootedGame {
     BaseRoomManager* manager = nullptr;
 
-    Room() {
-        const auto data = std::filesystem::temp_directory_path() / "rubberhook-bench-room";
-        std::filesystem::remove_all(data);
-        SingletonRegistry::ResetAll();
-        GameRandom::Seed(7);
-        eng::EngineConfig cfg;
-        cfg.contentDir = RH_CONTENT_DIR;
-        cfg.dataDir = data;
-        engine = std::make_unique<eng::Engine>(cfg);
-        BootGame(*engine);
-        engine->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
-        GameManager::instance()->StopAllRoutines();
+    Room() : BootedGame("rubberhook-bench-room") {
         manager = BaseRoomManager::instance();
         auto* user = UserDataManager::instance();
         for (int s = 1; s <= manager->UnlockLv(); ++s) user->SaveModeInfo(1, s, 2);
         for (int i = 1; i <= 6; ++i) user->AddMainBaseItem(i);
         for (int i = 1; i <= 8; ++i) user->AddSubBaseItem(i);
         for (int i = 1; i <= 6; ++i) user->AddVisitor(i);
-    }
-    ~Room() {
-        engine.reset();
-        SingletonRegistry::ResetAll();
     }
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BootedGame.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/Screen.h"
@@ -23,29 +24,10 @@
 
 namespace {
 
-struct Game {
-    eng::LogCapture quiet;
-    std::unique_ptr<eng::Engine> engine;
+struct Game : BootedGame {
     StageManager* stages = nullptr;
 
-    Game() {
-        const auto data = std::filesystem::temp_directory_path() / "rubberhook-bench";
-        std::filesystem::remove_all(data);
-        SingletonRegistry::ResetAll();
-        GameRandom::Seed(7);
-        eng::EngineConfig cfg;
-        cfg.contentDir = RH_CONTENT_DIR;
-        cfg.dataDir = data;
-        engine = std::make_unique<eng::Engine>(cfg);
-        BootGame(*engine);
-        engine->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
-        GameManager::instance()->StopAllRoutines();
-        stages = StageManager::instance();
-    }
-    ~Game() {
-        engine.reset();
-        SingletonRegistry::ResetAll();
-    }
+    Game() : BootedGame("rubberhook-bench") { stages = StageManager::instance(); }
     void PlaceStage(int n) {
         stages->SetStageNo(n);
         engine->RunUntil([this] { return stages->CurrentStage() && stages->StagePlay; }, 10);

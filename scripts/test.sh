@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test;
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass). A
+# runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass). The
+# sources must match .clang-format first (scripts/check-format.sh --fix). A
 # short kill test follows the first pass and a short soak the second.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/check-format.sh"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 run_suite() {

@@ -7,7 +7,11 @@ namespace {
 float g_volume = 1.0f;
 }
 
-float AudioListener::Volume() { return g_volume; }
-void AudioListener::SetVolume(float volume) { g_volume = std::clamp(volume, 0.0f, 1.0f); }
+float AudioListener::Volume() {
+    return g_volume;
+}
+void AudioListener::SetVolume(float volume) {
+    g_volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace eng

@@ -115,7 +115,7 @@ private:
     float prevAngle_ = 0;
     float writtenAngle_ = 0;  ///< the angle last written to the transform
     bool teleported_ = false;
-    bool fresh_ = true;  ///< not stepped yet: its first move places it rather than sweeping
+    bool fresh_ = true;    ///< not stepped yet: its first move places it rather than sweeping
     bool driven_ = false;  ///< kinematic velocity set this step to reach a moved transform
     glm::vec2 drivenTarget_{0.0f};
     float drivenAngle_ = 0;

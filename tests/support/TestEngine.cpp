@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Object.h"
+#include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/top/GameComponents.h"
 
@@ -29,6 +30,9 @@ TestEngine::TestEngine(const std::string& name, std::filesystem::path contentDir
     cfg.headless = true;
     cfg.realClock = [this] { return realNow; };
     engine = std::make_unique<eng::Engine>(cfg);
+    // The game's chance (idle times, walk targets, faces) rolls the same in every run, so a
+    // test that passes passes every time.
+    GameRandom::Seed(12345);
     // Content names game components; each ctest process starts with an empty registry.
     RegisterGameComponents();
 }

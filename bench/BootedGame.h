@@ -1,0 +1,38 @@
+#pragma once
+// The game booted headless on a fresh save, its first stage held back, for a
+// benchmark to set up what it measures.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/log/LogCapture.h"
+#include "engine/runtime/Engine.h"
+#include "game/base/GameRandom.h"
+#include "game/base/SingletonRegistry.h"
+#include "game/top/GameBoot.h"
+#include "game/top/GameManager.h"
+
+struct BootedGame {
+    eng::LogCapture quiet;
+    std::unique_ptr<eng::Engine> engine;
+
+    explicit BootedGame(const std::string& dataName) {
+        const auto data = std::filesystem::temp_directory_path() / dataName;
+        std::filesystem::remove_all(data);
+        SingletonRegistry::ResetAll();
+        GameRandom::Seed(7);
+        eng::EngineConfig cfg;
+        cfg.contentDir = RH_CONTENT_DIR;
+        cfg.dataDir = data;
+        engine = std::make_unique<eng::Engine>(cfg);
+        BootGame(*engine);
+        engine->RunUntil([] { return GameManager::instance()->initGameCalled; }, 5);
+        GameManager::instance()->StopAllRoutines();
+    }
+    ~BootedGame() {
+        engine.reset();
+        SingletonRegistry::ResetAll();
+    }
+    BootedGame(const BootedGame&) = delete;
+    BootedGame& operator=(const BootedGame&) = delete;
+};
