@@ -75,13 +75,13 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
         ->check(kFiniteNumber & CLI::NonNegativeNumber);
     app.add_option("--script", window.script,
-                   "Scripted input: one command a line (tap, drag, key NAME SECONDS, screenshot, quit)")
+                   "Scripted input: one command a line (tap, drag, path, key NAME SECONDS, seed, screenshot, quit)")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
     app.add_option("--seed", seed,
                    "Seed of the game's chance (a scripted run uses its seed line, else 1; a recorded one a new seed)");
     app.add_option("--record", window.record,
-                   "Write the play (taps, drags, keys, the seed) as a script that --script replays");
+                   "Write the play (taps, drags and paths, keys, the seed) as a script that --script replays");
     // Start-up shortcuts for content authors and tests.
     std::string screen, stage;
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());

@@ -12,6 +12,15 @@ namespace eng {
 namespace {
 constexpr double kTapHold = 0.05;  ///< seconds a tap stays down
 
+/// Where a drag or path is at a share t of its duration.
+glm::vec2 PointAt(const InputScript::Command& c, double t) {
+    if (c.points.size() < 2) return c.from + (c.to - c.from) * static_cast<float>(t);
+    const double at = t * static_cast<double>(c.points.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(at), c.points.size() - 2);
+    const float f = static_cast<float>(at - static_cast<double>(i));
+    return c.points[i] + (c.points[i + 1] - c.points[i]) * f;
+}
+
 bool ReadNumber(std::istringstream& in, double& out) {
     std::string tok;
     if (!(in >> tok)) return false;
@@ -54,6 +63,20 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             c.kind = Kind::Drag;
             c.from = {static_cast<float>(x0), static_cast<float>(y0)};
             c.to = {static_cast<float>(x1), static_cast<float>(y1)};
+        } else if (verb == "path") {
+            if (!ReadNumber(in, c.duration) || c.duration <= 0) return fail("path needs a duration above 0");
+            std::vector<double> xy;
+            while (!(in >> std::ws).eof()) {
+                double v = 0;
+                if (!fraction(v)) return fail("path points need x and y between 0 and 1");
+                xy.push_back(v);
+            }
+            if (xy.size() < 4 || xy.size() % 2 != 0) return fail("path needs two points or more");
+            for (size_t i = 0; i < xy.size(); i += 2)
+                c.points.push_back({static_cast<float>(xy[i]), static_cast<float>(xy[i + 1])});
+            c.kind = Kind::Drag;
+            c.from = c.points.front();
+            c.to = c.points.back();
         } else if (verb == "key") {
             std::string name;
             if (!(in >> name) || !KeyFromName(name, c.key))
@@ -139,7 +162,7 @@ void InputScript::Update(double now, InputSystem& input, int w, int h, std::vect
             continue;
         }
         const double t = std::clamp((now - a.cmd.time) / std::max(a.cmd.duration, 1e-9), 0.0, 1.0);
-        const glm::vec2 p = toScreen(a.cmd.from + (a.cmd.to - a.cmd.from) * static_cast<float>(t));
+        const glm::vec2 p = toScreen(PointAt(a.cmd, t));
         if (!a.pressed) {
             // One touch at a time, as a mouse gives; a later press waits.
             if (input.PointerHeld()) continue;

@@ -17,6 +17,8 @@ class InputSystem;
 /// from its top-left corner:
 ///   <t> tap <x> <y>
 ///   <t> drag <x0> <y0> <x1> <y1> <duration>   (press, move in even steps, release)
+///   <t> path <duration> <x0> <y0> <x1> <y1> ... (press, move through the points spaced evenly
+///                                               in time, release: a drag that bends)
 ///   <t> key <NAME> <seconds>                   (holds a key, by its SDL name: Right, Space, Escape)
 ///   <t> seed <n>                               (the game's chance, set before start-up)
 ///   <t> screenshot <file>
@@ -29,6 +31,7 @@ public:
         double time = 0;
         Kind kind = Kind::Tap;
         glm::vec2 from{0, 0}, to{0, 0};
+        std::vector<glm::vec2> points;  ///< a path's points, from first to last
         double duration = 0;
         std::string file;
         KeyCode key = KeyCode::Escape;

@@ -39,24 +39,21 @@ void InputRecorder::Frame(double now, int width, int height) {
     height_ = std::max(1, height);
     for (const auto& r : pending_) Take(r);
     pending_.clear();
+    if (pointer_.down) pointer_.track.push_back(pointer_.at);
 }
 
 void InputRecorder::Take(const InputSystem::Raw& r) {
-    // Pixels from the bottom-left to fractions from the top-left, as scripts have them.
-    auto fx = [&](glm::vec2 p) { return std::clamp(p.x / static_cast<float>(width_), 0.0f, 1.0f); };
-    auto fy = [&](glm::vec2 p) { return std::clamp(1.0f - p.y / static_cast<float>(height_), 0.0f, 1.0f); };
     switch (r.kind) {
         case InputSystem::Raw::Kind::Down:
-            pointer_ = {now_, r.position, true};
+            pointer_ = {now_, r.position, r.position, true, {}};
             break;
         case InputSystem::Raw::Kind::Move:
+            pointer_.at = r.position;
             break;
         case InputSystem::Raw::Kind::Up:
             if (!pointer_.down) break;
             pointer_.down = false;
-            lines_.push_back(fmt::format("{:.4f} drag {:.5f} {:.5f} {:.5f} {:.5f} {:.4f}", Down4(pointer_.time),
-                                         fx(pointer_.from), fy(pointer_.from), fx(r.position), fy(r.position),
-                                         std::max(Down4(kFrame), Down4(now_) - Down4(pointer_.time))));
+            lines_.push_back(PressLine(r.position));
             break;
         case InputSystem::Raw::Kind::KeyDown:
             if (std::none_of(keys_.begin(), keys_.end(), [&](const auto& k) { return k.first == r.key; }))
@@ -71,6 +68,43 @@ void InputRecorder::Take(const InputSystem::Raw& r) {
             break;
         }
     }
+}
+
+std::string InputRecorder::PressLine(glm::vec2 upAt) const {
+    // Pixels from the bottom-left to fractions from the top-left, as scripts have them.
+    auto frac = [&](glm::vec2 p) {
+        return glm::vec2(std::clamp(p.x / static_cast<float>(width_), 0.0f, 1.0f),
+                         std::clamp(1.0f - p.y / static_cast<float>(height_), 0.0f, 1.0f));
+    };
+    const double start = Down4(pointer_.time);
+    const double held = std::max(Down4(kFrame), Down4(now_) - start);
+    const glm::vec2 a = frac(pointer_.from), b = frac(upAt);
+    // A press that went straight from a to b at an even pace replays as a drag; anything
+    // else as the path it took, one point a frame, so steering replays as it was played.
+    // The point of frame k is the k-th of the path: it starts where the press went down and
+    // ends where it came up.
+    std::vector<glm::vec2> points;
+    for (auto p : pointer_.track) points.push_back(frac(p));
+    if (points.empty())
+        points.push_back(a);
+    else
+        points.front() = a;
+    points.push_back(b);
+    bool straight = true;
+    for (size_t i = 0; i < points.size() && straight; ++i) {
+        const float t = points.size() > 1 ? static_cast<float>(i) / static_cast<float>(points.size() - 1) : 0.0f;
+        const glm::vec2 d = points[i] - (a + (b - a) * t);
+        straight = std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f;
+    }
+    if (straight) return fmt::format("{:.4f} drag {:.5f} {:.5f} {:.5f} {:.5f} {:.4f}", start, a.x, a.y, b.x, b.y, held);
+    // A path's points are spaced by its own start and length, so both are written in full: the
+    // replay then finds each frame's point where the play had it.
+    const double exactStart = std::floor(pointer_.time * 1e9) / 1e9;
+    const double exactHeld = std::max(kFrame, std::floor(now_ * 1e9) / 1e9 - exactStart);
+    std::string line = fmt::format("{:.9f} path {:.9f}", exactStart, exactHeld);
+    // Seven places: the replay must steer exactly as the play did.
+    for (auto p : points) line += fmt::format(" {:.7f} {:.7f}", p.x, p.y);
+    return line;
 }
 
 bool InputRecorder::Save() {

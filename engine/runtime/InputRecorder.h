@@ -10,7 +10,8 @@ namespace eng {
 
 /// Writes what the player did as a script that replays it: each press and
 /// release of the pointer becomes a drag from where it went down to where it
-/// came up over the time it was held (a tap is a drag that does not move),
+/// came up over the time it was held (a tap is a drag that does not move), or a
+/// path through where it was at every frame when it did not go straight,
 /// each key a key line held as long, and the seed comes first. Positions are
 /// fractions of the screen, times the game seconds of the frame that saw them.
 class InputRecorder {
@@ -31,8 +32,11 @@ private:
     struct Held {
         double time = 0;
         glm::vec2 from{0, 0};
+        glm::vec2 at{0, 0};
         bool down = false;
+        std::vector<glm::vec2> track;  ///< where it was at each frame since it went down
     };
+    std::string PressLine(glm::vec2 upAt) const;
     void Take(const InputSystem::Raw& r);
 
     InputSystem& input_;

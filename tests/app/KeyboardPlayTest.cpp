@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/render/Bitmap.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "engine/time/Time.h"
@@ -141,6 +143,15 @@ std::uint64_t HashFile(const std::filesystem::path& file) {
     return h;
 }
 
+int PixelsApart(const std::filesystem::path& a, const std::filesystem::path& b) {
+    auto pa = eng::Bitmap::LoadPng(a), pb = eng::Bitmap::LoadPng(b);
+    if (!pa || !pb || pa->Width() != pb->Width() || pa->Height() != pb->Height()) return 1 << 30;
+    int n = 0;
+    for (int y = 0; y < pa->Height(); ++y)
+        for (int x = 0; x < pa->Width(); ++x) n += !(pa->At(x, y) == pb->At(x, y));
+    return n;
+}
+
 // One headless run from a new save with this seed; the last frame is written to shot.
 void PlayHeadless(const std::filesystem::path& data, eng::WindowOptions options, unsigned seed) {
     std::filesystem::remove_all(data);
@@ -159,6 +170,44 @@ void PlayHeadless(const std::filesystem::path& data, eng::WindowOptions options,
     SingletonRegistry::ResetAll();
 }
 }  // namespace
+
+TEST(Recording, ASteeredLaunchIsRecordedAsItsPathAndReplaysTheSameFlight) {
+    const auto dir = test::TempDir("record-path");
+    // Drag out to the right to launch, then swing the stick up while the fist flies.
+    std::ofstream(dir / "play.script") << "5.5 path 1.2 0.5 0.75 0.7 0.76 0.85 0.76 0.85 0.7 0.8 0.6\n"
+                                          "6.0 screenshot "
+                                       << (dir / "played.png").string()
+                                       << "\n"
+                                          "7 quit\n";
+    eng::WindowOptions played;
+    played.script = dir / "play.script";
+    played.record = dir / "recorded.script";
+    PlayHeadless(dir / "data1", played, 7);
+
+    std::ifstream recordedText(dir / "recorded.script");
+    const std::string text((std::istreambuf_iterator<char>(recordedText)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" path "), std::string::npos) << text;
+
+    std::string error;
+    auto recorded = eng::InputScript::Load(dir / "recorded.script", &error);
+    ASSERT_TRUE(recorded) << error;
+    eng::WindowOptions replayed;
+    replayed.script = dir / "replay.script";
+    // The same moment pictured in the replay.
+    std::ofstream(dir / "replay.script") << text << "6.0 screenshot " << (dir / "replayed.png").string() << "\n";
+    PlayHeadless(dir / "data2", replayed, recorded->Seed());
+    // Positions go through fractions of the screen and back, so the fist may land a hair apart:
+    // the flight must be the same to within a few edge pixels, where a straight drag between the
+    // same two ends loses the steering.
+    std::ofstream(dir / "straight.script") << "0 seed 7\n5.5 drag 0.5 0.75 0.8 0.6 1.2\n6.0 screenshot "
+                                           << (dir / "straight.png").string() << "\n7 quit\n";
+    eng::WindowOptions straight;
+    straight.script = dir / "straight.script";
+    PlayHeadless(dir / "data3", straight, 7);
+    const int apart = PixelsApart(dir / "played.png", dir / "replayed.png");
+    EXPECT_LT(apart, 1000) << "of 518,400";
+    EXPECT_GT(PixelsApart(dir / "played.png", dir / "straight.png"), 10 * std::max(apart, 100));
+}
 
 TEST(Recording, APlayRecordedAndReplayedEndsOnTheSamePicture) {
     const auto dir = test::TempDir("record");

@@ -89,6 +89,10 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
         {"1 jump 0 0", "line 1: unknown command"},
         {"1 quit now", "line 1: unexpected"},
         {"1 screenshot", "line 1: screenshot needs"},
+        {"1 path 0.5 0.1 0.1", "line 1: path needs two points"},
+        {"1 path 0.5 0.1 0.1 0.2", "line 1: path needs two points"},
+        {"1 path 0.5 0.1 0.1 0.2 0.2 5", "line 1: path points need"},
+        {"1 path 0 0.1 0.1 0.2 0.2", "line 1: path needs a duration"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -101,6 +105,28 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
     ASSERT_TRUE(ok.has_value()) << error;
     EXPECT_EQ(ok->Commands().front().kind, eng::InputScript::Kind::Tap);  // by time
     EXPECT_EQ(ok->Commands().size(), 4u);
+}
+
+TEST(InputScript, APathBendsThroughItsPointsAtAnEvenPace) {
+    test::TestEngine e("input_script_path");
+    auto* in = e->FindSystem<eng::InputSystem>();
+    std::string error;
+    // Right along the middle for 0.25 s, then up for 0.25 s.
+    auto script = eng::InputScript::Parse("0 path 0.5 0 0.5 0.5 0.5 0.5 0\n", &error);
+    ASSERT_TRUE(script.has_value()) << error;
+    std::vector<glm::vec2> seen;
+    std::vector<std::string> shots;
+    bool quit = false;
+    for (int i = 0; i < 40; ++i) {
+        script->Update(i / 60.0, *in, 540, 960, shots, quit);
+        e->Frame(1 / 60.0f);
+        if (Input::touchCount() > 0) seen.push_back(Input::GetTouch(0).position);
+    }
+    ASSERT_GE(seen.size(), 30u);
+    EXPECT_NEAR(seen[15].x, 270, 20) << "at the bend halfway through";
+    EXPECT_NEAR(seen[15].y, 480, 20);
+    EXPECT_FLOAT_EQ(seen.back().x, 270) << "released at the last point";
+    EXPECT_FLOAT_EQ(seen.back().y, 960);
 }
 
 TEST(InputScript, ADragPressesMovesInEvenStepsAndReleases) {
