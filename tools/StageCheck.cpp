@@ -18,9 +18,11 @@
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
+#include "game/data/TableManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
 #include "game/top/GameBoot.h"
+#include "game/top/GameComponents.h"
 #include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -321,4 +323,28 @@ StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int sta
     const StageSearch s = SearchClear(sandbox, mode, stage);
     if (s.best.cleared) d.fewestLaunches = s.best.launches;
     return d;
+}
+
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error) {
+    std::vector<std::pair<int, int>> stages;
+    eng::LogCapture quiet;
+    SingletonRegistry::ResetAll();
+    {
+        eng::EngineConfig cfg;
+        cfg.contentDir = contentDir;
+        eng::Engine engine(cfg);
+        RegisterGameComponents();
+        auto* tables = TableManager::instance();
+        bool loaded = false;
+        tables->LoadGameTable([&] { loaded = true; });
+        if (loaded) {
+            for (const auto& [mode, rows] : tables->ModeInfos())
+                for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
+        } else if (error) {
+            *error = tables->LoadError();
+        }
+        engine.ApplicationQuit();
+    }
+    SingletonRegistry::ResetAll();
+    return stages;
 }

@@ -106,6 +106,9 @@ struct StageSearch {
     StageRun best;
     std::vector<LaunchPlan> plan;
 };
+/// The stages of the stage table in mode and stage order, read from a content folder; empty
+/// (with the reason in error) when the tables do not load.
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error = nullptr);
 /// Reads a plan written as the stored plans are ("300~240@50 270"); empty when it does not parse.
 std::vector<LaunchPlan> ParsePlan(const std::string& text);
 std::string FormatPlan(const std::vector<LaunchPlan>& plan);

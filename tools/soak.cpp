@@ -29,27 +29,6 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> StageList(const std::filesystem::path& content) {
-    std::vector<std::pair<int, int>> stages;
-    eng::LogCapture quiet;
-    SingletonRegistry::ResetAll();
-    {
-        eng::EngineConfig cfg;
-        cfg.contentDir = content;
-        eng::Engine engine(cfg);
-        RegisterGameComponents();
-        auto* tables = TableManager::instance();
-        bool loaded = false;
-        tables->LoadGameTable([&] { loaded = true; });
-        if (loaded)
-            for (const auto& [mode, rows] : tables->ModeInfos())
-                for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
-        engine.ApplicationQuit();
-    }
-    SingletonRegistry::ResetAll();
-    return stages;
-}
-
 struct Figures {
     int opened = 0, launches = 0, taps = 0;
 };
@@ -120,7 +99,7 @@ int main(int argc, char** argv) {
             content = a;
         }
     }
-    const auto stages = StageList(content);
+    const auto stages = TableStages(content);
     if (stages.empty()) {
         std::fprintf(stderr, "rh_soak: the stage table did not load from %s\n", content.string().c_str());
         return 2;

@@ -32,28 +32,6 @@ std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
     return seeds;
 }
 
-/// The stages of the stage table, in mode and stage order; empty (with a line on stderr) when it does not load.
-std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& content) {
-    std::vector<std::pair<int, int>> stages;
-    eng::LogCapture quiet;
-    SingletonRegistry::ResetAll();
-    eng::EngineConfig cfg;
-    cfg.contentDir = content;
-    eng::Engine engine(cfg);
-    RegisterGameComponents();
-    auto* tables = TableManager::instance();
-    bool loaded = false;
-    tables->LoadGameTable([&] { loaded = true; });
-    if (!loaded) {
-        std::fprintf(stderr, "stage_check: the tables did not load: %s\n", tables->LoadError().c_str());
-        return stages;
-    }
-    for (const auto& [mode, rows] : tables->ModeInfos())
-        for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
-    engine.ApplicationQuit();
-    return stages;
-}
-
 bool Selected(const std::string& only, int mode, int stage) {
     return only.empty() || only == std::to_string(mode) + "_" + std::to_string(stage);
 }
@@ -145,9 +123,12 @@ int main(int argc, char** argv) {
         }
     }
     const std::filesystem::path content = args.size() > 1 && args[1][0] ? args[1] : RH_CONTENT_DIR;
-    const std::vector<std::pair<int, int>> stages = TableStages(content);
-    SingletonRegistry::ResetAll();
-    if (stages.empty()) return 2;
+    std::string error;
+    const std::vector<std::pair<int, int>> stages = TableStages(content, &error);
+    if (stages.empty()) {
+        std::fprintf(stderr, "stage_check: the tables did not load: %s\n", error.c_str());
+        return 2;
+    }
 
     StageSandbox sandbox(content, std::filesystem::temp_directory_path() / "rubberhook-stage-check");
     // A second argument such as "1_9" checks only that stage.
