@@ -11,7 +11,7 @@ class Text;
 }  // namespace eng
 class BaseItem;
 
-/// The price badge floating over a main object not built yet.
+/// The price badge floating over a main object the player has not bought.
 class Item_BaseMainObject : public eng::Component {
     RH_COMPONENT(Item_BaseMainObject)
 public:

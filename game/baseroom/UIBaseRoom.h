@@ -10,7 +10,7 @@ class Item_BaseSubObject;
 class UIInviteCharacterPopup;
 
 /// The room screen: exit and next-stage buttons, a price badge over every
-/// main object not built yet, up to three sub-object offers, and the invite popup.
+/// main object the player has not bought, up to three sub-object offers, and the invite popup.
 class UIBaseRoom : public eng::Component {
     RH_COMPONENT(UIBaseRoom)
 public:
