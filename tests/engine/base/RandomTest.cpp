@@ -1,11 +1,10 @@
-#include "engine/base/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 
+#include "engine/base/Random.h"
 #include "game/base/GameRandom.h"
 
 // Fixed sequences: any change to the generator or to how a range is drawn
@@ -25,8 +24,7 @@ TEST(Random, RangesDrawAFixedSequenceFromASeed) {
     for (float want : {0x1.0c616ap-1f, 0x1.6ac2ap-4f, 0x1.75bc5ap-1f, 0x1.a5eb5ap-1f}) EXPECT_EQ(unit.Value(), want);
 
     eng::Random wide(7);
-    for (int want : {-193320408, 1027551716, 7951867, -758607116})
-        EXPECT_EQ(wide.Range(-1000000000, 2000000000), want);
+    for (int want : {-193320408, 1027551716, 7951867, -758607116}) EXPECT_EQ(wide.Range(-1000000000, 2000000000), want);
 
     eng::Random span(7);
     for (float want : {0x1.6d199cp+1f, -0x1.811f9cp-1f, 0x1.e49d88p+0f, -0x1.43b0ep-2f})
@@ -59,7 +57,7 @@ TEST(Random, IntegerRangesStayInsideAndReachBothEnds) {
         EXPECT_TRUE(sawLo && sawHi) << c.lo << ".." << c.hi;
     }
     eng::Random r(5);
-    EXPECT_EQ(r.Range(4, 2), 4);  // an empty range gives its low end
+    EXPECT_EQ(r.Range(4, 2), 4);                              // an empty range gives its low end
     for (int i = 0; i < 100; ++i) r.Range(INT_MIN, INT_MAX);  // the whole span neither overflows nor hangs
 }
 
