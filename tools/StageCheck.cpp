@@ -314,18 +314,8 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
     return result;
 }
 
-StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage) {
-    StageDifficulty d;
-    for (int a = 0; a < 360; a += 10) {
-        ++d.fanAims;
-        if (sandbox.Play(mode, stage, {{static_cast<float>(a)}}).cleared) ++d.fanClears;
-    }
-    const StageSearch s = SearchClear(sandbox, mode, stage);
-    if (s.best.cleared) d.fewestLaunches = s.best.launches;
-    return d;
-}
-
-std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error) {
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error,
+                                             std::vector<int>* groups) {
     std::vector<std::pair<int, int>> stages;
     eng::LogCapture quiet;
     SingletonRegistry::ResetAll();
@@ -339,7 +329,10 @@ std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& conten
         tables->LoadGameTable([&] { loaded = true; });
         if (loaded) {
             for (const auto& [mode, rows] : tables->ModeInfos())
-                for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    stages.emplace_back(mode, static_cast<int>(i) + 1);
+                    if (groups) groups->push_back(rows[i].group);
+                }
         } else if (error) {
             *error = tables->LoadError();
         }

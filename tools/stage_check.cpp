@@ -16,6 +16,7 @@
 #include "game/data/TableManager.h"
 #include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
+#include "tools/StageDifficulty.h"
 #include "tools/StagePlans.h"
 
 namespace {
@@ -50,20 +51,6 @@ int PlayOnePlan(StageSandbox& sandbox, const std::string& only, const char* text
         all = all && r.cleared;
     }
     return all ? 0 : 1;
-}
-
-/// The difficulty curve: per stage, the share of a fan of straight aims that clears it with one
-/// launch and the fewest launches the search needs.
-int PrintDifficulty(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
-                    const std::string& only) {
-    std::printf("%-8s %-10s %s\n", "stage", "fan", "fewest launches");
-    for (auto [mode, stage] : stages) {
-        if (!Selected(only, mode, stage)) continue;
-        const StageDifficulty d = MeasureDifficulty(sandbox, mode, stage);
-        std::printf("%d_%-6d %2d/%-7d %d\n", mode, stage, d.fanClears, d.fanAims, d.fewestLaunches);
-        std::fflush(stdout);
-    }
-    return 0;
 }
 
 /// Replays a stage's stored plan under every seed, searching only where there is none or it fails;
@@ -124,7 +111,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path content = args.size() > 1 && args[1][0] ? args[1] : RH_CONTENT_DIR;
     std::string error;
-    const std::vector<std::pair<int, int>> stages = TableStages(content, &error);
+    std::vector<int> groups;
+    const std::vector<std::pair<int, int>> stages = TableStages(content, &error, &groups);
     if (stages.empty()) {
         std::fprintf(stderr, "stage_check: the tables did not load: %s\n", error.c_str());
         return 2;
@@ -133,10 +121,14 @@ int main(int argc, char** argv) {
     StageSandbox sandbox(content, std::filesystem::temp_directory_path() / "rubberhook-stage-check");
     // A second argument such as "1_9" checks only that stage.
     const std::string only = args.size() > 2 ? args[2] : "";
+    // RH_STAGE_JOBS=N measures the difficulty report over N worker processes.
+    if (std::getenv("RH_STAGE_DIFFICULTY")) {
+        const char* jobs = std::getenv("RH_STAGE_JOBS");
+        return PrintDifficultyReport(sandbox, stages, groups, only, seeds, jobs ? std::atoi(jobs) : 1);
+    }
     std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
     // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
     if (args.size() > 3 && !only.empty()) return PlayOnePlan(sandbox, only, args[3], seeds);
-    if (std::getenv("RH_STAGE_DIFFICULTY")) return PrintDifficulty(sandbox, stages, only);
     int failures = 0;
     for (auto [mode, stage] : stages)
         if (Selected(only, mode, stage) && !CheckStage(sandbox, mode, stage, seeds)) ++failures;
