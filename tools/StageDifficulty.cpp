@@ -104,7 +104,8 @@ std::vector<PlanNudge> ToleranceNudges(const std::vector<LaunchPlan>& plan, floa
             add(i, "aim " + sign, [&](LaunchPlan& l) { l.angle = Wrap(l.angle + s * degrees); });
             if (plan[i].steerAfter < 0) continue;
             add(i, "turn " + sign, [&](LaunchPlan& l) { l.steerAngle = Wrap(l.steerAngle + s * degrees); });
-            add(i, "turn time " + sign, [&](LaunchPlan& l) { l.steerAfter = std::max(0.0f, l.steerAfter + s * seconds); });
+            add(i, "turn time " + sign,
+                [&](LaunchPlan& l) { l.steerAfter = std::max(0.0f, l.steerAfter + s * seconds); });
         }
     }
     return nudges;
@@ -188,8 +189,8 @@ namespace {
 std::vector<StageReport> MeasureAll(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
                                     const std::vector<int>& groups, const std::vector<size_t>& chosen,
                                     const std::vector<std::uint32_t>& seeds, int jobs) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("rubberhook-difficulty-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rubberhook-difficulty-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::fflush(stdout);
@@ -246,21 +247,21 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
     std::vector<size_t> chosen;
     const std::string list = "," + only + ",";
     for (size_t i = 0; i < stages.size(); ++i)
-        if (only.empty() ||
-            list.find("," + std::to_string(stages[i].first) + "_" + std::to_string(stages[i].second) + ",") !=
-                std::string::npos)
+        if (only.empty() || list.find("," + std::to_string(stages[i].first) + "_" + std::to_string(stages[i].second) +
+                                      ",") != std::string::npos)
             chosen.push_back(i);
-    const std::vector<StageReport> reports =
-        MeasureAll(sandbox, stages, groups, chosen, seeds, std::max(1, std::min(jobs, static_cast<int>(chosen.size()))));
+    const std::vector<StageReport> reports = MeasureAll(sandbox, stages, groups, chosen, seeds,
+                                                        std::max(1, std::min(jobs, static_cast<int>(chosen.size()))));
     const std::vector<LaunchPlan> probes = DifficultyProbes();
     const int gridProbes = static_cast<int>(probes.size()) - kStraightProbes;
     bool past = false;
 
-    std::printf("\nstraight: of %d straight aims (every 5 degrees), how many clear; grid: of %d one-turn plans\n"
-                "(launch every 30 degrees, turn to another 30-degree angle at 0.15/0.25/0.45/0.7 s), how many\n"
-                "clear with three stars; window: the stored plan with each aim and turn moved 5 degrees and\n"
-                "each turn time 0.1 s either way, under every seed; ease = straight + grid - (plan launches - 1).\n\n",
-                kStraightProbes, gridProbes);
+    std::printf(
+        "\nstraight: of %d straight aims (every 5 degrees), how many clear; grid: of %d one-turn plans\n"
+        "(launch every 30 degrees, turn to another 30-degree angle at 0.15/0.25/0.45/0.7 s), how many\n"
+        "clear with three stars; window: the stored plan with each aim and turn moved 5 degrees and\n"
+        "each turn time 0.1 s either way, under every seed; ease = straight + grid - (plan launches - 1).\n\n",
+        kStraightProbes, gridProbes);
     std::printf("%-7s %-9s %-6s %-14s %-24s %s\n", "stage", "straight", "grid", "plan (stars)", "window", "ease");
     for (const auto& r : reports) {
         if (!r.problem.empty()) {
@@ -268,10 +269,10 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
             past = true;
             continue;
         }
-        std::string plan = r.storedLaunches == 0 ? "none"
-                                                 : std::to_string(r.storedLaunches) + " (" +
-                                                       std::to_string(4 - r.storedLaunches) + ")" +
-                                                       (r.storedClears ? "" : " FAILS");
+        std::string plan = r.storedLaunches == 0
+                               ? "none"
+                               : std::to_string(r.storedLaunches) + " (" + std::to_string(4 - r.storedLaunches) + ")" +
+                                     (r.storedClears ? "" : " FAILS");
         std::string window = r.storedLaunches == 0 ? "-"
                              : r.nudgeFails.empty()
                                  ? "holds (" + std::to_string(r.nudges) + " nudges)"
@@ -302,9 +303,10 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
         past = past || bad;
     }
 
-    std::printf("\nmany stages: the one-turn plans (and straight aims) that clear the most stages with three stars "
-                "(at most %d)\n",
-                kMostStagesOneMove);
+    std::printf(
+        "\nmany stages: the one-turn plans (and straight aims) that clear the most stages with three stars "
+        "(at most %d)\n",
+        kMostStagesOneMove);
     std::vector<std::pair<int, size_t>> counts;
     for (size_t p = 0; p < probes.size(); ++p) {
         int n = 0;
@@ -324,4 +326,61 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
     }
     std::fflush(stdout);
     return past ? 1 : 0;
+}
+
+int PrintPlanWindow(const StageSandbox& sandbox, int mode, int stage, const std::vector<LaunchPlan>& plan,
+                    const std::vector<std::uint32_t>& seeds) {
+    if (plan.empty()) {
+        std::printf("%d_%d: no plan\n", mode, stage);
+        return 1;
+    }
+    StageSandbox s = sandbox;
+    auto clears = [&](const std::vector<LaunchPlan>& p) {
+        for (auto seed : seeds) {
+            s.seed = seed;
+            if (!s.Play(mode, stage, p).cleared) return false;
+        }
+        return true;
+    };
+    std::printf("%d_%d %s: where each value may move and the plan still clears under every seed\n", mode, stage,
+                FormatPlan(plan).c_str());
+    bool holds = true;
+    // Walks out from the plan's value one step at a time until a run fails, on each side.
+    auto scan = [&](const std::string& what, float step, int steps, auto set) {
+        int lo = 0, hi = 0;
+        for (int k = 1; k <= steps; ++k) {
+            auto p = plan;
+            set(p, -step * static_cast<float>(k));
+            if (!clears(p)) break;
+            lo = k;
+        }
+        for (int k = 1; k <= steps; ++k) {
+            auto p = plan;
+            set(p, step * static_cast<float>(k));
+            if (!clears(p)) break;
+            hi = k;
+        }
+        std::printf("  %-18s -%-6g +%-6g centre %+g\n", what.c_str(),
+                    static_cast<double>(step * static_cast<float>(lo)),
+                    static_cast<double>(step * static_cast<float>(hi)),
+                    static_cast<double>(step * static_cast<float>(hi - lo) / 2));
+        return std::min(lo, hi);
+    };
+    if (!clears(plan)) {
+        std::printf("  the plan itself fails\n");
+        return 1;
+    }
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const std::string n = "launch " + std::to_string(i + 1);
+        holds = scan(n + " aim", 1, 12, [&](auto& p, float d) { p[i].angle = Wrap(p[i].angle + d); }) >= 5 && holds;
+        if (plan[i].steerAfter < 0) continue;
+        holds = scan(n + " turn", 1, 12, [&](auto& p, float d) { p[i].steerAngle = Wrap(p[i].steerAngle + d); }) >= 5 &&
+                holds;
+        holds = scan(n + " turn time", 0.02f, 10,
+                     [&](auto& p, float d) { p[i].steerAfter = std::max(0.0f, p[i].steerAfter + d); }) >= 5 &&
+                holds;
+    }
+    std::printf("  %s\n",
+                holds ? "holds 5 degrees and 0.1 s everywhere" : "narrower than 5 degrees or 0.1 s somewhere");
+    return holds ? 0 : 1;
 }

@@ -18,8 +18,7 @@ struct PlanNudge {
     std::string what;  ///< "launch 1 angle +5", "launch 2 turn at -0.1 s"
     std::vector<LaunchPlan> plan;
 };
-std::vector<PlanNudge> ToleranceNudges(const std::vector<LaunchPlan>& plan, float degrees = 5,
-                                       float seconds = 0.1f);
+std::vector<PlanNudge> ToleranceNudges(const std::vector<LaunchPlan>& plan, float degrees = 5, float seconds = 0.1f);
 
 /// What one stage gave the report.
 struct StageReport {
@@ -50,3 +49,7 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
                           const std::vector<int>& groups, const std::string& only,
                           const std::vector<std::uint32_t>& seeds, int jobs);
+
+/// Scans how far each aim, turn and turn time of a plan may move while it still clears under every seed.
+int PrintPlanWindow(const StageSandbox& sandbox, int mode, int stage, const std::vector<LaunchPlan>& plan,
+                    const std::vector<std::uint32_t>& seeds);

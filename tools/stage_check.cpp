@@ -126,6 +126,16 @@ int main(int argc, char** argv) {
         const char* jobs = std::getenv("RH_STAGE_JOBS");
         return PrintDifficultyReport(sandbox, stages, groups, only, seeds, jobs ? std::atoi(jobs) : 1);
     }
+    // RH_STAGE_WINDOW=1 with a stage (and optionally a plan) scans the stored plan's tolerance window.
+    if (std::getenv("RH_STAGE_WINDOW") && !only.empty()) {
+        const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
+        const char* stored = StoredPlanOf(mode, stage);
+        return PrintPlanWindow(sandbox, mode, stage,
+                               ParsePlan(args.size() > 3 ? args[3]
+                                         : stored        ? stored
+                                                         : ""),
+                               seeds);
+    }
     std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
     // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
     if (args.size() > 3 && !only.empty()) return PlayOnePlan(sandbox, only, args[3], seeds);
