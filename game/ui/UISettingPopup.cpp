@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
+#include "engine/platform/Application.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actors/GameHost.h"
@@ -13,6 +14,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
     f("check_Sound", check_Sound);
     f("check_Vibrate", check_Vibrate);
     f("privacy", privacy);
+    f("text_Version", text_Version);
     f.Handler("Sound_OnClick", [this](int) { Sound_OnClick(); });
     f.Handler("Vibrate_OnClick", [this](int) { Vibrate_OnClick(); });
     f.Handler("Privacy_OnClick", [this](int) { Privacy_OnClick(); });
@@ -30,6 +32,8 @@ void UISettingPopup::OnEnable() {
     UIShow::Set(check_Vibrate, vibrate);
     auto* kit = eng::PublisherKit::Current();
     UIShow::Set(privacy, kit && kit->GdprApplies());
+    // The build's version, so a player's report names the build they play.
+    if (text_Version) text_Version->SetText(std::string("v") + eng::Application::Version());
 }
 
 void UISettingPopup::Sound_OnClick() {

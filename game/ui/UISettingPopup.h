@@ -1,10 +1,11 @@
 #pragma once
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 
 /// The lobby's settings: sound and vibration switches, the privacy button
 /// (the publisher kit's consent screen, where consent rules apply) and the
-/// title, whose taps count towards the hidden debug mode.
+/// title, whose taps count towards the hidden debug mode, and the version label at its foot.
 class UISettingPopup : public eng::Component {
     RH_COMPONENT(UISettingPopup)
 public:
@@ -24,4 +25,5 @@ public:
 
 private:
     eng::Ref<eng::SceneObject> check_Sound, check_Vibrate, privacy;
+    eng::Ref<eng::Text> text_Version;
 };
