@@ -26,7 +26,7 @@ void Item_Group::SetInfo(int no) {
         for (auto& item : item_Stages) item->SetInfo(item->StageNo());
         return;
     }
-    const int mode = StageManager::instance()->CurrentModeNo;
+    const int mode = StageManager::instance()->Run().CurrentModeNo;
     auto* tables = TableManager::instance();
     UIShow::Sprite(image_Bg.get(), fmt::format("Image/GroupUIBG/{}", tables->GetGroupBg(mode, no)));
     eng::SceneObject* parent = tr_content ? tr_content->Owner() : Owner();

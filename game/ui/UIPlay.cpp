@@ -137,10 +137,10 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1);
+    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1);
     // The line teaches the first stages; once the player has launched it only covers the action.
-    const bool early = stages->CurrentModeNo == 1 && stages->CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = stages->MissileCount >= stages->LaunchCount();
+    const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
+    const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
     Show(m_joystickText, enable && early && unlaunched);
 }
 
@@ -273,11 +273,11 @@ void UIPlay::StartClearGroupPopup() {
 eng::Routine UIPlay::ShowUnLockPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo;
+    const int mode = stages->Run().CurrentModeNo;
     const int r = user->CheckNextModeUnLock(mode);
     const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
     if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
-        eng::Log::Info("isNextModeLock false{}", stages->CurrentStageNo);
+        eng::Log::Info("isNextModeLock false{}", stages->Run().CurrentStageNo);
         eng::Log::Info("_isUnLockPopup true");
         co_await eng::WaitSeconds(0.5f);
         if (r == 3) user->SaveUnLockMode(mode + 1);
@@ -295,8 +295,8 @@ eng::Routine UIPlay::ShowUnLockPopup() {
 eng::Routine UIPlay::ShowClearGroupPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo, group = stages->CurrentGroupNo;
-    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->CurrentStageNo) &&
+    const int mode = stages->Run().CurrentModeNo, group = stages->Run().CurrentGroupNo;
+    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->Run().CurrentStageNo) &&
         user->GetModeGroupClear(mode, group) == 0) {
         co_await eng::WaitSeconds(0.5f);
         user->SaveModeGroupClear(mode, group);
@@ -315,9 +315,9 @@ void UIPlay::SetClickClearUI(bool isUnLodk) {
 
 void UIPlay::AniEndEvent_Result(int _value) {
     if (isClearAddGoldGet) return;
-    StageManager::instance()->GoldDoubleValue = _value;
+    StageManager::instance()->SetGoldDoubleValue(_value);
     if (auto* text = UIManager::instance()->UiTextManager())
-        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->GoldDoubleValue);
+        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->Run().GoldDoubleValue);
 }
 
 void UIPlay::ClearAddGoldReward_OnClick() {
@@ -337,7 +337,7 @@ void UIPlay::ClearAddGoldReward_OnClick() {
 void UIPlay::AddRewardGold() {
     if (isClearGetGold) return;
     isClearGetGold = true;
-    const int multiplier = StageManager::instance()->GoldDoubleValue;
+    const int multiplier = StageManager::instance()->Run().GoldDoubleValue;
     const int gold = clearGetGoldValue * multiplier;
     const int pieces = multiplier * 3 + 10;
     if (pieces <= 0) return;
@@ -365,12 +365,12 @@ void UIPlay::NextStage_OnClick() {
         return;
     }
     HideResultPanels();
-    if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+    if (room && room->Unlock() && room->IsVisitorStage(stages->Run().CurrentStageNo) &&
         UserDataManager::instance()->IsRemainVisitor()) {
         room->Enter(2);
         return;
     }
-    if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
+    if (stages->Run().CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->Run().CurrentModeNo))
         stages->NextStage(false);
     else
         OnPlayExit();

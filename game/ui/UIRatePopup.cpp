@@ -48,7 +48,8 @@ void UIRatePopup::Rate_OnClick() {
 }
 
 void UIRatePopup::Close_OnClick() {
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, StageManager::instance()->MissileCount);
+    if (auto* play = UIManager::instance()->UiPlay())
+        play->StageResult(true, StageManager::instance()->Run().MissileCount);
     UserDataManager::instance()->SaveRate(1);
     Owner()->SetActive(false);
 }

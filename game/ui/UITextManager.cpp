@@ -80,14 +80,15 @@ eng::Routine UITextManager::RollFromZero(eng::Ref<eng::Text> text, int goldValue
 }
 
 void UITextManager::SetClearAddGoldDoubleValue() {
-    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
+    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->Run().GoldDoubleValue));
 }
 
 // With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
     auto* stages = StageManager::instance();
-    std::string number = std::to_string(stages->CurrentStageNo);
-    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    std::string number = std::to_string(stages->Run().CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1)
+        number = std::to_string(stages->Run().CurrentModeNo) + "-" + number;
     Write(m_stageNo.get(), number);
 }
 
