@@ -180,8 +180,7 @@ std::string HowItEnded(int status) {
 }
 }  // namespace
 
-StagePool::StagePool(std::filesystem::path contentDir, std::filesystem::path dataDir,
-                     std::function<void()> beforeStage)
+StagePool::StagePool(std::filesystem::path contentDir, std::filesystem::path dataDir, std::function<void()> beforeStage)
     : content_(std::move(contentDir)), data_(std::move(dataDir)), beforeStage_(std::move(beforeStage)) {}
 
 StagePool::~StagePool() {
