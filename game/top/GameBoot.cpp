@@ -13,7 +13,7 @@ void LinkUserData(UserDataLinks& links) {
     if (!links.currentStageNo)
         links.currentStageNo = [] {
             auto* stages = StageManager::instance();
-            return stages ? stages->CurrentStageNo : 0;
+            return stages ? stages->Run().CurrentStageNo : 0;
         };
     if (!links.modeUnLockClearStageNo)
         links.modeUnLockClearStageNo = [] {

@@ -220,7 +220,7 @@ T* UIManager::MakePoolItem(const eng::Template* t, const char* what) {
 
 Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
     // Once a result is up the bars are gone: none comes back over the panels.
-    if (!target || StageManager::instance()->StageResult) return nullptr;
+    if (!target || StageManager::instance()->Run().StageResult) return nullptr;
     const int key = target->GetInstanceID();
     if (auto it = m_showHpDictionary.find(key); it != m_showHpDictionary.end() && it->second) {
         it->second->Show(target, ratio);

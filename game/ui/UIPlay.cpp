@@ -1,5 +1,7 @@
 #include "game/ui/UIPlay.h"
 
+#include <fmt/format.h>
+
 #include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
@@ -29,6 +32,7 @@
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
 #include "game/ui/UIRatePopup.h"
+#include "game/ui/UIShow.h"
 #include "game/ui/UITextManager.h"
 
 void UIPlay::Describe(eng::Fields& f) {
@@ -137,16 +141,31 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1);
+    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1);
     // The line teaches the first stages; once the player has launched it only covers the action.
-    const bool early = stages->CurrentModeNo == 1 && stages->CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = stages->MissileCount >= stages->LaunchCount();
+    const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
+    const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
     Show(m_joystickText, enable && early && unlaunched);
 }
 
 void UIPlay::SetMissiles(int count) {
     missilesShown = count;
+    RefreshMissileIcons();
     for (size_t i = 0; i < m_imgMissiles.size(); ++i) Show(m_imgMissiles[i], static_cast<int>(i) < count);
+}
+
+// The launch icons show the punch the player will throw, not one fixed glove.
+void UIPlay::RefreshMissileIcons() {
+    const int punchId = UserDataManager::instance()->EquipPunchId();
+    if (punchId == missileIconPunch) return;
+    const TablePunchInfo* punch = TableManager::instance()->GetPunchInfo(punchId);
+    if (!punch) return;
+    const std::string path = fmt::format("Image/Punch/{}", punch->image);
+    bool all = true;
+    for (auto& icon : m_imgMissiles)
+        if (auto* o = icon.get()) all = UIShow::Sprite(o->GetComponent<eng::Image>(), path) && all;
+    if (!all) eng::Log::Warning("UIPlay: launch icon picture {} did not load", path);
+    missileIconPunch = punchId;
 }
 
 void UIPlay::ShowButtonSkipStage(bool show) {
@@ -275,11 +294,11 @@ void UIPlay::StartClearGroupPopup() {
 eng::Routine UIPlay::ShowUnLockPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo;
+    const int mode = stages->Run().CurrentModeNo;
     const int r = user->CheckNextModeUnLock(mode);
     const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
     if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
-        eng::Log::Info("isNextModeLock false{}", stages->CurrentStageNo);
+        eng::Log::Info("isNextModeLock false{}", stages->Run().CurrentStageNo);
         eng::Log::Info("_isUnLockPopup true");
         co_await eng::WaitSeconds(0.5f);
         if (r == 3) user->SaveUnLockMode(mode + 1);
@@ -297,8 +316,8 @@ eng::Routine UIPlay::ShowUnLockPopup() {
 eng::Routine UIPlay::ShowClearGroupPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo, group = stages->CurrentGroupNo;
-    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->CurrentStageNo) &&
+    const int mode = stages->Run().CurrentModeNo, group = stages->Run().CurrentGroupNo;
+    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->Run().CurrentStageNo) &&
         user->GetModeGroupClear(mode, group) == 0) {
         co_await eng::WaitSeconds(0.5f);
         user->SaveModeGroupClear(mode, group);
@@ -317,9 +336,9 @@ void UIPlay::SetClickClearUI(bool isUnLodk) {
 
 void UIPlay::AniEndEvent_Result(int _value) {
     if (isClearAddGoldGet) return;
-    StageManager::instance()->GoldDoubleValue = _value;
+    StageManager::instance()->SetGoldDoubleValue(_value);
     if (auto* text = UIManager::instance()->UiTextManager())
-        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->GoldDoubleValue);
+        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->Run().GoldDoubleValue);
 }
 
 void UIPlay::ClearAddGoldReward_OnClick() {
@@ -339,7 +358,7 @@ void UIPlay::ClearAddGoldReward_OnClick() {
 void UIPlay::AddRewardGold() {
     if (isClearGetGold) return;
     isClearGetGold = true;
-    const int multiplier = StageManager::instance()->GoldDoubleValue;
+    const int multiplier = StageManager::instance()->Run().GoldDoubleValue;
     const int gold = clearGetGoldValue * multiplier;
     const int pieces = multiplier * 3 + 10;
     // Saved whole the moment the advertisement pays; the coins only show it arriving.
@@ -370,12 +389,12 @@ void UIPlay::NextStage_OnClick() {
         return;
     }
     HideResultPanels();
-    if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+    if (room && room->Unlock() && room->IsVisitorStage(stages->Run().CurrentStageNo) &&
         UserDataManager::instance()->IsRemainVisitor()) {
         room->Enter(2);
         return;
     }
-    if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
+    if (stages->Run().CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->Run().CurrentModeNo))
         stages->NextStage(false);
     else
         OnPlayExit();
