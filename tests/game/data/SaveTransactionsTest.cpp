@@ -131,17 +131,20 @@ TEST(SaveTransactions, AChangeRefusedByAnyOfItsRecordsLeavesEveryRecordAsItWas) 
          {"GameData", "GameBaseItemData"},
          nullptr,
          [](UserDataManager& u) { u.WelcomeVisitor(2, 90); },
-         [](const UserDataManager& u) { return u.VisitorList() == std::vector<int>{2}; }, 90},
+         [](const UserDataManager& u) { return u.VisitorList() == std::vector<int>{2}; },
+         90},
         {"the multiplied clear bonus",
          {"GameData"},
          nullptr,
          [](UserDataManager& u) { u.CreditGold(240); },
-         [](const UserDataManager&) { return true; }, 240},
+         [](const UserDataManager&) { return true; },
+         240},
         {"a clear that moves the meter",
          {"GameData", "ModeInfo_1", "GameRewardData"},
          nullptr,
          [](UserDataManager& u) { u.SaveStageResult(1, 1, 2, 50); },
-         [](const UserDataManager& u) { return u.GetStageRate(1, 1) == 3 && u.RewardCurrentStep() == 1; }, 50},
+         [](const UserDataManager& u) { return u.GetStageRate(1, 1) == 3 && u.RewardCurrentStep() == 1; },
+         50},
         {"a clear that fills the meter",
          {"GameData", "ModeInfo_1", "GameRewardData", "GameItemData"},
          [](UserDataManager& u) { u.SaveRewardStep(kMeter - 1); },
@@ -273,8 +276,9 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
 TEST(SaveTransactions, PerModeStarsWithoutTheirMarkAreNoOldSave) {
     DataWorld w("SaveNoModeMark", kTables);
     auto& store = w.Store();
-    store.SetString("GameData", AES256Cipher::AES_encrypt(
-                                    R"({"playStage":7,"lastClearStage":7,"gold":10,"allClear":0})", UserDataManager::key));
+    store.SetString("GameData",
+                    AES256Cipher::AES_encrypt(R"({"playStage":7,"lastClearStage":7,"gold":10,"allClear":0})",
+                                              UserDataManager::key));
     store.SetString("ModeInfo_1", "1:1&2:2&3:1&");
     eng::LogCapture log;
     auto* user = w.LoadUser();
@@ -289,9 +293,9 @@ TEST(SaveTransactions, TheMeterStepIsKeptWithinTheMeter) {
     for (const int stored : {2147483647, -3, 9}) {
         SCOPED_TRACE(stored);
         SaveWorld w("SaveMeterRange" + std::to_string(stored));
-        w.Store().SetString("GameRewardData",
-                            AES256Cipher::AES_encrypt(fmt::format(R"({{"index":1,"currentStep":{}}})", stored),
-                                                      UserDataManager::key));
+        w.Store().SetString(
+            "GameRewardData",
+            AES256Cipher::AES_encrypt(fmt::format(R"({{"index":1,"currentStep":{}}})", stored), UserDataManager::key));
         eng::LogCapture log;
         w.user->Load(nullptr);
         EXPECT_GE(w.user->RewardCurrentStep(), 0);
