@@ -55,7 +55,7 @@ eng::Routine CameraZoomInOut::FinishZoomOut() {
     GetTransform()->SetPosition(zoomOutEndPos);
     if (camera) camera->orthographicSize = orthographicSizeOut;
     auto* stages = StageManager::instance();
-    stages->StagePlay = true;
+    stages->OnStagePlay();
     if (auto* stage = stages->CurrentStage()) stage->SetHp();
     if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
     zoomOut = zoom = false;

@@ -67,9 +67,9 @@ eng::Routine Stage::StageInit() {
     if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
-    if (stages->StageNoZoomInOut() < stages->CurrentStageNo) {
+    if (stages->StageNoZoomInOut() < stages->Run().CurrentStageNo) {
         co_await eng::WaitSeconds(0.1f);
-        stages->StagePlay = true;
+        stages->OnStagePlay();
         SetHp();
         if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
         co_return;
@@ -87,7 +87,7 @@ eng::Routine Stage::StageInit() {
         mainZoom->ZoomOut();
     } else {
         // No main camera zoom in this scene: open play as its end would.
-        stages->StagePlay = true;
+        stages->OnStagePlay();
         SetHp();
         if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
     }
@@ -164,7 +164,7 @@ eng::Routine Stage::CheckMissileCount() {
     co_await eng::WaitSeconds(LAUNCH_SETTLE_TIME);
     auto* stages = StageManager::instance();
     stages->LaunchMissile();
-    if (stages->LaunchMissileCount > 0) co_return;
+    if (stages->Run().LaunchMissileCount > 0) co_return;
     StartRoutine(CheckFailMaxTime());
     while (true) {
         co_await eng::NextFrame{};
@@ -210,27 +210,27 @@ eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
 eng::Routine Stage::ShowResult() {
     auto* stages = StageManager::instance();
     // A stage never clears before its play has opened.
-    while (!stages->StagePlay) {
+    while (!stages->Run().StagePlay) {
         co_await eng::NextFrame{};
     }
     if (player && player->MissileMove()) player->MissileMove()->StartReturn();
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
-    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->CurrentModeNo));
+    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->Run().CurrentModeNo));
     if (isResult) co_return;
     isResult = true;
 
     // The rating is the launches left, at most one fewer than the stage gives: a clear with
     // no launch used (every enemy lost on its own) is a best clear, not a rating above the scale.
-    clearRating = std::clamp(stages->MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
+    clearRating = std::clamp(stages->Run().MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
     // The stars and the clear gold are stored before the clear is reported, and before the player sees either.
     const auto& amounts = stages->GetGoldAmount();
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
                          ? amounts[static_cast<size_t>(clearRating)]
                          : 0;
-    UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
-                                                 [tag = stages->StageTag()] {
+    UserDataManager::instance()->SaveStageResult(stages->Run().CurrentModeNo, stages->Run().CurrentStageNo, clearRating,
+                                                 gold, [tag = stages->StageTag()] {
                                                      Analytics::LogEvent("StageClear", {{"StageNo", tag}});
                                                  });
     if (player) player->SetFacial(FacialType::Smile);
@@ -242,7 +242,8 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
-    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
+    if (stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo == 1 && user->Rate() == 0 &&
+        !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
         if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;

@@ -26,7 +26,7 @@ void Item_Stage::SetInfo(int no) {
     stageNo = no;
     UIShow::Text(text_StageNo.get(), std::to_string(no));
     UIShow::Text(text_StageNoOff.get(), std::to_string(no));
-    const int mode = StageManager::instance()->CurrentModeNo;
+    const int mode = StageManager::instance()->Run().CurrentModeNo;
     auto* user = UserDataManager::instance();
     isStageOn = user->GetModeLastClearStageNo(mode) + 1 >= no || GameHost::Get()->DebugMode();
     UIShow::Set(stageOn, isStageOn);

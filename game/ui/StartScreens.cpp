@@ -164,10 +164,7 @@ bool OpenStage(int mode, int stage) {
         return true;  // the lobby is up: that is where the player is left
     }
     eng::Log::Info("Start-up stage: {}-{}", mode, stage);
-    auto* stages = StageManager::instance();
-    stages->CurrentModeNo = mode;
-    stages->CurrentStageNo = stage - 1;  // the next-stage path logs its start like the play button
-    stages->NextStage(true);
+    StageManager::instance()->StartStage(mode, stage);
     return true;
 }
 

@@ -31,9 +31,9 @@ void UIItem::SetInfo() {
     if (m_AddDrillCount) m_AddDrillCount->SetActive(n == 0);
     auto* stages = StageManager::instance();
     const Stage* stage = stages->CurrentStage();
-    const bool hint = stages->IsRetryGameStart && stage && stage->IsDrillStage();
+    const bool hint = stages->Run().IsRetryGameStart && stage && stage->IsDrillStage();
     if (m_DrillNoti) m_DrillNoti->SetActive(hint);
-    if (hint) stages->IsRetryGameStart = false;
+    if (hint) stages->ClearRetryGameStart();
 }
 
 bool UIItem::CanUseNow() {

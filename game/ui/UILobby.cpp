@@ -89,15 +89,13 @@ void UILobby::ModePlay_OnClick(int mode) {
     if (mode > 2) return;
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    stages->CurrentModeNo = mode;
-    stages->CurrentStageNo = user->GetModeLastClearStageNo(mode);
     user->SaveLastPlayMode(mode);
-    stages->NextStage(true);
+    stages->StartStage(mode, user->GetModeLastClearStageNo(mode) + 1);
 }
 
 void UILobby::ModeStage_OnClick(int mode) {
     if (mode > 2) return;
-    StageManager::instance()->CurrentModeNo = mode;
+    StageManager::instance()->SelectMode(mode);
     eng::Log::Info("UILobby: stage list of mode {}", mode);
     UIShow::Set(uiStageMode.get(), false);
     UIShow::Set(uiStageGroupPopup.get(), true);

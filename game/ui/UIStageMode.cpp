@@ -65,7 +65,7 @@ void UIStageMode::SetModeInfo() {
     if (!lobby) return;
     if (lobby->GotoMode() != 0) {
         lobby->SetGotoMode(0);
-        ModeStage_OnClick(StageManager::instance()->CurrentModeNo);  // through the card: the list gets its title
+        ModeStage_OnClick(StageManager::instance()->Run().CurrentModeNo);  // through the card: the list gets its title
     }
     if (const int mode = lobby->GotoPlayMode(); mode != 0) {
         lobby->SetGotoPlayMode(0);

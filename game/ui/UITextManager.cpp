@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -32,7 +34,17 @@ void UITextManager::Initialize() {
 }
 
 void UITextManager::RefreshGold() {
-    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
+    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold() - heldGold));
+}
+
+void UITextManager::HoldGold(int gold) {
+    heldGold += std::max(gold, 0);
+    RefreshGold();
+}
+
+void UITextManager::ShowHeldGold(int gold) {
+    heldGold = std::max(heldGold - std::max(gold, 0), 0);
+    RefreshGold();
 }
 
 // The caption says what opens the room: the stage to clear. The format is
@@ -86,14 +98,15 @@ eng::Routine UITextManager::RollFromZero(eng::Ref<eng::Text> text, int goldValue
 }
 
 void UITextManager::SetClearAddGoldDoubleValue() {
-    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
+    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->Run().GoldDoubleValue));
 }
 
 // With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
     auto* stages = StageManager::instance();
-    std::string number = std::to_string(stages->CurrentStageNo);
-    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    std::string number = std::to_string(stages->Run().CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1)
+        number = std::to_string(stages->Run().CurrentModeNo) + "-" + number;
     Write(m_stageNo.get(), number);
 }
 
