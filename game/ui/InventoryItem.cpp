@@ -145,17 +145,9 @@ void InventoryItem::RefreshPage() {
 
 void InventoryItem::Grant(ItemType kind, int id) {
     auto* user = UserDataManager::instance();
-    if (kind == ItemType::Ch)
-        user->AddCharacter(id);
-    else
-        user->AddPunch(id);
-    user->RemoveMaxStep(kind, id);
     const int equipped = kind == ItemType::Ch ? user->EquipChId() : user->EquipPunchId();
-    const bool owned = kind == ItemType::Ch ? user->IsHaveCh(id) : user->IsHavePunch(id);
-    if (equipped != id && owned) {
-        user->EquipItem(kind, id);
-        ApplyEquipped(kind);
-    }
+    user->GrantItem(kind, id);
+    if (equipped != id) ApplyEquipped(kind);
 }
 
 void InventoryItem::ApplyEquipped(ItemType kind) {
@@ -204,9 +196,11 @@ void InventoryItem::BuyGold_OnClick() {
         UIManager::instance()->SetErrorPopup(ErrorType::Gold);
         return;
     }
+    const int equipped = Kind() == ItemType::Ch ? user->EquipChId() : user->EquipPunchId();
+    if (!user->Purchase(Kind() == ItemType::Ch ? Goods::Ch : Goods::Punch, info.id, info.price)) return;
     Analytics::LogEvent("BuyItem", {{Kind() == ItemType::Ch ? "Character" : "Punch", std::to_string(info.id)}});
-    user->UseGold(info.price);
-    Grant();
+    if (equipped != info.id) ApplyEquipped(Kind());
+    RefreshPage();
 }
 
 void InventoryItem::BuyAds_OnClick() {

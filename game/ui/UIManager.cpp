@@ -258,15 +258,20 @@ void UIManager::ReturnStagePieces() {
 }
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
-                         int index, bool isUI) {
+                         int index, bool isUI, bool credited) {
     Item_Drop* item = m_dropItemList.Take();
     if (!item) {
         // No template to fly: the gold still reaches the player.
-        if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(addGold);
+        if (itemType != ItemType::Gold) return;
+        if (!credited)
+            UserDataManager::instance()->AddGoldDrop(addGold);
+        else if (auto* text = UiTextManager())
+            text->ShowHeldGold(addGold);
         return;
     }
     const glm::vec3 end = itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
     item->Show(itemType, startPosition_01, startPosition_02, end, addGold, index, isUI);
+    item->credited = credited && itemType == ItemType::Gold;
 }
 
 void UIManager::ReturnDropItem(Item_Drop* item_Drop) {

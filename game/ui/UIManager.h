@@ -60,8 +60,9 @@ public:
     void ReturnHP(int instanceID, Item_Hp* item_Hp);
     eng::Component* ShowHealthBar(eng::SceneObject* target, float ratio) override;
     void ReturnHealthBar(int instanceID, eng::Component* bar) override;
+    /// credited: the gold is saved already and the piece only shows it arriving.
     void DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold, int index,
-                  bool isUI);
+                  bool isUI, bool credited = false);
     void ReturnDropItem(Item_Drop* item_Drop);
     size_t FreeHpCount() const { return m_hpList.FreeCount(); }
     size_t HpInUseCount() const { return m_showHpDictionary.size(); }

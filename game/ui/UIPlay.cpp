@@ -228,12 +228,14 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     auto* user = UserDataManager::instance();
     if (text) text->InitClearGoldValue(0);
     for (auto& s : m_gameResultStar) Show(s, false);
-    if (user->GetRewardIndex() == 0) user->ClearUnLockRewardIndex();
+    // The stored clear moved the meter with its stars; a result shown without one moves it now.
+    const std::optional<RewardMeterAdvance> stored = user->TakeClearMeter();
+    const RewardMeterAdvance meter = stored ? *stored : user->AdvanceRewardMeter();
     co_await eng::WaitSeconds(0.5f);
 
     StopRoutine(flowRoutine);
-    if (user->GetRewardIndex() != 0) {
-        flowRoutine = StartRoutine(ShowClearRewardInfo());
+    if (meter.rewardIndex != 0) {
+        flowRoutine = StartRoutine(ShowClearRewardInfo(meter));
     } else {
         Show(m_uiClearRewardInfo.get(), false);
         flowRoutine = StartRoutine(ShowUnLockPopup());
@@ -261,11 +263,11 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     isClickClearUI = true;
 }
 
-eng::Routine UIPlay::ShowClearRewardInfo() {
+eng::Routine UIPlay::ShowClearRewardInfo(RewardMeterAdvance meter) {
     co_await eng::WaitSeconds(1.0f);
     if (auto* panel = m_uiClearRewardInfo.get()) {
         panel->Owner()->SetActive(true);
-        panel->SetInfo();  // goes on through StartUnLockPopup
+        panel->SetInfo(meter);  // goes on through StartUnLockPopup
         co_return;
     }
     // Without the panel the clear goes on as when it closes with nothing reached.
@@ -359,17 +361,20 @@ void UIPlay::AddRewardGold() {
     const int multiplier = StageManager::instance()->Run().GoldDoubleValue;
     const int gold = clearGetGoldValue * multiplier;
     const int pieces = multiplier * 3 + 10;
+    // Saved whole the moment the advertisement pays; the coins only show it arriving.
+    auto* ui = UIManager::instance();
+    if (auto* text = ui->UiTextManager(); text && pieces > 0) text->HoldGold(gold);
+    UserDataManager::instance()->CreditGold(gold);
     if (pieces <= 0) return;
     const int each = gold / pieces, remainder = gold % pieces;
     auto* button = uiButtonClearAddGold.get();
     const glm::vec3 from = button ? button->GetTransform()->Position() : glm::vec3(0);
-    auto* ui = UIManager::instance();
     const float scale = ui->Canvas() ? ui->Canvas()->scaleFactor() : 1.0f;
     const float range = addGoldBurstRange * scale;
     auto spread = [range] { return (GameRandom::Value() * 2 - 1) * range; };
     for (int i = 0; i < pieces; ++i) {
         const glm::vec3 burst = from + glm::vec3(spread(), spread(), 0);
-        ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true);
+        ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true, true);
     }
 }
 

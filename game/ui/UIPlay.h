@@ -7,6 +7,8 @@
 #include "game/actors/SteerAbove.h"
 #include "game/stage/PlayViewAbove.h"
 
+struct RewardMeterAdvance;
+
 namespace eng {
 class Joystick;
 class Text;
@@ -106,7 +108,7 @@ private:
     eng::Routine ShowFail(float delay);
     void SetClearAddGoldOffer(bool open);
     void RefreshMissileIcons();
-    eng::Routine ShowClearRewardInfo();
+    eng::Routine ShowClearRewardInfo(RewardMeterAdvance meter);
     eng::Routine ShowUnLockPopup();
     eng::Routine ShowClearGroupPopup();
     void AddRewardGold();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -32,7 +34,17 @@ void UITextManager::Initialize() {
 }
 
 void UITextManager::RefreshGold() {
-    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
+    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold() - heldGold));
+}
+
+void UITextManager::HoldGold(int gold) {
+    heldGold += std::max(gold, 0);
+    RefreshGold();
+}
+
+void UITextManager::ShowHeldGold(int gold) {
+    heldGold = std::max(heldGold - std::max(gold, 0), 0);
+    RefreshGold();
 }
 
 // The caption says what opens the room: the stage to clear. The format is
