@@ -4,7 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
@@ -88,6 +90,16 @@ std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_vie
         return std::nullopt;
     }
     if (JsonValue<bool>(j, "renderTexture", false, name)) return Bitmap(w, h);
+    // A misspelt field would silently draw the shape without it: say so.
+    static constexpr std::string_view kPictureFields[] = {"width", "height", "pixelsPerUnit",
+                                                          "pivot", "shapes", "renderTexture"};
+    static constexpr std::string_view kShapeFields[] = {"type", "center", "radius",      "size",  "points",
+                                                        "fill", "stroke", "strokeWidth", "width", "opacity"};
+    auto known = [](std::span<const std::string_view> fields, const std::string& key) {
+        return std::find(fields.begin(), fields.end(), key) != fields.end();
+    };
+    for (const auto& [key, value] : j.items())
+        if (!known(kPictureFields, key)) Log::Warning("Drawing {}: unknown field \"{}\"", name, key);
     // Anything further out than this cannot reach the picture; it is content gone wrong.
     const float reach = 16.0f * static_cast<float>(std::max(w, h));
     auto inReach = [reach](float v) { return std::isfinite(v) && std::abs(v) <= reach; };
@@ -99,6 +111,9 @@ std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_vie
         for (const auto& s : j["shapes"]) {
             ++index;
             if (!s.is_object()) continue;
+            for (const auto& [key, value] : s.items())
+                if (!known(kShapeFields, key))
+                    Log::Warning("Drawing {}: shape {} has an unknown field \"{}\"", name, index, key);
             try {
                 const std::string type = s.value("type", "");
                 geom::Points outline;
