@@ -144,7 +144,8 @@ void WriteFile(const std::filesystem::path& folder, const PictureCache::Key& key
 }  // namespace
 
 PictureCache::Key PictureCache::KeyOf(std::string_view source, std::uint32_t version) {
-    return {Hash(source.data(), source.size(), 0x1000u + version), Hash(source.data(), source.size(), ~std::uint64_t{version})};
+    return {Hash(source.data(), source.size(), 0x1000u + version),
+            Hash(source.data(), source.size(), ~std::uint64_t{version})};
 }
 
 std::filesystem::path PictureCache::Folder() {

@@ -1,5 +1,3 @@
-#include "engine/render/PictureCache.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/log/LogCapture.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/VectorDrawing.h"
 #include "tests/support/TestEngine.h"
 
