@@ -25,6 +25,11 @@ void LinkUserData(UserDataLinks& links) {
             auto* stages = StageManager::instance();
             return stages ? stages->ModeFreeUnLockClearStageNo() : std::vector<int>{};
         };
+    if (!links.rewardMeterLength)
+        links.rewardMeterLength = [] {
+            auto* stages = StageManager::instance();
+            return stages ? stages->ShowStepClearRewardPopup() : 0;
+        };
     if (!links.analyticsEvent)
         links.analyticsEvent = [](const std::string& name,
                                   const std::vector<std::pair<std::string, std::string>>& params) {

@@ -142,6 +142,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     const int goldBefore = UserDataManager::instance()->Gold();
     EXPECT_EQ(w.play->clearGetGoldValue, 100);
     w.play->ClearAddGoldReward_OnClick();
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "saved whole when the advertisement pays";
     std::vector<int> values;
     for (auto* d : eng::Scene::Current()->FindObjectsOfType<Item_Drop>())
         if (d->start) values.push_back(d->m_addValue);
@@ -154,7 +155,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     EXPECT_EQ(w.stages->Run().GoldDoubleValue, 4) << "a taken offer freezes the multiplier";
     w.play->ClearAddGoldReward_OnClick();
     w.E().Advance(3.0f);
-    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once, when the pieces land";
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once; the pieces only show it";
     EXPECT_EQ(w.ui->FreeDropCount(), 25u);
 }
 
