@@ -1,12 +1,8 @@
 #include "tools/StageDifficulty.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -26,43 +22,6 @@ std::string Describe(const LaunchPlan& l) {
 
 float Wrap(float degrees) {
     return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f);
-}
-
-std::string Serialise(const StageReport& r) {
-    std::string bits;
-    for (auto c : r.probeClears) bits += c ? '1' : '0';
-    std::string fails;
-    for (const auto& f : r.nudgeFails) fails += (fails.empty() ? "" : "|") + f;
-    std::ostringstream out;
-    out << r.mode << '\t' << r.stage << '\t' << r.group << '\t' << r.storedLaunches << '\t' << r.storedClears << '\t'
-        << r.nudges << '\t' << (bits.empty() ? "-" : bits) << '\t' << (fails.empty() ? "-" : fails) << '\t'
-        << (r.problem.empty() ? "-" : r.problem) << '\n';
-    return out.str();
-}
-
-bool Deserialise(const std::string& line, StageReport& r) {
-    std::vector<std::string> f;
-    std::istringstream in(line);
-    for (std::string cell; std::getline(in, cell, '\t');) f.push_back(cell);
-    if (f.size() != 9) return false;
-    try {
-        r.mode = std::stoi(f[0]);
-        r.stage = std::stoi(f[1]);
-        r.group = std::stoi(f[2]);
-        r.storedLaunches = std::stoi(f[3]);
-        r.storedClears = f[4] == "1";
-        r.nudges = std::stoi(f[5]);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (f[6] != "-")
-        for (char c : f[6]) r.probeClears.push_back(c == '1');
-    if (f[7] != "-") {
-        std::istringstream fails(f[7]);
-        for (std::string one; std::getline(fails, one, '|');) r.nudgeFails.push_back(one);
-    }
-    if (f[8] != "-") r.problem = f[8];
-    return true;
 }
 
 std::vector<double> Ranks(const std::vector<double>& v) {
@@ -133,37 +92,42 @@ StageReport MeasureStage(const StageSandbox& sandbox, int mode, int stage, int g
     r.mode = mode;
     r.stage = stage;
     r.group = group;
-    StageSandbox s = sandbox;
-    s.seed = seeds.empty() ? StageSession::kDefaultSeed : seeds.front();
-    for (const auto& probe : DifficultyProbes()) {
-        const StageRun run = s.Play(mode, stage, {probe});
-        if (!run.placed) {
-            r.problem = run.problem;
-            r.probeClears.clear();
-            return r;
-        }
-        r.probeClears.push_back(run.cleared ? 1 : 0);
-    }
+    const std::uint32_t first = seeds.empty() ? StageSession::kDefaultSeed : seeds.front();
     const char* stored = StoredPlanOf(mode, stage);
     const std::vector<LaunchPlan> plan = ParsePlan(stored ? stored : "");
     r.storedLaunches = static_cast<int>(plan.size());
-    if (plan.empty()) return r;
-    auto clearsUnderEvery = [&](const std::vector<LaunchPlan>& p, std::uint32_t* failedSeed) {
-        for (auto seed : seeds) {
-            s.seed = seed;
-            if (!s.Play(mode, stage, p).cleared) {
-                if (failedSeed) *failedSeed = seed;
-                return false;
-            }
+    const std::vector<PlanNudge> nudges = plan.empty() ? std::vector<PlanNudge>{} : ToleranceNudges(plan);
+    // Every play of the stage in one batch, so the workers stay busy: the probes under the first
+    // seed, then the stored plan and each nudge of it under every seed.
+    std::vector<PlayJob> jobs;
+    for (const auto& probe : DifficultyProbes()) jobs.push_back({mode, stage, {probe}, first});
+    const size_t planAt = jobs.size();
+    if (!plan.empty()) {
+        for (auto seed : seeds) jobs.push_back({mode, stage, plan, seed});
+        for (const auto& n : nudges)
+            for (auto seed : seeds) jobs.push_back({mode, stage, n.plan, seed});
+    }
+    const std::vector<StageRun> runs = sandbox.PlayMany(jobs);
+    for (size_t i = 0; i < planAt && i < runs.size(); ++i) {
+        if (!runs[i].placed) {
+            r.problem = runs[i].problem.empty() ? "the stage did not open" : runs[i].problem;
+            r.probeClears.clear();
+            return r;
         }
-        return true;
+        r.probeClears.push_back(runs[i].cleared ? 1 : 0);
+    }
+    if (plan.empty()) return r;
+    auto firstFailure = [&](size_t at) -> std::uint32_t {
+        for (size_t k = 0; k < seeds.size(); ++k)
+            if (at + k >= runs.size() || !runs[at + k].cleared) return seeds[k] == 0 ? 1 : seeds[k];
+        return 0;
     };
-    r.storedClears = clearsUnderEvery(plan, nullptr);
-    for (const auto& n : ToleranceNudges(plan)) {
+    r.storedClears = firstFailure(planAt) == 0;
+    for (size_t n = 0; n < nudges.size(); ++n) {
         ++r.nudges;
-        std::uint32_t seed = 0;
-        if (!clearsUnderEvery(n.plan, &seed))
-            r.nudgeFails.push_back(n.what + " (" + FormatPlan(n.plan) + ", seed " + std::to_string(seed) + ")");
+        if (const std::uint32_t seed = firstFailure(planAt + (n + 1) * seeds.size()))
+            r.nudgeFails.push_back(nudges[n].what + " (" + FormatPlan(nudges[n].plan) + ", seed " +
+                                   std::to_string(seed) + ")");
     }
     return r;
 }
@@ -184,65 +148,9 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
     return sab / std::sqrt(saa * sbb);
 }
 
-namespace {
-/// Measures the stages in worker processes (each its own game and data folder), in stage order.
-std::vector<StageReport> MeasureAll(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
-                                    const std::vector<int>& groups, const std::vector<size_t>& chosen,
-                                    const std::vector<std::uint32_t>& seeds, int jobs) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("rubberhook-difficulty-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::fflush(stdout);
-    std::vector<pid_t> workers;
-    for (int w = 0; w < jobs; ++w) {
-        const pid_t pid = ::fork();
-        if (pid < 0) break;
-        if (pid > 0) {
-            workers.push_back(pid);
-            continue;
-        }
-        StageSandbox own = sandbox;
-        own.SetDataDir(dir / ("data-" + std::to_string(w)));
-        std::ofstream out(dir / ("worker-" + std::to_string(w)));
-        for (size_t k = static_cast<size_t>(w); k < chosen.size(); k += static_cast<size_t>(jobs)) {
-            const auto [mode, stage] = stages[chosen[k]];
-            out << Serialise(MeasureStage(own, mode, stage, groups[chosen[k]], seeds)) << std::flush;
-            std::fprintf(stderr, "measured %d_%d\n", mode, stage);
-        }
-        out.close();
-        std::_Exit(0);
-    }
-    for (pid_t pid : workers) ::waitpid(pid, nullptr, 0);
-    std::map<std::pair<int, int>, StageReport> byStage;
-    for (int w = 0; w < static_cast<int>(workers.size()); ++w) {
-        std::ifstream in(dir / ("worker-" + std::to_string(w)));
-        for (std::string line; std::getline(in, line);) {
-            StageReport r;
-            if (Deserialise(line, r)) byStage[{r.mode, r.stage}] = r;
-        }
-    }
-    std::filesystem::remove_all(dir, ec);
-    std::vector<StageReport> reports;
-    for (size_t i : chosen) {
-        auto it = byStage.find(stages[i]);
-        StageReport r;
-        r.mode = stages[i].first;
-        r.stage = stages[i].second;
-        r.group = groups[i];
-        if (it == byStage.end())
-            r.problem = "a worker did not report it";
-        else
-            r = it->second;
-        reports.push_back(r);
-    }
-    return reports;
-}
-}  // namespace
-
 int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
                           const std::vector<int>& groups, const std::string& only,
-                          const std::vector<std::uint32_t>& seeds, int jobs) {
+                          const std::vector<std::uint32_t>& seeds) {
     // only: one stage ("1_9") or several separated by commas; empty for all.
     std::vector<size_t> chosen;
     const std::string list = "," + only + ",";
@@ -250,8 +158,11 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
         if (only.empty() || list.find("," + std::to_string(stages[i].first) + "_" + std::to_string(stages[i].second) +
                                       ",") != std::string::npos)
             chosen.push_back(i);
-    const std::vector<StageReport> reports = MeasureAll(sandbox, stages, groups, chosen, seeds,
-                                                        std::max(1, std::min(jobs, static_cast<int>(chosen.size()))));
+    std::vector<StageReport> reports;
+    for (size_t i : chosen) {
+        reports.push_back(MeasureStage(sandbox, stages[i].first, stages[i].second, groups[i], seeds));
+        std::fprintf(stderr, "measured %d_%d\n", stages[i].first, stages[i].second);
+    }
     const std::vector<LaunchPlan> probes = DifficultyProbes();
     const int gridProbes = static_cast<int>(probes.size()) - kStraightProbes;
     bool past = false;
@@ -334,12 +245,11 @@ int PrintPlanWindow(const StageSandbox& sandbox, int mode, int stage, const std:
         std::printf("%d_%d: no plan\n", mode, stage);
         return 1;
     }
-    StageSandbox s = sandbox;
     auto clears = [&](const std::vector<LaunchPlan>& p) {
-        for (auto seed : seeds) {
-            s.seed = seed;
-            if (!s.Play(mode, stage, p).cleared) return false;
-        }
+        std::vector<PlayJob> jobs;
+        for (auto seed : seeds) jobs.push_back({mode, stage, p, seed});
+        for (const auto& run : sandbox.PlayMany(jobs))
+            if (!run.cleared) return false;
         return true;
     };
     std::printf("%d_%d %s: where each value may move and the plan still clears under every seed\n", mode, stage,

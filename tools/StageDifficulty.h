@@ -44,11 +44,11 @@ StageReport MeasureStage(const StageSandbox& sandbox, int mode, int stage, int g
 /// 0 when either does not vary.
 double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b);
 
-/// Measures the stages (over `jobs` worker processes) and prints the report; returns the exit code:
+/// Measures the stages (the sandbox's workers play side by side) and prints the report; returns the exit code:
 /// 0, or 1 when a figure is past its bound (so a content change that spoils the curve shows).
 int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
                           const std::vector<int>& groups, const std::string& only,
-                          const std::vector<std::uint32_t>& seeds, int jobs);
+                          const std::vector<std::uint32_t>& seeds);
 
 /// Scans how far each aim, turn and turn time of a plan may move while it still clears under every seed.
 int PrintPlanWindow(const StageSandbox& sandbox, int mode, int stage, const std::vector<LaunchPlan>& plan,
