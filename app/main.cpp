@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
         "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
-        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n" +
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
         ContentLookupHelp());
     app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
                          "Print the version and exit");
