@@ -7,6 +7,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/actors/GameHost.h"
 #include "game/base/CommonFunc.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/UIPlay.h"
 
 void LaunchJoystick::Describe(eng::Fields& f) {
@@ -50,16 +51,27 @@ void LaunchJoystick::KeyHold(glm::vec2 v) {
         h->anchoredPosition = v * background->rect().size() * 0.5f * handleRange;
 }
 
+bool LaunchJoystick::AcceptsLaunch() const {
+    if (!IsActiveAndEnabled()) return false;
+    auto* stages = StageManager::instance();
+    return stages && stages->StagePlay;
+}
+
+bool LaunchJoystick::Launch(float angle) {
+    if (!AcceptsLaunch()) return false;
+    GameHost::Get()->Launcher(angle);
+    return true;
+}
+
 // A press alone neither moves the base nor reads the stick.
 void LaunchJoystick::OnPointerDown(const eng::PointerEventData&) {}
 
 void LaunchJoystick::OnDrag(const eng::PointerEventData& e) {
-    ReadInput(e.position);
+    ReadInputFrom(e.pressPosition, e.position);
     if (auto* play = uiPlay.get()) play->OnJoystickInfo(false);
     if (launched || glm::length(input_) <= LAUNCH_INPUT) return;
     launched = true;
-    const float angle = CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0});
-    GameHost::Get()->Launcher(angle);
+    Launch(CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0}));
 }
 
 void LaunchJoystick::OnPointerUp(const eng::PointerEventData&) {
