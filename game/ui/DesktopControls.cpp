@@ -41,7 +41,11 @@ void DesktopControls::Describe(eng::Fields& f) {
     f("focusRingMargin", focusRingMargin);
     f("focusRingWidth", focusRingWidth);
     f("focusRingColor", focusRingColor);
+    f("aimTapStep", aimTapStep);
+    f("aimSweepDelay", aimSweepDelay);
     f("aimSweepSpeed", aimSweepSpeed);
+    f("aimSweepSlowSpeed", aimSweepSlowSpeed);
+    f("aimSweepRamp", aimSweepRamp);
     f("aimStartAngle", aimStartAngle);
     f("aimLineLength", aimLineLength);
     f("aimLineWidth", aimLineWidth);
@@ -159,11 +163,24 @@ void DesktopControls::Aim() {
     if (Input::GetKey(KeyCode::Up) || Input::GetKey(KeyCode::W)) d.y += 1;
     if (Input::GetKey(KeyCode::Down) || Input::GetKey(KeyCode::S)) d.y -= 1;
     glm::vec2 held{0, 0};
+    if (d == glm::vec2(0) && aimHeldFor > 0) {
+        aimHeldFor = 0;
+        aimAngle = std::fmod(std::round(aimAngle), 360.0f);
+    }
     if (d != glm::vec2(0)) {
         held = glm::normalize(d);
         if (!flying) {
-            aimAngle = TurnToward(aimAngle, CommonFunc::CalculateAngle({0, 0, 0}, {held.x, held.y, 0}),
-                                  aimSweepSpeed * eng::Time::DeltaTime());
+            const float toward = CommonFunc::CalculateAngle({0, 0, 0}, {held.x, held.y, 0});
+            const float dt = eng::Time::DeltaTime();
+            if (aimHeldFor == 0) {
+                aimAngle = TurnToward(aimAngle, toward, aimTapStep);
+            } else if (aimHeldFor >= aimSweepDelay) {
+                const float t = aimHeldFor - aimSweepDelay;
+                const float ramp = aimSweepRamp > 0 ? std::min(1.0f, t / aimSweepRamp) : 1.0f;
+                aimAngle =
+                    TurnToward(aimAngle, toward, (aimSweepSlowSpeed + (aimSweepSpeed - aimSweepSlowSpeed) * ramp) * dt);
+            }
+            aimHeldFor += std::max(dt, 1e-6f);
             aiming = true;
         }
     } else if (const glm::vec2 pad = Input::Stick(); glm::length(pad) > std::max(stick->deadZone, padDeadZone)) {

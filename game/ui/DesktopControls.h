@@ -47,12 +47,16 @@ public:
     /// The highlight: a ring around the focused button, this far out and this thick (canvas units).
     float focusRingMargin = 14, focusRingWidth = 10;
     eng::Color focusRingColor{1.0f, 0.84f, 0.2f, 1};
-    /// Degrees a second the aim turns while a direction is held.
-    float aimSweepSpeed = 90;
+    /// A press of a direction turns the aim by aimTapStep degrees at once; held
+    /// past aimSweepDelay seconds it sweeps, from aimSweepSlowSpeed up to
+    /// aimSweepSpeed degrees a second over aimSweepRamp seconds. Let go, the aim
+    /// rests on a whole degree, so taps reach every angle exactly.
+    float aimTapStep = 1, aimSweepDelay = 0.2f;
+    float aimSweepSpeed = 120, aimSweepSlowSpeed = 30, aimSweepRamp = 0.5f;
     /// The aim when a stage opens, in degrees (0 up, 90 left, 270 right).
     float aimStartAngle = 270;
     /// The aim line: its length and width (world units) and its colour at the wrist; it fades out.
-    float aimLineLength = 2.5f, aimLineWidth = 0.09f;
+    float aimLineLength = 2.5f, aimLineWidth = 0.12f;
     eng::Color aimLineColor{1, 1, 1, 0.85f};
 
     /// The angle a key or pad launch goes at now.
@@ -75,7 +79,8 @@ private:
     eng::Ref<eng::Button> focused;
     eng::Ref<eng::SceneObject> ring, aimLine;
     float aimAngle = 270;
-    bool aiming = false;  ///< keys or the pad aim now (a touch takes over)
+    float aimHeldFor = 0;        ///< seconds the current direction has been held
+    bool aiming = false;         ///< keys or the pad aim now (a touch takes over)
     eng::Ref<Player> aimPlayer;  ///< the character the aim was last reset for
     bool steering = false;
     int focusLosses = 0;
