@@ -67,8 +67,8 @@ struct LaunchControls : ::testing::Test {
                 hold({});
                 w.E().RunFrames(1);
             }
-            const float toward = diff > 0 ? (std::floor(aim / 45.0f + 1e-3f) + 1) * 45.0f
-                                          : (std::ceil(aim / 45.0f - 1e-3f) - 1) * 45.0f;
+            const float toward =
+                diff > 0 ? (std::floor(aim / 45.0f + 1e-3f) + 1) * 45.0f : (std::ceil(aim / 45.0f - 1e-3f) - 1) * 45.0f;
             const glm::vec2 dir{-std::sin(glm::radians(toward)), std::cos(glm::radians(toward))};
             std::vector<KeyCode> now;
             if (dir.x < -0.3f) now.push_back(KeyCode::Left);
@@ -101,9 +101,8 @@ TEST_F(LaunchControls, ALaunchFliesTheWayTheDragGoesWhereverThePressWentDown) {
         float angle;
     };
     const Case cases[] = {
-        {{0, 0}, {60, 0}, 270},    {{0, 10}, {60, 0}, 270},   {{0, -10}, {60, 0}, 270},
-        {{25, 18}, {60, 0}, 270},  {{-40, -30}, {60, 0}, 270}, {{12, -8}, {40, 40}, 315},
-        {{-15, 20}, {-50, 0}, 90}, {{30, 30}, {0, 55}, 0},
+        {{0, 0}, {60, 0}, 270},     {{0, 10}, {60, 0}, 270},   {{0, -10}, {60, 0}, 270},  {{25, 18}, {60, 0}, 270},
+        {{-40, -30}, {60, 0}, 270}, {{12, -8}, {40, 40}, 315}, {{-15, 20}, {-50, 0}, 90}, {{30, 30}, {0, 55}, 0},
     };
     for (const Case& c : cases) {
         Player* player = PlayStage(4);
