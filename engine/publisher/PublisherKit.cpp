@@ -60,10 +60,24 @@ PublisherKit::~PublisherKit() {
 void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     if (!contentDir.empty()) ReadConfig(contentDir / "Config/ads.json", config_);
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
-    if (!dataDir.empty()) {
-        consentFile_ = dataDir / "consent.json";
-        ReadConfig(consentFile_, config_);
+    if (dataDir.empty()) return;
+    consentFile_ = dataDir / "consent.json";
+    if (!std::filesystem::exists(consentFile_)) {
+        // Never answered: a first launch, where the rules apply.
+        if (config_.gdprApplies) config_.consentStatus = kConsentNotAsked;
+        return;
     }
+    AdsConfig kept;
+    kept.consentStatus.clear();
+    ReadConfig(consentFile_, kept);
+    if (kept.consentStatus == kConsentGranted || kept.consentStatus == kConsentDenied) {
+        config_.consentStatus = kept.consentStatus;
+        consentAnswered_ = true;
+        return;
+    }
+    // An answer that cannot be read is no answer: ask again rather than assume one.
+    Log::Error("PublisherKit: {} holds no answer the kit knows; the player will be asked again", consentFile_.string());
+    if (config_.gdprApplies) config_.consentStatus = kConsentNotAsked;
 }
 
 void PublisherKit::ShowConsentScreen() {
@@ -73,7 +87,8 @@ void PublisherKit::ShowConsentScreen() {
 
 void PublisherKit::AnswerConsent(bool granted) {
     consentShowing_ = false;
-    config_.consentStatus = granted ? "Granted" : "Denied";
+    consentAnswered_ = true;
+    config_.consentStatus = granted ? kConsentGranted : kConsentDenied;
     Log::Info("GDPR Status : {}", config_.consentStatus);
     if (consentFile_.empty()) return;
     std::ofstream out(consentFile_);
@@ -93,7 +108,10 @@ void PublisherKit::After(double seconds, std::function<void()> action) {
 }
 
 void PublisherKit::BeginFrame() {
-    if (!initialized_ && !hold_) {
+    // A first launch where the consent rules apply asks before the kit starts.
+    const bool mustAsk = config_.gdprApplies && !consentAnswered_;
+    if (!initialized_ && !hold_ && mustAsk && !consentShowing_) ShowConsentScreen();
+    if (!initialized_ && !hold_ && !mustAsk) {
         initialized_ = true;
         Log::Info("PublisherKit: initialised");
         auto pending = std::move(whenInitialized_);

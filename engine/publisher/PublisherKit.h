@@ -75,7 +75,12 @@ public:
     bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
     bool GdprApplies() const { return config_.gdprApplies; }
-    /// The consent screen: shown until answered; the answer is kept in the data folder.
+    /// The player has answered the consent screen (now or on an earlier run).
+    bool ConsentAnswered() const { return consentAnswered_; }
+    /// The consent screen: shown until answered; the answer is kept in the data
+    /// folder. Where the consent rules apply and no answer is kept, the kit
+    /// shows it by itself on start-up and reports itself initialised only
+    /// once it is answered; until then the status is kConsentNotAsked.
     void ShowConsentScreen();
     bool IsShowingConsent() const { return consentShowing_; }
     void AnswerConsent(bool granted);
@@ -92,6 +97,9 @@ public:
     void LogEvent(const std::string& name, const std::map<std::string, std::string>& params = {});
     void LogRewardedVideoEnded(const std::map<std::string, std::string>& extra);
     static constexpr const char* kRewardedVideoEndedEvent = "rewarded_video_end";
+    static constexpr const char* kConsentGranted = "Granted";
+    static constexpr const char* kConsentDenied = "Denied";
+    static constexpr const char* kConsentNotAsked = "NotAsked";
 
 private:
     struct Timed {
@@ -108,6 +116,7 @@ private:
     bool loading_ = false;
     bool showing_ = false;
     bool consentShowing_ = false;
+    bool consentAnswered_ = false;
     std::filesystem::path consentFile_;
     bool granted_ = false;
     double showEndsAt_ = 0;

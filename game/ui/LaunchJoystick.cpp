@@ -4,6 +4,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
+#include "engine/publisher/PublisherKit.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/GameHost.h"
 #include "game/base/CommonFunc.h"
@@ -53,6 +54,9 @@ void LaunchJoystick::KeyHold(glm::vec2 v) {
 
 bool LaunchJoystick::AcceptsLaunch() const {
     if (!IsActiveAndEnabled()) return false;
+    // The kit's screens (consent, an advertisement) cover the stage: nothing launches under them.
+    if (const auto* kit = eng::PublisherKit::Current(); kit && (kit->IsShowingConsent() || kit->IsShowingAd()))
+        return false;
     auto* stages = StageManager::instance();
     return stages && stages->StagePlay;
 }

@@ -26,8 +26,9 @@ public:
     /// and the handle shows it, as for a touch.
     void KeyHold(glm::vec2 v);
 
-    /// Whether a launch would be taken now: the stick is on screen and play is
-    /// open. Touch, keys and pad all ask here.
+    /// Whether a launch would be taken now: the stick is on screen, play is
+    /// open and no screen of the publisher kit covers it. Touch, keys and pad
+    /// all ask here.
     bool AcceptsLaunch() const;
     /// Asks the game for a launch toward angle (degrees, 0 up, counter-clockwise)
     /// when one is accepted; true when it was asked.

@@ -29,8 +29,8 @@ TEST(Wheel, ANotchOverAnyButtonOfAnyScreenPressesNothing) {
         const char* screen;
         const char* argument;
     };
-    for (Case c : {Case{"lobby", ""}, Case{"stages", "1"}, Case{"settings", ""}, Case{"baseroom", ""},
-                   Case{"inventory", ""}}) {
+    for (Case c :
+         {Case{"lobby", ""}, Case{"stages", "1"}, Case{"settings", ""}, Case{"baseroom", ""}, Case{"inventory", ""}}) {
         w.ui->LoadUI();
         w.E().Advance(0.5f);
         ASSERT_TRUE(OpenScreen(c.screen, c.argument)) << c.screen;
