@@ -43,7 +43,9 @@ StageSession::StageSession(const std::filesystem::path& contentDir, const std::f
     std::filesystem::create_directories(dataDir, ec);
     // A sandbox plays as a player who answered the consent screen on an earlier
     // run: the first-launch screen would hold the kit, and its advertisements, back.
-    if (fresh) std::ofstream(dataDir / "consent.json") << R"({"consentStatus":"Granted"})" << "\n";
+    if (fresh)
+        std::ofstream(dataDir / "consent.json") << R"({"consentStatus":"Granted"})"
+                                                << "\n";
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);
     eng::EngineConfig cfg;
