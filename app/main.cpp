@@ -8,6 +8,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
                    "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
+    // An empty folder or file name is a mistake, not a wish for the default.
+    for (const char* option : {"--data-dir", "--screenshot", "--record", "--content-dir"}) {
+        const CLI::Option* given = app.get_option(option);
+        if (given->count() > 0 && given->as<std::string>().empty()) {
+            eng::Log::Error("{} wants a name, not an empty text", option);
+            return 2;
+        }
+    }
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
@@ -133,6 +142,17 @@ int main(int argc, char** argv) {
     if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
     if (seed != 0) GameRandom::Seed(seed);
     window.seed = seed;
+
+    // One copy of the game per data folder: two would write over each other's progress.
+    // The lock goes with the process, so a copy that was killed leaves nothing that blocks.
+    std::error_code ec;
+    fs::create_directories(config.dataDir, ec);
+    eng::FolderLock lock(config.dataDir / "rubberhook.lock");
+    if (lock.Busy()) {
+        eng::Log::Error("Another copy of Rubberhook is using the data folder {}; close it or pass another --data-dir",
+                        config.dataDir.string());
+        return 3;
+    }
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
