@@ -24,8 +24,7 @@ void Say(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                         std::string* error) {
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string* error) {
     // Non-blocking, so that opening a pipe returns at once and is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

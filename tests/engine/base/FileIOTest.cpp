@@ -21,8 +21,8 @@ TEST(FileIO, OnlyARegularFileWithinTheCapIsReadAndNothingBlocks) {
         std::filesystem::path file;
         const char* said;  // nullptr: read
     } cases[] = {
-        {dir / "small.txt", nullptr}, {dir / "link.txt", nullptr},     {dir / "large.txt", "larger than 1000"},
-        {dir / "folder", "a folder"}, {dir / "pipe", "a pipe"},        {"/dev/zero", "a device"},
+        {dir / "small.txt", nullptr},        {dir / "link.txt", nullptr}, {dir / "large.txt", "larger than 1000"},
+        {dir / "folder", "a folder"},        {dir / "pipe", "a pipe"},    {"/dev/zero", "a device"},
         {dir / "missing", "cannot be read"},
     };
     for (const auto& c : cases) {
