@@ -20,7 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/base/CommonFunc.h"
 #include "game/data/UserDataManager.h"
@@ -148,7 +148,7 @@ void DesktopControls::Aim() {
         return;
     }
     const bool accepting = stick->AcceptsLaunch();
-    Player* player = GameHost::Get()->GetPlayer();
+    Player* player = GameAbove::Get()->GetPlayer();
     // Each stage (and each retry, with its new character) opens with the same aim.
     if (player != aimPlayer.get()) {
         aimPlayer = player;
@@ -220,7 +220,7 @@ void DesktopControls::ShowAimLine(bool show) {
         if (o) o->SetActive(false);
         return;
     }
-    const Player* player = GameHost::Get()->GetPlayer();
+    const Player* player = GameAbove::Get()->GetPlayer();
     if (!player) return;
     if (!o) {
         o = Owner()->GetScene()->CreateObject("AimLine");

@@ -6,7 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/UISystem.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/CommonFunc.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIPlay.h"
@@ -63,7 +63,7 @@ bool LaunchJoystick::AcceptsLaunch() const {
 
 bool LaunchJoystick::Launch(float angle) {
     if (!AcceptsLaunch()) return false;
-    GameHost::Get()->Launcher(angle);
+    GameAbove::Get()->Launcher(angle);
     return true;
 }
 

@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/RollingNumber.h"
 
 void UITextManager::Describe(eng::Fields& f) {
@@ -19,6 +21,7 @@ void UITextManager::Describe(eng::Fields& f) {
     f("m_clearAddGold", m_clearAddGold);
     f("m_clearAddGoldDoubleValue", m_clearAddGoldDoubleValue);
     f("m_baseRoomUnlock", m_baseRoomUnlock);
+    f("baseRoomUnlockFormat", baseRoomUnlockFormat);
 }
 
 void UITextManager::Write(eng::Text* text, const std::string& value) {
@@ -31,13 +34,28 @@ void UITextManager::Initialize() {
 }
 
 void UITextManager::RefreshGold() {
-    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
+    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold() - heldGold));
 }
 
-// The caption names the room the base room opens with.
+void UITextManager::HoldGold(int gold) {
+    heldGold += std::max(gold, 0);
+    RefreshGold();
+}
+
+void UITextManager::ShowHeldGold(int gold) {
+    heldGold = std::max(heldGold - std::max(gold, 0), 0);
+    RefreshGold();
+}
+
+// The caption says what opens the room: the stage to clear. The format is
+// content, and only its "{0}" is filled, so a caption cannot break formatting.
 void UITextManager::RefreshBaseRoomUnlock() {
-    const auto* room = BaseRoomDoor::Get();
-    Write(m_baseRoomUnlock.get(), fmt::format("场景{}", room ? room->UnlockLv() : 0));
+    const auto* room = BaseRoomAbove::Get();
+    std::string caption = baseRoomUnlockFormat;
+    const std::string stage = std::to_string(room ? room->UnlockLv() : 0);
+    for (size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}", at + stage.size()))
+        caption.replace(at, 3, stage);
+    Write(m_baseRoomUnlock.get(), caption);
 }
 
 void UITextManager::RefreshGoldRolling(int getGold, bool credited) {
@@ -80,14 +98,15 @@ eng::Routine UITextManager::RollFromZero(eng::Ref<eng::Text> text, int goldValue
 }
 
 void UITextManager::SetClearAddGoldDoubleValue() {
-    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
+    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->Run().GoldDoubleValue));
 }
 
 // With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
     auto* stages = StageManager::instance();
-    std::string number = std::to_string(stages->CurrentStageNo);
-    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    std::string number = std::to_string(stages->Run().CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1)
+        number = std::to_string(stages->Run().CurrentModeNo) + "-" + number;
     Write(m_stageNo.get(), number);
 }
 

@@ -54,9 +54,9 @@ TEST(ConsentFlow, TheFirstLaunchAsksAndTheAnswerIsKeptForTheNextRuns) {
             EXPECT_TRUE(run.PanelShown()) << answer;
             EXPECT_TRUE(run.kit->IsShowingConsent());
             EXPECT_FALSE(eng::PublisherKit::IsInitialized()) << "the kit waits for the answer";
-            EXPECT_EQ(run.kit->ConsentStatus(), eng::PublisherKit::kConsentNotAsked);
+            EXPECT_EQ(run.kit->ConsentStatus(), eng::PublisherKit::CONSENT_NOT_ASKED);
             te->Advance(3);
-            EXPECT_EQ(run.kit->ConsentStatus(), eng::PublisherKit::kConsentNotAsked) << "still unanswered";
+            EXPECT_EQ(run.kit->ConsentStatus(), eng::PublisherKit::CONSENT_NOT_ASKED) << "still unanswered";
             EXPECT_EQ(log.Count("GDPR Status"), 0) << "no status is reported before the answer";
             run.Press(answer);
             EXPECT_FALSE(run.PanelShown());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,13 +54,24 @@ const char* kStage = R"({ "name": "Stage", "components": [ { "type": "Stage", "p
     { "name": "Enemy_2", "tag": "Enemy", "position": [4, 0], "components": [ { "type": "Enemy" } ] },
     { "name": "Person", "tag": "Person", "components": [ { "type": "Person" } ] } ] })";
 
+/// An enemy placed in water: it drowns in the first physics step, before the stage has taken its enemy list.
+const char* kDrownStage = R"({ "name": "Stage", "components": [ { "type": "Stage", "player": "Placeholder" } ],
+  "children": [
+    { "name": "Placeholder", "position": [-3, 0], "components": [ { "type": "Player" } ] },
+    { "name": "Pond", "tag": "Metaball_liquid", "position": [3, 0],
+      "components": [ { "type": "BoxCollider2D", "size": [4, 4], "isTrigger": true } ] },
+    { "name": "Enemy_1", "tag": "Enemy", "position": [3, 0],
+      "components": [ { "type": "Rigidbody2D", "gravityScale": 0 }, { "type": "CircleCollider2D", "radius": 0.4 },
+                      { "type": "Enemy" } ] } ] })";
+
 struct StageFlow : ::testing::Test {
+    std::filesystem::path content;
     std::unique_ptr<test::TestEngine> te;
     StageManager* stages = nullptr;
     UIPlay* play = nullptr;
 
     void SetUp() override {
-        auto content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
+        content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
         for (const char* p : {"Prefab/Stage/Mode_1/Group_1/Stage_1", "Prefab/Stage/Mode_1/Group_1/Stage_2",
                               "Prefab/Stage/Mode_1/Group_1/Stage_3", "Prefab/Stage/Mode_1/Group_1/Stage_4",
                               "Prefab/Stage/Mode_1/Group_2/Stage_17"})
@@ -92,7 +104,7 @@ struct StageFlow : ::testing::Test {
     /// Starts the given stage and runs until its play has opened.
     Stage* Play(int stageNo) {
         stages->SetStageNo(stageNo);
-        EXPECT_TRUE(RunUntil([&] { return Placed() && stages->StagePlay; })) << "stage " << stageNo;
+        EXPECT_TRUE(RunUntil([&] { return Placed() && stages->Run().StagePlay; })) << "stage " << stageNo;
         return Placed();
     }
     std::string Analytics() {
@@ -124,29 +136,28 @@ TEST_F(StageFlow, StageNumbersWrapAndThePlayStageSettingWins) {
         {"retry keeps the stage", 3, [](StageManager& s) { s.RetryStage(); }, 3},
     };
     for (const auto& c : cases) {
-        stages->CurrentStageNo = c.from;
+        stages->SetStageNo(c.from);
+        E().Advance(1.0f);
         c.step(*stages);
-        EXPECT_EQ(stages->CurrentStageNo, c.expected) << c.what;
+        EXPECT_EQ(stages->Run().CurrentStageNo, c.expected) << c.what;
         E().Advance(1.0f);
     }
 }
 
 TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
     LogCapture log;
-    stages->CurrentStageNo = 4;
-    stages->NextStage(true);
-    EXPECT_EQ(stages->GoldDoubleValue, 4);
+    stages->StartStage(1, 5);
+    EXPECT_EQ(stages->Run().GoldDoubleValue, 4);
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
     EXPECT_EQ(log.Count("SetStage _path : Prefab/Stage/Mode_1/Group_2/Stage_17"), 1) << log.Joined();
-    EXPECT_EQ(stages->CurrentGroupNo, 2);
+    EXPECT_EQ(stages->Run().CurrentGroupNo, 2);
     EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos) << Analytics();
     EXPECT_EQ(play->missilesShown, 3);
     EXPECT_TRUE(play->skipShown);
 }
 
 TEST_F(StageFlow, TheFirstLaunchSkipsTheClosingClip) {
-    stages->IsFirstGameStart = true;
-    stages->CurrentStageNo = 0;
+    stages->PrepareFirstLaunch(0);
     LogCapture log;
     stages->NextStage(true);
     // One frame, then 0.05 s, then the loading routine: no closing clip in between.
@@ -179,7 +190,7 @@ TEST_F(StageFlow, AClearRecordsTheLaunchesLeftAsTheRating) {
     } cases[] = {{1, 2}, {3, 0}};
     for (const auto& c : cases) {
         Play(4);
-        stages->MissileCount = 3 - c.used;
+        for (int i = 0; i < c.used; ++i) stages->UseMissile();
         Kill("Enemy_1");
         Kill("Enemy_2");
         ASSERT_TRUE(RunUntil([&] { return play->lastRating >= 0 && play->results > 0; }));
@@ -200,6 +211,27 @@ TEST_F(StageFlow, EnemiesAlreadyDestroyedCountAsDead) {
     LogCapture log;
     stage->CheckClear();
     EXPECT_EQ(log.Count("CheckClear : True"), 1) << log.Joined();
+}
+
+TEST_F(StageFlow, AnEnemyDrownedBeforeRegistrationClearsOnlyOncePlayHasOpened) {
+    datatest::WriteFile(content / "Prefab/Stage/Mode_1/Group_1/Stage_2.json", kDrownStage);
+    LogCapture log;
+    stages->SetStageNo(2);
+    bool resultBeforePlay = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (play->results > 0 && !stages->Run().StagePlay) resultBeforePlay = true;
+            return play->results > 0;
+        },
+        6))
+        << log.Joined();
+    EXPECT_TRUE(Placed()->Owner()->Find("Enemy_1")->GetComponent<Enemy>()->isDie) << "the fixture drowns its enemy";
+    EXPECT_EQ(log.Count("CheckClear Enemys count : 0"), 0) << "an empty enemy list was taken for a clear";
+    EXPECT_FALSE(resultBeforePlay);
+    EXPECT_TRUE(play->lastClear);
+    EXPECT_EQ(play->lastRating, 2) << "no launch used is a three-star clear, not a rating above the scale";
+    EXPECT_EQ(Placed()->ClearRating(), 2);
+    EXPECT_EQ(play->results, 1);
 }
 
 TEST_F(StageFlow, ManyDeathsInOneFrameGiveExactlyOneResult) {
@@ -230,7 +262,7 @@ TEST_F(StageFlow, ADeathDuringTheClearWaitTurnsTheResultIntoAFail) {
 
 TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
     Stage* stage = Play(4);
-    stages->LaunchMissileCount = 1;
+    while (stages->Run().LaunchMissileCount > 1) stages->LaunchMissile();
     stage->CheckMissile();
     E().Advance(2.9f);
     EXPECT_EQ(play->results, 0);
@@ -248,7 +280,7 @@ TEST_F(StageFlow, SomethingStillMovingDelaysTheFailByAtMostThreeSeconds) {
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
     mover->SetActive(true);
     body->SetVelocity({1, 0});
-    stages->LaunchMissileCount = 1;
+    while (stages->Run().LaunchMissileCount > 1) stages->LaunchMissile();
     stage->CheckMissile();
     E().Advance(5.9f);
     EXPECT_EQ(play->results, 0) << "still moving: no fail before 6 s";
@@ -288,7 +320,7 @@ TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirstAndOnlyUntilAnswered
 
     // The next clear of stage 1 shows its result without asking again.
     stages->RetryStage();
-    ASSERT_TRUE(E().RunUntil([&] { return Placed() && stages->StagePlay; }, 5));
+    ASSERT_TRUE(E().RunUntil([&] { return Placed() && stages->Run().StagePlay; }, 5));
     Kill("Enemy_1");
     Kill("Enemy_2");
     E().Advance(2.0f);
@@ -301,7 +333,7 @@ TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
     EXPECT_FALSE(play->joystickShown);
     ASSERT_TRUE(RunUntil([&] { return play->joystickShown; }, 1.0f));
-    EXPECT_TRUE(stages->StagePlay);
+    EXPECT_TRUE(stages->Run().StagePlay);
 }
 
 TEST_F(StageFlow, SkippingTheLastStageRecordsItAndLeavesForTheLobby) {
