@@ -58,7 +58,7 @@ bool LaunchJoystick::AcceptsLaunch() const {
     if (const auto* kit = eng::PublisherKit::Current(); kit && (kit->IsShowingConsent() || kit->IsShowingAd()))
         return false;
     auto* stages = StageManager::instance();
-    return stages && stages->StagePlay;
+    return stages && stages->Run().StagePlay;
 }
 
 bool LaunchJoystick::Launch(float angle) {

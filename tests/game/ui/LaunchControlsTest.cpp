@@ -163,18 +163,18 @@ TEST_F(LaunchControls, NoInputLaunchesBeforePlayOpens) {
         w.stages->SetStageNo(1);
         ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->CurrentStage() != old; }, 5));
         w.E().Advance(0.2f);
-        ASSERT_FALSE(w.stages->StagePlay);
-        const int before = w.stages->MissileCount;
+        ASSERT_FALSE(w.stages->Run().StagePlay);
+        const int before = w.stages->Run().MissileCount;
         c.input(*this);
-        ASSERT_FALSE(w.stages->StagePlay) << c.name << ": the opening outlasts the input";
-        EXPECT_EQ(w.stages->MissileCount, before) << c.name;
+        ASSERT_FALSE(w.stages->Run().StagePlay) << c.name << ": the opening outlasts the input";
+        EXPECT_EQ(w.stages->Run().MissileCount, before) << c.name;
         Player* player = GameManager::instance()->GetPlayer();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->MissileMove(), nullptr) << c.name;
         // Once play opens the same input launches.
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->StagePlay && w.play->joystickShown; }, 5));
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay && w.play->joystickShown; }, 5));
         c.input(*this);
-        EXPECT_EQ(w.stages->MissileCount, before - 1) << c.name << " once play is open";
+        EXPECT_EQ(w.stages->Run().MissileCount, before - 1) << c.name << " once play is open";
     }
 }
 
