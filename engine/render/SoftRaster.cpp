@@ -48,8 +48,9 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const float ws = w00 + w10 + w01 + w11;
     const float a = (1 - tx) * (1 - ty) * p00.a + tx * (1 - ty) * p10.a + (1 - tx) * ty * p01.a + tx * ty * p11.a;
     if (ws <= 0) return {0, 0, 0, 0};
+    const float inv = 1.0f / ws;  // one division a texel, not one a channel
     auto ch = [&](uint8_t c00, uint8_t c10, uint8_t c01, uint8_t c11) {
-        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) / ws + 0.5f);
+        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) * inv + 0.5f);
     };
     return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
             static_cast<uint8_t>(a + 0.5f)};
@@ -215,8 +216,9 @@ void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float
             const float fi = static_cast<float>(i);
             const Color32 t = Sample(*tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
             if (t.a == 0) continue;  // blends to nothing
-            BlendPixel(p[i], Channel(r.At(fi) * t.r / 255.0f), Channel(g.At(fi) * t.g / 255.0f),
-                       Channel(bl.At(fi) * t.b / 255.0f), Channel(al.At(fi) * t.a / 255.0f));
+            constexpr float kUnit = 1.0f / 255.0f;
+            BlendPixel(p[i], Channel(r.At(fi) * t.r * kUnit), Channel(g.At(fi) * t.g * kUnit),
+                       Channel(bl.At(fi) * t.b * kUnit), Channel(al.At(fi) * t.a * kUnit));
         }
     } else {
         int i = 0;
