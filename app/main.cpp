@@ -5,14 +5,17 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
+#include "game/daily/DailyProof.h"
 #include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
+#include "tools/DailyProver.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,26 @@ fs::path DefaultContentDir(const char* argv0) {
          {exe.parent_path() / "content", exe.parent_path().parent_path() / "content", fs::path(RH_CONTENT_DIR)})
         if (fs::is_regular_file(candidate / "Scene/Game.json", ec)) return candidate;
     return fs::path(RH_CONTENT_DIR);
+}
+
+/// The lobby's child process: proves one day's stage and leaves the proof in the cache folder.
+int ProveDaily(const std::string& day, const fs::path& cache, const fs::path& content) {
+    const auto date = DailyDate::Parse(day);
+    if (!date || cache.empty()) {
+        eng::Log::Error("--prove-daily wants a date YYYY-MM-DD and --daily-cache");
+        return 2;
+    }
+    const fs::path scratch = fs::temp_directory_path() / ("rubberhook-daily-" + std::to_string(::getpid()));
+    const DailyDay proven = DailyProver(content, scratch).Prove(*date);
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    if (!proven.proven) {
+        eng::Log::Error("Daily {}: no candidate was proven", day);
+        return 1;
+    }
+    eng::Log::Info("Daily {}: candidate {} in {} launches, {:.2f} s", day, proven.proof.candidate,
+                   proven.proof.launches, proven.proof.seconds);
+    return proven.proof.Write(cache) ? 0 : 1;
 }
 
 }  // namespace
@@ -87,8 +110,15 @@ int main(int argc, char** argv) {
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
     app.add_option("--stage", stage,
                    "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
+    std::string daily, proveDaily, dailyCache;
+    app.add_option("--daily", daily, "Open the daily stage of a day (YYYY-MM-DD) straight after start-up");
+    // The lobby runs the game's own binary with these to prove a day's stage beside the frame.
+    app.add_option("--prove-daily", proveDaily)->group("");
+    app.add_option("--daily-cache", dailyCache)->group("");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
+    if (!proveDaily.empty())
+        return ProveDaily(proveDaily, dailyCache, contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir));
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
@@ -108,6 +138,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         StartScreens::RequestStage(mode, stageNo);
+    }
+    if (!daily.empty()) {
+        const auto date = DailyDate::Parse(daily);
+        if (!date) {
+            eng::Log::Error("--daily wants a date YYYY-MM-DD, for example 2027-01-31 (got \"{}\")", daily);
+            return 2;
+        }
+        StartScreens::RequestDaily(date->ToNumber());
     }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.

@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "game/daily/DailyDate.h"
 #include "game/data/TableManager.h"
 
 namespace {
@@ -53,13 +54,16 @@ void UserDataManager::SaveBaseItem() {
 void UserDataManager::SaveReward() {
     Stored(records.Save(GAME_REWARD_DATA, userRewardStepData));
 }
+void UserDataManager::SaveDaily() {
+    Stored(records.Save(GAME_DAILY_DATA, userDailyData));
+}
 
 bool UserDataManager::RetrySave() {
     if (!records.Store()) return false;
     const bool ok = records.Transaction([this] {
         bool all = records.Save(GAME_DATA, userData) && records.Save(GAME_ITEM_DATA, userItemData) &&
                    records.Save(GAME_BASE_ITEM_DATA, userBaseItemData) &&
-                   records.Save(GAME_REWARD_DATA, userRewardStepData);
+                   records.Save(GAME_REWARD_DATA, userRewardStepData) && records.Save(GAME_DAILY_DATA, userDailyData);
         for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
         return all;
     });
@@ -121,6 +125,7 @@ void UserDataManager::Load(std::function<void()> action) {
             d.currentStep = 0;
         },
         &UserDataManager::SaveReward);
+    LoadRecord<UserDailyData>(GAME_DAILY_DATA, userDailyData, nullptr, &UserDataManager::SaveDaily);
 
     if (records.HasKey(MODE_INFO_DATA)) {
         LoadMode();
@@ -252,6 +257,61 @@ bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold,
     records.Flush();
     if (reported) reported();
     return true;
+}
+
+bool UserDataManager::SaveDailyResult(int day, int rate, int gold, std::function<void()> reported) {
+    auto& d = userDailyData;
+    const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+    const auto i = at - d.days.begin();
+    if (at != d.days.end() && *at == day) {
+        d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
+    } else {
+        d.days.insert(at, day);
+        d.rates.insert(d.rates.begin() + i, rate);
+        if (d.days.size() > DAILY_KEPT) {
+            const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+            d.days.erase(d.days.begin(), d.days.begin() + drop);
+            d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+        }
+    }
+    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+    bankedClearGold = std::max(gold, 0);
+    if (!records.Store()) {
+        if (reported) reported();
+        return true;
+    }
+    // The day's record and its gold go in together, as a stage's stars and gold do.
+    const bool ok = unsaved ? RetrySave() : records.Transaction([&] {
+        return records.Save(GAME_DAILY_DATA, userDailyData) && records.Save(GAME_DATA, userData);
+    });
+    if (!ok) {
+        Stored(false);
+        if (reported) pendingReports.push_back(std::move(reported));
+        return false;
+    }
+    records.Flush();
+    if (reported) reported();
+    return true;
+}
+
+int UserDataManager::GetDailyRate(int day) const {
+    const auto& d = userDailyData;
+    const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+    if (at == d.days.end() || *at != day) return -1;
+    return d.rates[static_cast<size_t>(at - d.days.begin())];
+}
+
+int UserDataManager::GetDailyStreak(int today) const {
+    const auto day = DailyDate::FromNumber(today);
+    if (!day) return 0;
+    // Today still open does not break the streak; it only is not counted yet.
+    DailyDate at = GetDailyRate(today) >= 0 ? *day : day->Plus(-1);
+    int streak = 0;
+    while (GetDailyRate(at.ToNumber()) >= 0 && streak < static_cast<int>(DAILY_KEPT)) {
+        ++streak;
+        at = at.Plus(-1);
+    }
+    return streak;
 }
 
 bool UserDataManager::ClaimClearGold(int gold) {

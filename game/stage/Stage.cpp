@@ -61,7 +61,7 @@ eng::Routine Stage::StageInit() {
         if (auto* e = o->GetComponent<Enemy>()) enemys.emplace_back(e);
 
     auto* stages = StageManager::instance();
-    if (stages->StageNoZoomInOut() < stages->CurrentStageNo) {
+    if (stages->StageNoZoomInOut() < stages->CurrentStageNo || stages->IsDaily()) {
         co_await eng::WaitSeconds(0.1f);
         stages->StagePlay = true;
         SetHp();
@@ -211,10 +211,18 @@ eng::Routine Stage::ShowResult() {
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
                          ? amounts[static_cast<size_t>(clearRating)]
                          : 0;
-    UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
-                                                 [tag = stages->StageTag()] {
-                                                     Analytics::LogEvent("StageClear", {{"StageNo", tag}});
-                                                 });
+    if (stages->IsDaily())
+        UserDataManager::instance()->SaveDailyResult(stages->DailyDay(), clearRating, gold,
+                                                     [tag = stages->StageTag(), stars = clearRating + 1] {
+                                                         Analytics::LogEvent("DailyClear",
+                                                                             {{"StageNo", tag},
+                                                                              {"Stars", std::to_string(stars)}});
+                                                     });
+    else
+        UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
+                                                     [tag = stages->StageTag()] {
+                                                         Analytics::LogEvent("StageClear", {{"StageNo", tag}});
+                                                     });
     if (player) player->SetFacial(FacialType::Smile);
     stages->OnStageResult();
     if (player) player->AniClear();
@@ -224,7 +232,7 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
-    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && user->Rate() == 0 && !user->StageAllClear()) {
+    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && !stages->IsDaily() && user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
         if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;

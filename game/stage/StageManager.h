@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -28,7 +29,17 @@ public:
     void UseMissile();
     void LaunchMissile();
 
-    /// "{mode}_{stage}" of the current stage.
+    /// The mode number of a daily run; its tuning values are the third entry of each per-mode list.
+    static constexpr int DAILY_MODE = 3;
+    /// Plays a generated stage instead of one of the table's (the daily stage of a day,
+    /// 20270131-style). Retry plays it again; any other mode chosen ends it.
+    void PlayDaily(int day, std::shared_ptr<eng::Template> stage);
+    /// Makes the next load of the daily mode (SetStageNo with CurrentModeNo at DAILY_MODE) that stage.
+    void SetDaily(int day, std::shared_ptr<eng::Template> stage);
+    bool IsDaily() const { return dailyDay != 0 && CurrentModeNo == DAILY_MODE; }
+    int DailyDay() const { return IsDaily() ? dailyDay : 0; }
+
+    /// "{mode}_{stage}" of the current stage ("Daily_2027-01-31" on a daily run).
     std::string StageTag() const;
     std::string StagePath() const;
 
@@ -86,4 +97,6 @@ private:
     int playStageNo = 0;  ///< content: every next, retry and debug step uses this stage (0: off)
 
     eng::Ref<Stage> currentStage;
+    int dailyDay = 0;
+    std::shared_ptr<eng::Template> dailyStage;
 };

@@ -27,6 +27,7 @@
 #include "game/ui/UIRatePopup.h"
 #include "game/ui/UISettingPopup.h"
 #include "game/ui/UIStageGroupPopup.h"
+#include "game/ui/UIDailyCard.h"
 #include "game/ui/UIStageMode.h"
 #include "game/ui/UIStagePopup.h"
 #include "game/ui/UITextManager.h"
@@ -38,6 +39,7 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<DesktopControls>();
     eng::ComponentRegistry::Register<UIPausePanel>();
     eng::ComponentRegistry::Register<UILobby>();
+    eng::ComponentRegistry::Register<UIDailyCard>();
     eng::ComponentRegistry::Register<UITextManager>();
     eng::ComponentRegistry::Register<RollingNumber>();
     eng::ComponentRegistry::Register<AniEndEvent>();

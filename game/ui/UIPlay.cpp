@@ -137,7 +137,7 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1);
+    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = stages->CurrentModeNo == 1 && stages->CurrentStageNo <= joystickTextLastStage;
     const bool unlaunched = stages->MissileCount >= stages->LaunchCount();
@@ -151,7 +151,8 @@ void UIPlay::SetMissiles(int count) {
 
 void UIPlay::ShowButtonSkipStage(bool show) {
     skipShown = show;
-    Show(uiButtonSkipStage, show);
+    // A daily stage is not skipped: the day counts only when it is cleared.
+    Show(uiButtonSkipStage, show && !StageManager::instance()->IsDaily());
     Show(uiButtonRePlayStage, show);
 }
 
@@ -191,7 +192,7 @@ eng::Routine UIPlay::ShowFail(float delay) {
     if (delay > 0) co_await eng::WaitSeconds(delay);
     Show(m_gameResultFail, true);
     auto* kit = eng::PublisherKit::Current();
-    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());
+    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily());
 }
 
 void UIPlay::SetClearAddGoldOffer(bool open) {
@@ -274,6 +275,12 @@ eng::Routine UIPlay::ShowUnLockPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
     const int mode = stages->CurrentModeNo;
+    if (stages->IsDaily()) {
+        // No mode or group is cleared by a daily stage: straight to the gold offer.
+        isClickClearUI = true;
+        Show(uiButtonClearAddGold, true);
+        co_return;
+    }
     const int r = user->CheckNextModeUnLock(mode);
     const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
     if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
@@ -365,6 +372,11 @@ void UIPlay::NextStage_OnClick() {
         return;
     }
     HideResultPanels();
+    if (stages->IsDaily()) {
+        // A day has one stage: after it the lobby, where the card shows the streak.
+        OnPlayExit();
+        return;
+    }
     if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
         UserDataManager::instance()->IsRemainVisitor()) {
         room->Enter(2);
