@@ -26,7 +26,7 @@ public:
     void StageNo();
     void ShowDebugText(const std::string& text);
 
-    eng::Ref<eng::Text> m_gold, m_stageNo, m_interTime, m_clearGold, m_clearAddGold, m_clearAddGoldDoubleValue,
+    eng::Ref<eng::Text> m_gold, m_stageCaption, m_stageNo, m_interTime, m_clearGold, m_clearAddGold, m_clearAddGoldDoubleValue,
         m_baseRoomUnlock;
 
 private:
