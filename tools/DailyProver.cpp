@@ -8,7 +8,6 @@
 #include "engine/runtime/Engine.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
-#include "game/daily/DailyChance.h"
 #include "game/daily/DailyGenerator.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
@@ -17,8 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::shared_ptr<eng::Template> TemplateOf(const DailyDate& date, int candidate) {
-    GameChance chance;
-    const DailyStage stage = DailyGenerator(chance).Generate(date, candidate);
+    const DailyStage stage = DailyGenerator::Generate(date, candidate);
     return eng::Template::FromText(stage.templateText, "Daily/" + date.ToString());
 }
 

@@ -1,5 +1,6 @@
 #include "tools/StageCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "tools/StagePlans.h"
+#include "tools/StagePool.h"
 
 namespace {
 glm::vec2 DirectionOf(float degrees) {
@@ -36,7 +38,7 @@ glm::vec2 DirectionOf(float degrees) {
 }  // namespace
 
 StageSession::StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                           std::uint32_t seed, bool fresh) {
+                           std::uint32_t seed, bool fresh, bool memoryStore) {
     std::error_code ec;
     if (fresh) std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
@@ -45,6 +47,7 @@ StageSession::StageSession(const std::filesystem::path& contentDir, const std::f
     eng::EngineConfig cfg;
     cfg.contentDir = contentDir;
     cfg.dataDir = dataDir;
+    cfg.storeInMemory = memoryStore;
     cfg.realClock = [this] { return clock_; };
     engine_ = std::make_unique<eng::Engine>(cfg);
 }
@@ -86,7 +89,7 @@ Stage* StageSession::GetStage() const {
     return StageManager::instance() ? StageManager::instance()->CurrentStage() : nullptr;
 }
 
-bool StageSession::Open(int mode, int stageNo) {
+bool StageSession::Boot() {
     BootGame(*engine_);
     auto* gm = GameManager::instance();
     if (!Until([&] { return gm->initGameCalled; }, 5)) {
@@ -95,6 +98,10 @@ bool StageSession::Open(int mode, int stageNo) {
     }
     gm->StopAllRoutines();  // no automatic first stage: this run picks its own
     if (beforeStage) beforeStage();
+    return true;
+}
+
+bool StageSession::OpenStage(int mode, int stageNo) {
     // The play screen's stick steers the flight; a scene without one gets a stick of its own.
     auto* play = UIManager::instance()->UiPlay();
     stick_ = play ? play->Joystick() : nullptr;
@@ -148,14 +155,49 @@ void StageSession::Fly(const LaunchPlan& launch) {
 StageSandbox::StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir)
     : content_(std::move(contentDir)), data_(std::move(dataDir)) {}
 
-StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
+StageSandbox::~StageSandbox() = default;
+StageSandbox::StageSandbox(StageSandbox&&) noexcept = default;
+StageSandbox& StageSandbox::operator=(StageSandbox&&) noexcept = default;
+
+namespace {
+/// What a play records when the game would not start.
+StageRun BootFailed(const StageSession& session) {
     StageRun run;
+    run.problem = session.problem;
+    run.seconds = eng::Time::TimeSinceStart();
+    return run;
+}
+}  // namespace
+
+StageRun StageSandbox::Play(int mode, int stageNo, const std::vector<LaunchPlan>& plan) const {
+    if (workers > 0) return PlayMany({{mode, stageNo, plan, seed}}).front();
     eng::LogCapture quiet(std::getenv("RH_STAGE_LOG") != nullptr);  // RH_STAGE_LOG=1 shows the run's log
-    StageSession session(content_, data_, seed);
+    StageSession session(content_, data_, seed, true, true);
     session.beforeStage = beforeStage;
+    if (!session.Boot()) return BootFailed(session);
+    return PlayBooted(session, mode, stageNo, plan);
+}
+
+std::vector<StageRun> StageSandbox::PlayMany(const std::vector<PlayJob>& jobs) const {
+    if (workers <= 0) {
+        std::vector<StageRun> runs;
+        StageSandbox one(content_, data_);
+        one.beforeStage = beforeStage;
+        for (const auto& job : jobs) {
+            one.seed = job.seed;
+            runs.push_back(one.Play(job.mode, job.stage, job.plan));
+        }
+        return runs;
+    }
+    if (!pool_) pool_ = std::make_unique<StagePool>(content_, data_, beforeStage);
+    return pool_->Play(jobs, workers);
+}
+
+StageRun PlayBooted(StageSession& session, int mode, int stageNo, const std::vector<LaunchPlan>& plan) {
+    StageRun run;
     if (const char* shots = std::getenv("RH_STAGE_SHOTS")) session.shotDir = shots;  // pictures of the run
     if (const char* every = std::getenv("RH_STAGE_SHOT_EVERY")) session.shotEvery = std::strtof(every, nullptr);
-    if (!session.Open(mode, stageNo)) {
+    if (!session.OpenStage(mode, stageNo)) {
         run.problem = session.problem;
         run.seconds = eng::Time::TimeSinceStart();
         return run;
@@ -268,6 +310,28 @@ bool Better(const StageRun& a, const StageRun& b) {
 }
 }  // namespace
 
+namespace {
+/// Plays each plan of a batch, a worker's share at a time, until stop holds for a run; the runs
+/// played, in order (the same runs, whatever the workers, as playing them one by one).
+std::vector<StageRun> PlayUntil(const StageSandbox& sandbox, int mode, int stage,
+                                const std::vector<std::vector<LaunchPlan>>& plans,
+                                const std::function<bool(const StageRun&)>& stop) {
+    std::vector<StageRun> runs;
+    const size_t chunk = std::max<size_t>(1, static_cast<size_t>(sandbox.workers) * 2);
+    for (size_t first = 0; first < plans.size();) {
+        std::vector<PlayJob> jobs;
+        for (size_t i = first; i < plans.size() && jobs.size() < chunk; ++i)
+            jobs.push_back({mode, stage, plans[i], sandbox.seed});
+        first += jobs.size();
+        for (auto& r : sandbox.PlayMany(jobs)) {
+            runs.push_back(std::move(r));
+            if (stop(runs.back())) return runs;
+        }
+    }
+    return runs;
+}
+}  // namespace
+
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches) {
     StageSearch result;
     std::vector<LaunchPlan> plan;
@@ -280,18 +344,23 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
         LaunchPlan bestLaunch;
         bool found = false;
         auto tryAll = [&](const std::vector<LaunchPlan>& list) {
+            std::vector<std::vector<LaunchPlan>> plans;
             for (const auto& c : list) {
-                auto p = plan;
-                p.push_back(c);
-                StageRun r = sandbox.Play(mode, stage, p);
-                if (r.launches < static_cast<int>(p.size())) continue;
+                plans.push_back(plan);
+                plans.back().push_back(c);
+            }
+            size_t i = 0;
+            PlayUntil(sandbox, mode, stage, plans, [&](const StageRun& r) {
+                const LaunchPlan& c = list[i];
+                const auto& p = plans[i++];
+                if (r.launches < static_cast<int>(p.size())) return false;
                 if (!found || Better(r, bestHere)) {
                     bestHere = r;
                     bestLaunch = c;
                     found = true;
                 }
-                if (r.cleared && r.rating == launches - 1 - k) return;  // cannot do better with this launch
-            }
+                return r.cleared && r.rating == launches - 1 - k;  // cannot do better with this launch
+            });
         };
         tryAll(candidates);
         const int deadBefore = result.best.enemiesDead;
@@ -316,9 +385,11 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
 
 StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage) {
     StageDifficulty d;
-    for (int a = 0; a < 360; a += 10) {
+    std::vector<PlayJob> fan;
+    for (int a = 0; a < 360; a += 10) fan.push_back({mode, stage, {{static_cast<float>(a)}}, sandbox.seed});
+    for (const auto& r : sandbox.PlayMany(fan)) {
         ++d.fanAims;
-        if (sandbox.Play(mode, stage, {{static_cast<float>(a)}}).cleared) ++d.fanClears;
+        if (r.cleared) ++d.fanClears;
     }
     const StageSearch s = SearchClear(sandbox, mode, stage);
     if (s.best.cleared) d.fewestLaunches = s.best.launches;

@@ -45,16 +45,21 @@ class Engine;
 /// drive frame by frame.
 class StageSession {
 public:
-    /// fresh: the data folder is emptied first (else the save in it goes on).
+    /// fresh: the data folder is emptied first (else the save in it goes on). memoryStore: the
+    /// settings store is kept in memory, not in the data folder (plays forked from one start).
     StageSession(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                 std::uint32_t seed = kDefaultSeed, bool fresh = true);
+                 std::uint32_t seed = kDefaultSeed, bool fresh = true, bool memoryStore = false);
     ~StageSession();
     static constexpr std::uint32_t kDefaultSeed = 12345;
     StageSession(const StageSession&) = delete;
     StageSession& operator=(const StageSession&) = delete;
 
-    /// Opens the stage and waits until play opens; false (with problem set) when it cannot.
-    bool Open(int mode, int stage);
+    /// Starts the game and waits until start-up has finished; false (with problem set) when it does not.
+    bool Boot();
+    /// Opens a stage on a booted game and waits until play opens; false (with problem set) when it cannot.
+    bool OpenStage(int mode, int stage);
+    /// Boot and OpenStage.
+    bool Open(int mode, int stage) { return Boot() && OpenStage(mode, stage); }
     void Frame();
     /// Runs frames until cond holds or the game seconds run out; whether it held.
     bool Until(const std::function<bool()>& cond, float seconds);
@@ -86,19 +91,45 @@ private:
     eng::Ref<eng::Joystick> stick_;  ///< gone with the play screen when a tap leaves it
 };
 
+/// Plays a plan on a booted session (StageSession::Boot): opens the stage, makes the launches,
+/// waits for the result. The session is spent: it holds the end of this play.
+StageRun PlayBooted(StageSession& booted, int mode, int stage, const std::vector<LaunchPlan>& plan);
+
+/// One play for StageSandbox::PlayMany.
+struct PlayJob {
+    int mode = 1;
+    int stage = 1;
+    std::vector<LaunchPlan> plan;
+    std::uint32_t seed = StageSession::kDefaultSeed;
+};
+
+class StagePool;
+
 /// Plays stages headless from a fresh start, the same way every time.
 class StageSandbox {
 public:
     StageSandbox(std::filesystem::path contentDir, std::filesystem::path dataDir);
+    ~StageSandbox();
+    StageSandbox(StageSandbox&&) noexcept;
+    StageSandbox& operator=(StageSandbox&&) noexcept;
+
     StageRun Play(int mode, int stage, const std::vector<LaunchPlan>& plan) const;
+    /// The plays' runs, in the jobs' order. With workers above 0 they run side by side.
+    std::vector<StageRun> PlayMany(const std::vector<PlayJob>& jobs) const;
     /// The game's chance (faces, blast throws, shakes) is seeded with this, so a plan
     /// can be tried under several and shown not to hang on one lucky roll.
     std::uint32_t seed = StageSession::kDefaultSeed;
-    /// Passed on to each session (see StageSession::beforeStage).
+    /// Passed on to each session (see StageSession::beforeStage). With workers it runs once per
+    /// seed in the booted game's process, so what it captures by reference stays unchanged here.
     std::function<void()> beforeStage;
+    /// 0: every play boots a game of its own in this process. N: the game is booted once per seed
+    /// in a process of its own and every play forks from it, N plays at a time; the runs are the
+    /// same as those of fresh boots.
+    int workers = 0;
 
 private:
     std::filesystem::path content_, data_;
+    mutable std::unique_ptr<StagePool> pool_;
 };
 
 /// Searches launches that clear the stage; the best run found, with its plan.

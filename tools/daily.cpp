@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/daily/DailyChance.h"
 #include "game/daily/DailyGenerator.h"
 #include "tools/DailyProver.h"
 
@@ -33,8 +32,6 @@ int main(int argc, char** argv) {
     if (!shots.empty()) std::filesystem::create_directories(shots);
     const auto scratch = std::filesystem::temp_directory_path() / ("rh-daily-" + std::to_string(::getpid()));
     DailyProver prover(content, scratch);
-    GameChance chance;
-    DailyGenerator generator(chance);
 
     std::printf("%-10s %-10s %-8s %-8s %-8s %s\n", "day", "candidates", "launches", "straight", "seconds", "plan");
     std::vector<double> times;
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
         }
         if (day.proof.tried > 11) ++beyondTen;
         // The layout without its name line, which carries the date.
-        const std::string text = generator.Generate(date, day.proof.candidate).templateText;
+        const std::string text = DailyGenerator::Generate(date, day.proof.candidate).templateText;
         const auto nameEnd = text.find('\n', text.find('\n') + 1);
         if (!layouts.insert(text.substr(nameEnd == std::string::npos ? 0 : nameEnd)).second) ++duplicates;
         std::printf("%s %-10d %-8d %-8d %-8.2f %s\n", date.ToString().c_str(), day.proof.tried, day.proof.launches,

@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/Screen.h"
@@ -33,29 +33,31 @@ struct Figures {
     int opened = 0, launches = 0, taps = 0;
 };
 
-void Tap(StageSession& s, std::mt19937& rng) {
+void Tap(StageSession& s, eng::Random& rng) {
     auto* input = s.GetEngine().FindSystem<eng::InputSystem>();
     if (!input) return;
-    std::uniform_real_distribution<float> fx(0, static_cast<float>(eng::Screen::width()));
-    std::uniform_real_distribution<float> fy(0, static_cast<float>(eng::Screen::height()));
-    const glm::vec2 at(fx(rng), fy(rng));
+    // One draw a statement: the order of a call's arguments is the compiler's choice.
+    const float x = rng.Range(0.0f, static_cast<float>(eng::Screen::width()));
+    const float y = rng.Range(0.0f, static_cast<float>(eng::Screen::height()));
+    const glm::vec2 at(x, y);
     input->PointerDown(at);
     s.Frame();
     s.Frame();
     input->PointerUp(at);
 }
 
-void PlayOne(StageSession& s, std::mt19937& rng, Figures& f) {
-    std::uniform_real_distribution<float> angle(0, 360), chance(0, 1), wait(0.05f, 1.5f), steerAfter(0, 0.8f);
-    const int actions = 6 + static_cast<int>(rng() % 30);
+void PlayOne(StageSession& s, eng::Random& rng, Figures& f) {
+    auto angle = [&rng] { return rng.Range(0.0f, 360.0f); };
+    auto chance = [&rng] { return rng.Value(); };
+    const int actions = rng.Range(6, 35);
     for (int a = 0; a < actions; ++a) {
         const bool inStage = s.GetStage() != nullptr;
-        if (inStage && chance(rng) < 0.45f) {
+        if (inStage && chance() < 0.45f) {
             LaunchPlan plan;
-            plan.angle = angle(rng);
-            if (chance(rng) < 0.5f) {
-                plan.steerAfter = steerAfter(rng);
-                plan.steerAngle = angle(rng);
+            plan.angle = angle();
+            if (chance() < 0.5f) {
+                plan.steerAfter = rng.Range(0.0f, 0.8f);
+                plan.steerAngle = angle();
             }
             if (s.Launch(plan.angle)) {
                 ++f.launches;
@@ -67,7 +69,7 @@ void PlayOne(StageSession& s, std::mt19937& rng, Figures& f) {
             Tap(s, rng);
             ++f.taps;
         }
-        s.Wait(wait(rng));
+        s.Wait(rng.Range(0.05f, 1.5f));
     }
 }
 
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     const bool showLog = std::getenv("RH_SOAK_LOG") != nullptr;
     for (long long i = first; i < first + runs; ++i) {
         const std::uint32_t runSeed = seed + static_cast<std::uint32_t>(i);
-        std::mt19937 rng(runSeed);
+        eng::Random rng(runSeed);
         // Stage after stage, so as many runs as the table has stages play every one.
         const auto [mode, stage] = stages[static_cast<size_t>(i) % stages.size()];
         std::printf("run %lld seed %u stage %d_%d\n", i, runSeed, mode, stage);

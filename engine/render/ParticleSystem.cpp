@@ -53,7 +53,7 @@ void ParticleSystem::Describe(Fields& f) {
 }
 
 void ParticleSystem::Awake() {
-    rng_.seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
+    rng_.Seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
     std::sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
@@ -68,8 +68,7 @@ void ParticleSystem::OnEnable() {
 }
 
 float ParticleSystem::Range(float lo, float hi) {
-    if (hi <= lo) return lo;
-    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    return rng_.Range(lo, hi);
 }
 
 void ParticleSystem::Play() {

@@ -1,12 +1,12 @@
 #pragma once
 #include <glm/vec3.hpp>
-#include <random>
 #include <span>
 #include <vector>
 
 #include "engine/base/AnimationCurve.h"
 #include "engine/base/Color.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -85,7 +85,7 @@ private:
     };
     float Range(float lo, float hi);
     std::vector<Particle> particles_;
-    std::mt19937 rng_;
+    Random rng_;
     bool playing_ = false;
     float time_ = 0, emitDebt_ = 0;
     size_t nextBurst_ = 0;

@@ -25,8 +25,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     time_ = std::make_unique<Time>(config_.realClock);
     routines_ = std::make_unique<RoutineScheduler>(*time_);
     resources_ = std::make_unique<Resources>(config_.contentDir);
-    if (!config_.dataDir.empty()) {
-        store_ = std::make_unique<SettingsStore>(config_.dataDir / "settings.db");
+    if (config_.storeInMemory || !config_.dataDir.empty()) {
+        store_ = std::make_unique<SettingsStore>(config_.storeInMemory ? std::filesystem::path(":memory:")
+                                                                       : config_.dataDir / "settings.db");
         SettingsStore::SetCurrent(store_.get());
     }
     scene_ = std::make_unique<Scene>(routines_.get());

@@ -18,6 +18,9 @@ class SettingsStore;
 struct EngineConfig {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;  ///< settings store and analytics; empty: nothing is saved
+    /// The store lives in memory only, read and written as a file would be and kept nowhere (headless plays
+    /// forked from one start, which must not share a database file).
+    bool storeInMemory = false;
     bool headless = true;
     Time::Clock realClock;  ///< injectable for tests; default steady clock
 };

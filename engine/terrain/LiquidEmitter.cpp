@@ -34,7 +34,7 @@ void LiquidEmitter::Describe(Fields& f) {
 }
 
 void LiquidEmitter::Start() {
-    rng_.seed(static_cast<unsigned>(seed));
+    rng_.Seed(static_cast<unsigned>(seed));
     if (burst > 0) Emit(burst);
 }
 
@@ -66,10 +66,10 @@ void LiquidEmitter::Expire() {
 void LiquidEmitter::Emit(int n) {
     Scene* scene = Owner()->GetScene();
     const Transform* t = GetTransform();
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto unit = [this] { return rng_.Range(-1.0f, 1.0f); };
     for (int i = 0; i < n; ++i) {
-        const glm::vec3 along = t->TransformPoint(glm::vec3(unit(rng_) * width * 0.5f, 0, 0));
-        const float turn = glm::radians(unit(rng_) * spread);
+        const glm::vec3 along = t->TransformPoint(glm::vec3(unit() * width * 0.5f, 0, 0));
+        const float turn = glm::radians(unit() * spread);
         const glm::vec3 down = t->TransformDirection(glm::vec3(std::sin(turn), -std::cos(turn), 0));
         // At the scene root: a moving emitter must not drag its liquid along.
         SceneObject* p = scene->CreateObject(tag);

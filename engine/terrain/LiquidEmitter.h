@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec2.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -51,7 +51,7 @@ private:
     std::vector<Ref<SceneObject>> particles_;
     std::vector<double> born_;
     float owed_ = 0;
-    std::minstd_rand rng_;
+    Random rng_;
 };
 
 }  // namespace eng

@@ -2,22 +2,27 @@
 
 #include <random>
 
+#include "engine/base/Random.h"
+
 namespace {
-std::mt19937& Engine() {
-    static std::mt19937 rng(std::random_device{}());
+eng::Random& Stream() {
+    static eng::Random rng(std::random_device{}());
     return rng;
 }
 }  // namespace
 
 void GameRandom::Seed(std::uint32_t seed) {
-    Engine().seed(seed);
+    Stream().Seed(seed);
 }
 
 int GameRandom::Range(int lo, int hi) {
-    if (hi < lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi)(Engine());
+    return Stream().Range(lo, hi);
 }
 
 float GameRandom::Value() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine());
+    return Stream().Value();
+}
+
+float GameRandom::Range(float lo, float hi) {
+    return Stream().Range(lo, hi);
 }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/daily/DailyChance.h"
+#include "engine/base/Random.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -109,8 +109,8 @@ std::uint32_t DailyGenerator::SeedOf(const DailyDate& date, int candidate) {
 }
 
 DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
-    chance_.Seed(SeedOf(date, candidate));
-    auto roll = [this](int lo, int hi) { return chance_.Range(lo, hi); };
+    eng::Random chance(SeedOf(date, candidate));
+    auto roll = [&chance](int lo, int hi) { return chance.Range(lo, hi); };
     auto percent = [&](int p) { return roll(0, 99) < p; };
 
     DailyStage out;

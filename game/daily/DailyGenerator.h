@@ -4,8 +4,6 @@
 
 #include "game/daily/DailyDate.h"
 
-class DailyChance;
-
 /// One generated candidate of a day: a stage template of the same kind as the
 /// hand-made stages, and what the lobby card and the stage flow need to know of it.
 struct DailyStage {
@@ -20,7 +18,8 @@ struct DailyStage {
 
 /// Builds a day's candidates from the game's own pieces (frame, ground, ledges,
 /// crates, enemies with and without shields, bystanders, bombs, buttons). The
-/// same date and candidate give the same bytes on every machine.
+/// same date and candidate give the same bytes on every machine: the layout draws from
+/// the game's own random source, whose ranges do not depend on the standard library.
 class DailyGenerator {
 public:
     /// Raised whenever a change would give an already proven day another stage:
@@ -29,11 +28,7 @@ public:
     /// Candidates a day may try before it settles for the last one proven.
     static constexpr int MAX_CANDIDATES = 40;
 
-    explicit DailyGenerator(DailyChance& chance) : chance_(chance) {}
-    DailyStage Generate(const DailyDate& date, int candidate);
+    static DailyStage Generate(const DailyDate& date, int candidate);
     /// The seed of a day's candidate: every date and candidate its own stream.
     static std::uint32_t SeedOf(const DailyDate& date, int candidate);
-
-private:
-    DailyChance& chance_;
 };

@@ -1,5 +1,7 @@
 #include "game/stage/Stage.h"
 
+#include <algorithm>
+
 #include "engine/content/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -59,6 +61,10 @@ eng::Routine Stage::StageInit() {
     enemys.clear();
     for (auto* o : Owner()->GetScene()->FindObjectsWithTag("Enemy"))
         if (auto* e = o->GetComponent<Enemy>()) enemys.emplace_back(e);
+    enemiesRegistered = true;
+    // An enemy that died in its first frames (dropped into water, say) is on the list as dead;
+    // the check it asked for runs now, and its result waits for play to open.
+    if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
     if (stages->StageNoZoomInOut() < stages->CurrentStageNo || stages->IsDaily()) {
@@ -131,6 +137,12 @@ void Stage::SetHp() {
 
 void Stage::CheckClear() {
     if (isResult) return;
+    if (!enemiesRegistered) {
+        // An empty list is not a cleared stage: nothing is decided before the enemies are known.
+        Log::Info("CheckClear before the enemies are registered: checked again once they are");
+        clearAskedEarly = true;
+        return;
+    }
     isClear = true;
     Log::Info("CheckClear Enemys count : {}", enemys.size());
     for (auto& e : enemys) {
@@ -196,16 +208,22 @@ eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
 }
 
 eng::Routine Stage::ShowResult() {
+    auto* stages = StageManager::instance();
+    // A stage never clears before its play has opened.
+    while (!stages->StagePlay) {
+        co_await eng::NextFrame{};
+    }
     if (player && player->MissileMove()) player->MissileMove()->StartReturn();
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
-    auto* stages = StageManager::instance();
     co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->CurrentModeNo));
     if (isResult) co_return;
     isResult = true;
 
-    clearRating = stages->MissileCount;
+    // The rating is the launches left, at most one fewer than the stage gives: a clear with
+    // no launch used (every enemy lost on its own) is a best clear, not a rating above the scale.
+    clearRating = std::clamp(stages->MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
     // The stars and the clear gold are stored before the clear is reported, and before the player sees either.
     const auto& amounts = stages->GetGoldAmount();
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
@@ -237,5 +255,5 @@ eng::Routine Stage::ShowResult() {
         // The popup stands in for the result: its closing shows it.
         if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;
     }
-    if (auto* play = PlayView::Get()) play->StageResult(true, stages->MissileCount);
+    if (auto* play = PlayView::Get()) play->StageResult(true, clearRating);
 }

@@ -62,6 +62,10 @@ private:
     bool isResult = false;
     bool isCheckVelocity = true;
     bool isMaxFailTime = false;
+    /// The enemy list is taken a moment after placement; a death reported before
+    /// that is looked at again once the list exists.
+    bool enemiesRegistered = false;
+    bool clearAskedEarly = false;
     int clearRating = -1;
     StageFailCause failCause = StageFailCause::OutOfPunches;
     eng::Ref<CameraZoomInOut> effectCameraZoomInOut;

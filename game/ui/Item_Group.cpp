@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -13,8 +15,15 @@
 #include "game/ui/Item_Stage.h"
 #include "game/ui/UIShow.h"
 
+void GroupName::Describe(eng::Fields& f) {
+    f("bg", bg);
+    f("name", name);
+}
+
 void Item_Group::Describe(eng::Fields& f) {
     f("image_Bg", image_Bg);
+    f("text_Name", text_Name);
+    f("groupNames", groupNames);
     f("tr_content", tr_content);
     f("item_Stage", item_Stage);
 }
@@ -28,7 +37,12 @@ void Item_Group::SetInfo(int no) {
     }
     const int mode = StageManager::instance()->CurrentModeNo;
     auto* tables = TableManager::instance();
-    UIShow::Sprite(image_Bg.get(), fmt::format("Image/GroupUIBG/{}", tables->GetGroupBg(mode, no)));
+    const std::string bg = tables->GetGroupBg(mode, no);
+    UIShow::Sprite(image_Bg.get(), fmt::format("Image/GroupUIBG/{}", bg));
+    const auto named =
+        std::find_if(groupNames.begin(), groupNames.end(), [&](const GroupName& g) { return g.bg == bg; });
+    if (named == groupNames.end() && text_Name) eng::Log::Warning("Item_Group: no name for the group picture {}", bg);
+    UIShow::Text(text_Name.get(), named != groupNames.end() ? named->name : fmt::format("GROUP {}", no));
     eng::SceneObject* parent = tr_content ? tr_content->Owner() : Owner();
     for (int stageNo : tables->GetModeGroupStageIndexs(mode, no)) {
         auto* item = UIShow::ListItem<Item_Stage>(item_Stage.get(), parent);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -8,11 +9,19 @@
 
 namespace eng {
 class Image;
-}
+class Text;
+}  // namespace eng
 class Item_Stage;
 class UIStageGroupPopup;
 
-/// One group of the stage list: the group's picture and one item per stage.
+/// A group's name, found by the group's picture (the stage table's background name).
+struct GroupName {
+    std::string bg;
+    std::string name;
+    void Describe(eng::Fields& f);
+};
+
+/// One group of the stage list: the group's picture and name, and one item per stage.
 class Item_Group : public eng::Component {
     RH_COMPONENT(Item_Group)
 public:
@@ -26,6 +35,8 @@ public:
 
 private:
     eng::Ref<eng::Image> image_Bg;
+    eng::Ref<eng::Text> text_Name;
+    std::vector<GroupName> groupNames;
     eng::Ref<eng::Transform> tr_content;
     eng::Asset<eng::Template> item_Stage;
     int groupNo = 1;

@@ -10,7 +10,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "game/daily/DailyChance.h"
 #include "game/daily/DailyGenerator.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
@@ -127,8 +126,7 @@ void UIDailyCard::Play_OnClick() {
 }
 
 bool UIDailyCard::PlayDay(const DailyProof& proof) {
-    GameChance chance;
-    const DailyStage stage = DailyGenerator(chance).Generate(proof.date, proof.candidate);
+    const DailyStage stage = DailyGenerator::Generate(proof.date, proof.candidate);
     auto stageTemplate = eng::Template::FromText(stage.templateText, "Daily/" + proof.date.ToString());
     if (!stageTemplate) {
         eng::Log::Error("UIDailyCard: the stage of {} did not build", proof.date.ToString());

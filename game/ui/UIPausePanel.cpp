@@ -3,15 +3,21 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UIShow.h"
 
 void UIPausePanel::Describe(eng::Fields& f) {
     f("text_Sound", text_Sound);
+    f("image_Sound", image_Sound);
+    f("sprite_SoundOn", sprite_SoundOn);
+    f("sprite_SoundOff", sprite_SoundOff);
     f.Handler("Resume_OnClick", [this](int) { Resume_OnClick(); });
     f.Handler("Retry_OnClick", [this](int) { Retry_OnClick(); });
     f.Handler("Sound_OnClick", [this](int) { Sound_OnClick(); });
@@ -65,5 +71,7 @@ void UIPausePanel::Lobby_OnClick() {
 }
 
 void UIPausePanel::RefreshSound() {
-    if (auto* t = text_Sound.get()) t->SetText(UserDataManager::instance()->Sound() == 1 ? "SOUND ON" : "SOUND OFF");
+    const bool on = UserDataManager::instance()->Sound() == 1;
+    if (auto* t = text_Sound.get()) t->SetText(on ? "SOUND ON" : "SOUND OFF");
+    UIShow::SoundIcon(image_Sound.get(), sprite_SoundOn, sprite_SoundOff, on);
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/base/Object.h"
+#include "engine/content/Fields.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
+class Image;
 class Text;
-}
+}  // namespace eng
 
 /// The pause panel over a stage: the stage's time stands still while it is
 /// shown; resume, retry, the sound switch and the way back to the lobby.
@@ -25,6 +28,9 @@ public:
     void RefreshSound();
 
     eng::Ref<eng::Text> text_Sound;
+    /// The button's speaker, and its pictures for sound on and off.
+    eng::Ref<eng::Image> image_Sound;
+    eng::Asset<eng::Sprite> sprite_SoundOn, sprite_SoundOff;
 
 private:
     float timeScaleBefore = 1;

@@ -1,5 +1,7 @@
 #include "game/ui/UIPlay.h"
 
+#include <fmt/format.h>
+
 #include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/GameHost.h"
 #include "game/actors/Player.h"
@@ -29,6 +32,7 @@
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
 #include "game/ui/UIRatePopup.h"
+#include "game/ui/UIShow.h"
 #include "game/ui/UITextManager.h"
 
 void UIPlay::Describe(eng::Fields& f) {
@@ -146,7 +150,22 @@ void UIPlay::OnJoystickInfo(bool enable) {
 
 void UIPlay::SetMissiles(int count) {
     missilesShown = count;
+    RefreshMissileIcons();
     for (size_t i = 0; i < m_imgMissiles.size(); ++i) Show(m_imgMissiles[i], static_cast<int>(i) < count);
+}
+
+// The launch icons show the punch the player will throw, not one fixed glove.
+void UIPlay::RefreshMissileIcons() {
+    const int punchId = UserDataManager::instance()->EquipPunchId();
+    if (punchId == missileIconPunch) return;
+    const TablePunchInfo* punch = TableManager::instance()->GetPunchInfo(punchId);
+    if (!punch) return;
+    const std::string path = fmt::format("Image/Punch/{}", punch->image);
+    bool all = true;
+    for (auto& icon : m_imgMissiles)
+        if (auto* o = icon.get()) all = UIShow::Sprite(o->GetComponent<eng::Image>(), path) && all;
+    if (!all) eng::Log::Warning("UIPlay: launch icon picture {} did not load", path);
+    missileIconPunch = punchId;
 }
 
 void UIPlay::ShowButtonSkipStage(bool show) {

@@ -96,6 +96,7 @@ public:
     bool joystickShown = false;
     bool skipShown = false;
     int missilesShown = 0;
+    int missileIconPunch = 0;  ///< the punch whose picture the launch icons show; 0: the content's own
     int results = 0;
     bool lastClear = false;
     int lastRating = -1;
@@ -104,6 +105,7 @@ private:
     eng::Routine ShowResultRating(int rating);
     eng::Routine ShowFail(float delay);
     void SetClearAddGoldOffer(bool open);
+    void RefreshMissileIcons();
     eng::Routine ShowClearRewardInfo();
     eng::Routine ShowUnLockPopup();
     eng::Routine ShowClearGroupPopup();

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
+#include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -48,7 +49,11 @@ void UIRatePopup::Rate_OnClick() {
 }
 
 void UIRatePopup::Close_OnClick() {
-    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, StageManager::instance()->MissileCount);
+    // The rating the clear recorded, so the result shown matches the stars stored.
+    auto* stages = StageManager::instance();
+    const Stage* stage = stages->CurrentStage();
+    const int rating = stage && stage->ClearRating() >= 0 ? stage->ClearRating() : stages->MissileCount;
+    if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, rating);
     UserDataManager::instance()->SaveRate(1);
     Owner()->SetActive(false);
 }

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "game/actors/GameHost.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
@@ -13,6 +15,9 @@ void UISettingPopup::Describe(eng::Fields& f) {
     f("check_Sound", check_Sound);
     f("check_Vibrate", check_Vibrate);
     f("privacy", privacy);
+    f("image_Sound", image_Sound);
+    f("sprite_SoundOn", sprite_SoundOn);
+    f("sprite_SoundOff", sprite_SoundOff);
     f.Handler("Sound_OnClick", [this](int) { Sound_OnClick(); });
     f.Handler("Vibrate_OnClick", [this](int) { Vibrate_OnClick(); });
     f.Handler("Privacy_OnClick", [this](int) { Privacy_OnClick(); });
@@ -26,15 +31,20 @@ void UISettingPopup::OnEnable() {
     auto* user = UserDataManager::instance();
     sound = user->Sound() == 1;
     vibrate = user->Vibration() == 1;
-    UIShow::Set(check_Sound, sound);
+    ShowSound();
     UIShow::Set(check_Vibrate, vibrate);
     auto* kit = eng::PublisherKit::Current();
     UIShow::Set(privacy, kit && kit->GdprApplies());
 }
 
+void UISettingPopup::ShowSound() {
+    UIShow::Set(check_Sound, sound);
+    UIShow::SoundIcon(image_Sound.get(), sprite_SoundOn, sprite_SoundOff, sound);
+}
+
 void UISettingPopup::Sound_OnClick() {
     sound = !sound;
-    UIShow::Set(check_Sound, sound);
+    ShowSound();
     UserDataManager::instance()->SaveSound(sound);
     eng::AudioListener::SetVolume(sound ? 1.0f : 0.0f);
 }

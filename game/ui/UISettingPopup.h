@@ -1,6 +1,12 @@
 #pragma once
 #include "engine/base/Object.h"
+#include "engine/content/Fields.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+
+namespace eng {
+class Image;
+}  // namespace eng
 
 /// The lobby's settings: sound and vibration switches, the privacy button
 /// (the publisher kit's consent screen, where consent rules apply) and the
@@ -22,6 +28,11 @@ public:
     bool sound = true;
     bool vibrate = true;
 
+    /// The speaker beside the switch, and its pictures for sound on and off.
+    eng::Ref<eng::Image> image_Sound;
+    eng::Asset<eng::Sprite> sprite_SoundOn, sprite_SoundOff;
+
 private:
+    void ShowSound();
     eng::Ref<eng::SceneObject> check_Sound, check_Vibrate, privacy;
 };

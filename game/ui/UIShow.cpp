@@ -32,6 +32,11 @@ void ClearSprite(eng::Image* image) {
     image->sprite = eng::Asset<eng::Sprite>();
 }
 
+void SoundIcon(eng::Image* image, const eng::Asset<eng::Sprite>& on, const eng::Asset<eng::Sprite>& off, bool soundOn) {
+    const auto& sprite = soundOn ? on : off;
+    if (image && sprite) image->SetSprite(sprite.Shared());
+}
+
 void DestroyChildren(eng::SceneObject* container) {
     if (!container) return;
     const std::vector<eng::SceneObject*> children = container->Children();

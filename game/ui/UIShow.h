@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "engine/base/Object.h"
+#include "engine/content/Fields.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
@@ -34,6 +36,8 @@ void Text(eng::Text* text, std::string value);
 /// Puts the sprite at `path` on the image; false (image unchanged) when it does not load.
 bool Sprite(eng::Image* image, std::string_view path);
 void ClearSprite(eng::Image* image);
+/// The speaker of a sound switch: its on or off picture (either may be absent in content).
+void SoundIcon(eng::Image* image, const eng::Asset<eng::Sprite>& on, const eng::Asset<eng::Sprite>& off, bool soundOn);
 /// Destroys every child of a container (hidden at once, gone at the end of the frame).
 void DestroyChildren(eng::SceneObject* container);
 /// A copy of a list template under its container, at scale 1 and depth 0 (the

@@ -20,6 +20,7 @@ void UITextManager::Describe(eng::Fields& f) {
     f("m_clearAddGold", m_clearAddGold);
     f("m_clearAddGoldDoubleValue", m_clearAddGoldDoubleValue);
     f("m_baseRoomUnlock", m_baseRoomUnlock);
+    f("baseRoomUnlockFormat", baseRoomUnlockFormat);
 }
 
 void UITextManager::Write(eng::Text* text, const std::string& value) {
@@ -35,10 +36,15 @@ void UITextManager::RefreshGold() {
     Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
 }
 
-// The caption names the room the base room opens with.
+// The caption says what opens the room: the stage to clear. The format is
+// content, and only its "{0}" is filled, so a caption cannot break formatting.
 void UITextManager::RefreshBaseRoomUnlock() {
     const auto* room = BaseRoomDoor::Get();
-    Write(m_baseRoomUnlock.get(), fmt::format("场景{}", room ? room->UnlockLv() : 0));
+    std::string caption = baseRoomUnlockFormat;
+    const std::string stage = std::to_string(room ? room->UnlockLv() : 0);
+    for (size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}", at + stage.size()))
+        caption.replace(at, 3, stage);
+    Write(m_baseRoomUnlock.get(), caption);
 }
 
 void UITextManager::RefreshGoldRolling(int getGold, bool credited) {

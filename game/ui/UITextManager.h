@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
@@ -26,6 +28,8 @@ public:
     void StageNo();
     void ShowDebugText(const std::string& text);
 
+    /// The locked room tab's caption; "{0}" becomes the mode 1 stage whose clear opens the room.
+    std::string baseRoomUnlockFormat = "CLEAR 1-{0}";
     eng::Ref<eng::Text> m_gold, m_stageCaption, m_stageNo, m_interTime, m_clearGold, m_clearAddGold, m_clearAddGoldDoubleValue,
         m_baseRoomUnlock;
 

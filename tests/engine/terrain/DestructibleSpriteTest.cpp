@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
+#include "engine/base/Random.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
@@ -268,15 +268,17 @@ TEST(DestructibleSprite, ManyRandomCutsNeverUpsetBox2D) {
     loose->SetMask(AlphaMask(60, 20, 255), 20);
     std::vector<CircleCollider2D*> balls;
     for (int i = 0; i < 8; ++i) balls.push_back(ps.Ball("Ball", {-4.0f + i, 2.5f}, 0.15f));
-    std::minstd_rand rng(12345);
-    std::uniform_real_distribution<float> x(-5.5f, 5.5f), y(-2.5f, 3.5f), size(0.03f, 1.6f), unit(0, 1);
+    Random rng(12345);
+    auto size = [&rng] { return rng.Range(0.03f, 1.6f); };
+    auto unit = [&rng] { return rng.Value(); };
     for (int i = 0; i < 300; ++i) {
         StampSettings s;
-        s.shape = unit(rng) < 0.5f ? StampShape::Circle : StampShape::Box;
-        s.size = {size(rng), size(rng) * 0.3f};
-        s.angle = unit(rng) * 180;
-        s.hardness = 0.3f + unit(rng) * 0.7f;
-        DestructibleSprite::StampAll({x(rng), y(rng)}, s);
+        s.shape = unit() < 0.5f ? StampShape::Circle : StampShape::Box;
+        s.size = {size(), size() * 0.3f};
+        s.angle = unit() * 180;
+        s.hardness = 0.3f + unit() * 0.7f;
+        const float x = rng.Range(-5.5f, 5.5f);
+        DestructibleSprite::StampAll({x, rng.Range(-2.5f, 3.5f)}, s);
         ps.Steps(1);
     }
     EXPECT_LT(ground->SolidArea(), 40.0f);

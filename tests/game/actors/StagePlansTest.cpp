@@ -9,6 +9,11 @@
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
 
+// A plan prints as its stage, so a test's listed name holds no pointer that changes between runs.
+void PrintTo(const StoredPlan& p, std::ostream* os) {
+    *os << "Mode" << p.mode << "Stage" << p.stage;
+}
+
 namespace {
 std::vector<std::pair<int, int>> TableStages() {
     std::vector<std::pair<int, int>> out;
@@ -54,8 +59,7 @@ TEST_P(StoredPlanClears, UnderEverySeed) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StoredPlanClears, ::testing::ValuesIn(kStagePlans),
                          [](const ::testing::TestParamInfo<StoredPlan>& info) {
-                             return "Mode" + std::to_string(info.param.mode) + "Stage" +
-                                    std::to_string(info.param.stage);
+                             return ::testing::PrintToString(info.param);
                          });
 
 TEST(StagePlans, PlansReadBackAsTheyAreWritten) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,13 +54,24 @@ const char* kStage = R"({ "name": "Stage", "components": [ { "type": "Stage", "p
     { "name": "Enemy_2", "tag": "Enemy", "position": [4, 0], "components": [ { "type": "Enemy" } ] },
     { "name": "Person", "tag": "Person", "components": [ { "type": "Person" } ] } ] })";
 
+/// An enemy placed in water: it drowns in the first physics step, before the stage has taken its enemy list.
+const char* kDrownStage = R"({ "name": "Stage", "components": [ { "type": "Stage", "player": "Placeholder" } ],
+  "children": [
+    { "name": "Placeholder", "position": [-3, 0], "components": [ { "type": "Player" } ] },
+    { "name": "Pond", "tag": "Metaball_liquid", "position": [3, 0],
+      "components": [ { "type": "BoxCollider2D", "size": [4, 4], "isTrigger": true } ] },
+    { "name": "Enemy_1", "tag": "Enemy", "position": [3, 0],
+      "components": [ { "type": "Rigidbody2D", "gravityScale": 0 }, { "type": "CircleCollider2D", "radius": 0.4 },
+                      { "type": "Enemy" } ] } ] })";
+
 struct StageFlow : ::testing::Test {
+    std::filesystem::path content;
     std::unique_ptr<test::TestEngine> te;
     StageManager* stages = nullptr;
     UIPlay* play = nullptr;
 
     void SetUp() override {
-        auto content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
+        content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
         for (const char* p : {"Prefab/Stage/Mode_1/Group_1/Stage_1", "Prefab/Stage/Mode_1/Group_1/Stage_2",
                               "Prefab/Stage/Mode_1/Group_1/Stage_3", "Prefab/Stage/Mode_1/Group_1/Stage_4",
                               "Prefab/Stage/Mode_1/Group_2/Stage_17"})
@@ -200,6 +212,27 @@ TEST_F(StageFlow, EnemiesAlreadyDestroyedCountAsDead) {
     LogCapture log;
     stage->CheckClear();
     EXPECT_EQ(log.Count("CheckClear : True"), 1) << log.Joined();
+}
+
+TEST_F(StageFlow, AnEnemyDrownedBeforeRegistrationClearsOnlyOncePlayHasOpened) {
+    datatest::WriteFile(content / "Prefab/Stage/Mode_1/Group_1/Stage_2.json", kDrownStage);
+    LogCapture log;
+    stages->SetStageNo(2);
+    bool resultBeforePlay = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (play->results > 0 && !stages->StagePlay) resultBeforePlay = true;
+            return play->results > 0;
+        },
+        6))
+        << log.Joined();
+    EXPECT_TRUE(Placed()->Owner()->Find("Enemy_1")->GetComponent<Enemy>()->isDie) << "the fixture drowns its enemy";
+    EXPECT_EQ(log.Count("CheckClear Enemys count : 0"), 0) << "an empty enemy list was taken for a clear";
+    EXPECT_FALSE(resultBeforePlay);
+    EXPECT_TRUE(play->lastClear);
+    EXPECT_EQ(play->lastRating, 2) << "no launch used is a three-star clear, not a rating above the scale";
+    EXPECT_EQ(Placed()->ClearRating(), 2);
+    EXPECT_EQ(play->results, 1);
 }
 
 TEST_F(StageFlow, ManyDeathsInOneFrameGiveExactlyOneResult) {

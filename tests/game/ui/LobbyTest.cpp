@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/log/LogCapture.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -96,7 +99,7 @@ TEST_F(Lobby, TheStageListOffersTheClearedStagesAndTheNextOne) {
         EXPECT_FALSE(w.Shown(kLobby + "/ModeView"));
         EXPECT_EQ(Items().size(), static_cast<size_t>(Mode1Stages()));
         EXPECT_EQ(Choosable(), c.choosable) << c.cleared << " cleared";
-        EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "MODE 1");
+        EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "KNOCKOUT");
         EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Info/StageCount")->GetComponent<eng::Text>()->text,
                   std::to_string(c.cleared) + "/" + std::to_string(Mode1Stages()));
         Click("StageList/Card/Back");
@@ -218,7 +221,7 @@ TEST_F(Lobby, TheBaseRoomTabNamesTheStageThatOpensItAndOpensThen) {
     w.ui->SetLobby();
     ASSERT_TRUE(w.Shown(kLobby + "/Tabs/TabBaseRoom/Lock"));
     EXPECT_EQ(w.Obj(kLobby + "/Tabs/TabBaseRoom/Lock/Label")->GetComponent<eng::Text>()->text,
-              "场景" + std::to_string(room->UnlockLv()));
+              "CLEAR 1-" + std::to_string(room->UnlockLv()));
     lobby->BaseRoom_OnClick();
     EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby) << "a locked room does nothing";
     ClearMode1Through(room->UnlockLv());
@@ -234,7 +237,7 @@ TEST_F(Lobby, TheGroupClearPopupsStagesButtonReopensTheListWithItsTitle) {
     w.Obj(kPlay + "/GroupClear/Card/Stages")->GetComponent<eng::Button>()->Click();
     EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);
     ASSERT_TRUE(w.Shown(kLobby + "/StageList"));
-    EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "MODE 1");
+    EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "KNOCKOUT");
     EXPECT_EQ(Choosable(), 11);
 }
 
@@ -255,4 +258,29 @@ TEST_F(Lobby, ItemsEarnedOnAStageMarkTheirTabWhenTheLobbyIsBack) {
         EXPECT_TRUE(w.Shown(kLobby + "/" + c.marked)) << c.marked;
         EXPECT_FALSE(w.Shown(kLobby + "/" + c.unmarked)) << c.unmarked;
     }
+}
+
+// Every group of the stage table is named on its banner, each name its own.
+TEST_F(Lobby, EveryGroupOfTheStageListHasItsOwnName) {
+    GameManager::instance()->IsDebugMode = true;
+    std::set<std::string> names;
+    for (int mode : {1, 2}) {
+        eng::LogCapture log;
+        w.ui->SetLobby();
+        w.ui->UiLobby()->UiStageMode()->ModeStage_OnClick(mode);
+        auto* content = w.Obj(kLobby + "/StageList/Card/View/Content");
+        ASSERT_NE(content, nullptr);
+        int groups = 0;
+        for (auto* group : content->Children()) {
+            auto* name = group->Find("Banner/Name/T");
+            ASSERT_NE(name, nullptr) << group->Name();
+            names.insert(name->GetComponent<eng::Text>()->text);
+            ++groups;
+        }
+        EXPECT_GT(groups, 1) << "mode " << mode;
+        EXPECT_FALSE(log.Contains("no name for the group")) << log.Joined();
+        Click("StageList/Card/Back");
+        w.E().RunFrames(1);
+    }
+    EXPECT_EQ(names.size(), 5u) << "three groups in mode 1 and two in mode 2, named apart";
 }

@@ -4,10 +4,14 @@
 #include <iterator>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/content/Template.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/base/BuildSettings.h"
 #include "game/ui/UILobby.h"
+#include "game/ui/UIPausePanel.h"
 #include "game/ui/UISettingPopup.h"
 #include "tests/game/ui/UITestWorld.h"
 
@@ -109,4 +113,32 @@ TEST_F(Settings, ThePrivacyButtonOpensTheConsentScreenWhoseAnswerIsKept) {
     std::ifstream in(w.te->dataDir / "consent.json");
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(kept.find(R"("consentStatus":"Denied")"), std::string::npos) << kept;
+}
+
+// The speaker shows the state the switch is in, in the lobby's popup and in
+// the pause panel alike, also when sound was switched off elsewhere first.
+TEST_F(Settings, TheSpeakerShowsWhetherSoundIsOn) {
+    auto sprite = [](eng::SceneObject* icon) {
+        auto* image = icon ? icon->GetComponent<eng::Image>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->ResourcePath() : std::string("none");
+    };
+    Open();
+    auto* icon = w.Obj(kSetting + "/Card/Sound/Icon");
+    EXPECT_EQ(sprite(icon), "Image/UI/IconSound");
+    Click("Card/Sound/Switch");
+    EXPECT_EQ(sprite(icon), "Image/UI/IconSoundOff");
+    Click("Card/Close");
+    Open();
+    EXPECT_EQ(sprite(icon), "Image/UI/IconSoundOff") << "reopened with sound off";
+
+    eng::SceneObject* pause = eng::Instantiate("Prefab/UI/Play/PausePanel");
+    ASSERT_NE(pause, nullptr);
+    pause->SetActive(true);
+    auto* panel = pause->GetComponent<UIPausePanel>();
+    auto* pauseIcon = pause->Find("Card/ButtonSound/Icon");
+    EXPECT_EQ(sprite(pauseIcon), "Image/UI/IconSoundOff");
+    panel->Sound_OnClick();
+    EXPECT_EQ(sprite(pauseIcon), "Image/UI/IconSound");
+    panel->Sound_OnClick();
+    EXPECT_EQ(sprite(pauseIcon), "Image/UI/IconSoundOff");
 }

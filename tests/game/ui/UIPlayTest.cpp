@@ -5,9 +5,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/publisher/PublisherKit.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/data/TableManager.h"
@@ -327,4 +329,19 @@ TEST_F(PlayScreen, AStageWhoseTemplateIsMissingLiftsTheOverlayAndSaysSo) {
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonReplay")) << "retry and skip are there to go on from";
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonSkip"));
     EXPECT_TRUE(log.Contains("Mode_99")) << log.Joined();
+}
+
+// The launch icons picture the punch the player has on, and follow a change of punch.
+TEST_F(PlayScreen, TheLaunchIconsShowTheEquippedPunch) {
+    auto icon = [&](int i) {
+        auto* image = w.Obj(kPlay + "/Missiles/Missile" + std::to_string(i))->GetComponent<eng::Image>();
+        return image && image->GetSprite() ? image->GetSprite()->ResourcePath() : std::string("none");
+    };
+    PlayStage(2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(icon(i), "Image/Punch/Punch_01") << i;
+    auto* user = UserDataManager::instance();
+    user->AddPunch(3);
+    user->EquipItem(ItemType::Punch, 3);
+    PlayStage(3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(icon(i), "Image/Punch/Punch_03") << i;
 }
