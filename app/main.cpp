@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
@@ -5,16 +7,17 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/platform/ChildProcess.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
 #include "game/daily/DailyProof.h"
 #include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
+#include "game/ui/UIDailyCard.h"
 #include "tools/DailyProver.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
     if (!proveDaily.empty())
-        return ProveDaily(proveDaily, dailyCache, contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir));
+        return ProveDaily(proveDaily, dailyCache,
+                          contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir));
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
     if (seed != 0) GameRandom::Seed(seed);
     window.seed = seed;
 
+    UIDailyCard::Prover() = eng::ChildProcess::SelfPath();
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());
     if (!BootGame(engine)) return 1;

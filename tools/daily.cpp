@@ -1,12 +1,13 @@
 // Generates and proves the daily stages of a run of days; prints a line per day and a summary,
 // and with --shots a picture of each day's stage. Exits non-zero when a day has no stage.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "game/daily/DailyGenerator.h"
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
         const DailyDay day = prover.Prove(date);
         if (verbose)
             for (const auto& c : day.candidates)
-                std::printf("  candidate %-3d %-26s straight %d launches %d %.2f s %s\n", c.candidate, c.verdict.c_str(),
-                            c.straightClears, c.launches, c.seconds, c.plan.c_str());
+                std::printf("  candidate %-3d %-26s straight %d launches %d %.2f s %s\n", c.candidate,
+                            c.verdict.c_str(), c.straightClears, c.launches, c.seconds, c.plan.c_str());
         times.push_back(day.proof.seconds);
         if (!day.proven) {
             ++unproven;
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(scratch, ec);
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0 : times[times.size() / 2];
-    std::printf("\n%d days: %d proven, %d without a stage, %d needing more than one candidate beyond the tenth, "
-                "%d with a layout seen before; median %.2f s a day, slowest %.2f s\n",
-                days, days - unproven, unproven, beyondTen, duplicates, median, times.empty() ? 0 : times.back());
+    std::printf(
+        "\n%d days: %d proven, %d without a stage, %d needing more than one candidate beyond the tenth, "
+        "%d with a layout seen before; median %.2f s a day, slowest %.2f s\n",
+        days, days - unproven, unproven, beyondTen, duplicates, median, times.empty() ? 0 : times.back());
     return unproven == 0 ? 0 : 1;
 }

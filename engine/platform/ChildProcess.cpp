@@ -62,7 +62,8 @@ bool ChildProcess::Running() {
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == 0) return true;
-    if (done == pid_) Reap(status);
+    if (done == pid_)
+        Reap(status);
     else {
         pid_ = -1;
         finished_ = true;
@@ -73,8 +74,10 @@ bool ChildProcess::Running() {
 int ChildProcess::Wait() {
     if (pid_ > 0) {
         int status = 0;
-        if (waitpid(pid_, &status, 0) == pid_) Reap(status);
-        else pid_ = -1;
+        if (waitpid(pid_, &status, 0) == pid_)
+            Reap(status);
+        else
+            pid_ = -1;
     }
     return exitCode_;
 }

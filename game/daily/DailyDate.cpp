@@ -1,9 +1,9 @@
 #include "game/daily/DailyDate.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace {
 bool IsLeap(int y) {

@@ -14,11 +14,12 @@ using Json = nlohmann::ordered_json;
 // Layouts are drawn on a grid of 1/20 of a unit, kept as whole numbers until they are
 // written, so a written number reads back as the exact value that was drawn.
 constexpr int kTick = 20;
-constexpr int kGroundTop = -60;     // the ground's top, where characters stand
-constexpr int kInner = 112;         // inside the frame's side walls
-constexpr int kCeiling = 199;       // under the frame's ceiling
+constexpr int kGroundTop = -60;      // the ground's top, where characters stand
+constexpr int kInner = 112;          // inside the frame's side walls
+constexpr int kCeiling = 199;        // under the frame's ceiling
 constexpr int kCharacterWidth = 22;  // room a character needs beside another
 constexpr int kCrate = 18;
+constexpr int kTowerRoom = 34;  // from a crate stack to its neighbours
 
 double T(int ticks) {
     return ticks / static_cast<double>(kTick);
@@ -33,7 +34,8 @@ Json Vec(double x, double y) {
 }
 
 Json Shape(const char* shape, double w, double h, const char* color, int sorting) {
-    Json s{{"type", "ShapeRenderer"}, {"sortingOrder", sorting}, {"shape", shape}, {"size", Vec(w, h)}, {"color", color}};
+    Json s{
+        {"type", "ShapeRenderer"}, {"sortingOrder", sorting}, {"shape", shape}, {"size", Vec(w, h)}, {"color", color}};
     return s;
 }
 
@@ -45,8 +47,8 @@ Json Block(const std::string& name, int x, int y, int w, int h, const char* colo
     shape["cornerRadius"] = 0.1;
     return Json{{"name", name},
                 {"position", Vec(T(x), T(y))},
-                {"components", Json::array({Json{{"type", "BoxCollider2D"}, {"size", Vec(T(w), T(h))}, {"friction", 0.8}},
-                                            shape})}};
+                {"components",
+                 Json::array({Json{{"type", "BoxCollider2D"}, {"size", Vec(T(w), T(h))}, {"friction", 0.8}}, shape})}};
 }
 
 Json Piece(const char* templatePath, const std::string& name, double x, double y) {
@@ -63,23 +65,20 @@ Json Crate(const std::string& name, int x, int y) {
                {"components", Json::array({Shape("Rect", 0.72, 0.08, "#E65100AA", 1)})}};
     return Json{{"name", name},
                 {"position", Vec(T(x), T(y))},
-                {"components", Json::array({Json{{"type", "Rigidbody2D"},
-                                                 {"bodyType", "Dynamic"},
-                                                 {"mass", 0.5},
-                                                 {"angularDrag", 1}},
-                                            Json{{"type", "BoxCollider2D"}, {"size", Vec(0.9, 0.9)}, {"friction", 0.6}},
-                                            Json{{"type", "Struct"}}, shape})},
+                {"components",
+                 Json::array({Json{{"type", "Rigidbody2D"}, {"bodyType", "Dynamic"}, {"mass", 0.5}, {"angularDrag", 1}},
+                              Json{{"type", "BoxCollider2D"}, {"size", Vec(0.9, 0.9)}, {"friction", 0.6}},
+                              Json{{"type", "Struct"}}, shape})},
                 {"children", Json::array({plank})}};
 }
 
 Json Ground() {
-    Json grass{{"name", "Grass"},
-               {"position", Vec(0, 3.35)},
-               {"components", Json::array({[] {
-                    Json s = Shape("RoundedRect", 11.5, 0.5, "#66BB6A", -4);
-                    s["cornerRadius"] = 0.2;
-                    return s;
-                }()})}};
+    Json grass{{"name", "Grass"}, {"position", Vec(0, 3.35)}, {"components", Json::array({[] {
+                                                                   Json s =
+                                                                       Shape("RoundedRect", 11.5, 0.5, "#66BB6A", -4);
+                                                                   s["cornerRadius"] = 0.2;
+                                                                   return s;
+                                                               }()})}};
     return Json{{"name", "Ground"},
                 {"position", Vec(0, -6.5)},
                 {"components", Json::array({Json{{"type", "BoxCollider2D"}, {"size", Vec(11.5, 7)}, {"friction", 0.9}},
@@ -93,6 +92,7 @@ struct Surface {
     int top;
     bool ground;
     std::vector<int> taken;
+    std::vector<int> towers;  // crate stacks, which need room to topple
 };
 
 constexpr std::array kLooks = {"Mode1_Group1", "Mode1_Group2", "Mode1_Group3", "Mode2_Group1", "Mode2_Group2"};
@@ -131,10 +131,10 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     if (percent(35)) {
         const int from = roll(60, 78), h = roll(16, 36);
         children.push_back(Block("Step", X((from + kInner) / 2), kGroundTop + h / 2, kInner - from, h, "#A1887F"));
-        surfaces.push_back({from + 12, 102, kGroundTop + h, false, {}});
+        surfaces.push_back({from + 12, 102, kGroundTop + h, false, {}, {}});
         groundEnd = from - 12;
     }
-    surfaces.insert(surfaces.begin(), Surface{14, groundEnd, kGroundTop, true, {}});
+    surfaces.insert(surfaces.begin(), Surface{14, groundEnd, kGroundTop, true, {}, {}});
     if (percent(50)) {
         const int w = roll(34, 54);
         const int c = roll(20 + w / 2, kInner - 4 - w / 2);
@@ -144,7 +144,7 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
         const int top = std::max(below + 48, roll(-10, 50));
         if (top < 120) {
             children.push_back(Block("Ledge", X(c), top - 5, w, 10, "#A1887F"));
-            surfaces.push_back({c - w / 2 + 10, c + w / 2 - 10, top, false, {}});
+            surfaces.push_back({c - w / 2 + 10, c + w / 2 - 10, top, false, {}, {}});
         }
     }
     // Something between the player and the far side: a wall to go over, or one hanging from the ceiling to go under.
@@ -165,7 +165,8 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
             auto& s = surfaces[static_cast<size_t>(groundOnly ? 0 : roll(0, static_cast<int>(surfaces.size()) - 1))];
             if (s.to < s.from) continue;
             const int u = roll(s.from, s.to);
-            if (std::any_of(s.taken.begin(), s.taken.end(), [&](int o) { return std::abs(o - u) < kCharacterWidth; }))
+            if (std::any_of(s.taken.begin(), s.taken.end(), [&](int o) { return std::abs(o - u) < kCharacterWidth; }) ||
+                std::any_of(s.towers.begin(), s.towers.end(), [&](int o) { return std::abs(o - u) < kTowerRoom; }))
                 continue;
             s.taken.push_back(u);
             return &s;
@@ -179,13 +180,18 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     int crateNo = 0;
     for (int i = 0; i < enemies; ++i) {
         const int kind = roll(0, 9);
-        const char* which = kind < 6 ? "Prefab/Enemy/Enemy_01" : kind < 8 ? "Prefab/Enemy/Enemy_Hp" : shieldFacingPlayer;
+        const char* which = kind < 6   ? "Prefab/Enemy/Enemy_01"
+                            : kind < 8 ? "Prefab/Enemy/Enemy_Hp"
+                                       : shieldFacingPlayer;
         Surface* s = place(12, false);
         if (!s) break;
         const int u = s->taken.back();
         int feet = s->top;
         // Now and then a guard stands on crates that topple when hit.
-        if (s->ground && percent(25)) {
+        const bool roomy =
+            std::none_of(s->taken.begin(), s->taken.end() - 1, [&](int o) { return std::abs(o - u) < kTowerRoom; });
+        if (s->ground && roomy && percent(25)) {
+            s->towers.push_back(u);
             const int crates = roll(1, 2);
             for (int k = 0; k < crates; ++k)
                 children.push_back(Crate("Crate_" + std::to_string(++crateNo), X(u), feet + kCrate / 2 + kCrate * k));
@@ -209,21 +215,20 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     for (int i = 0; i < persons; ++i) {
         Surface* s = place(12, false);
         if (!s) break;
-        children.push_back(Piece("Prefab/Person/Person_01", "Person_" + std::to_string(i + 1), T(X(s->taken.back())),
-                                 T(s->top)));
+        children.push_back(
+            Piece("Prefab/Person/Person_01", "Person_" + std::to_string(i + 1), T(X(s->taken.back())), T(s->top)));
         ++out.persons;
     }
     // A bomb beside the guards, sometimes set off by a button hanging in the air.
     if (percent(30)) {
         if (Surface* s = place(12, false)) {
             out.mechanism = true;
-            children.push_back(
-                Piece("Prefab/Bomb/Bomb_01", "Bomb_1", T(X(s->taken.back())), Centi(T(s->top) + 0.42)));
+            children.push_back(Piece("Prefab/Bomb/Bomb_01", "Bomb_1", T(X(s->taken.back())), Centi(T(s->top) + 0.42)));
             if (percent(50)) {
                 const int u = roll(-40, 6), y = roll(30, 100);
                 const int postBottom = y + 8;
-                children.push_back(Block("ButtonPost", X(u), (postBottom + kCeiling) / 2, 3, kCeiling - postBottom,
-                                         "#90A4AE"));
+                children.push_back(
+                    Block("ButtonPost", X(u), (postBottom + kCeiling) / 2, 3, kCeiling - postBottom, "#90A4AE"));
                 Json button = Piece("Prefab/Switch/Button", "Button", T(X(u)), T(y));
                 button["components"] = Json::array(
                     {Json{{"type", "Switch"}, {"m_switchType", "Bomb"}, {"m_targets", Json::array({"Bomb_1"})}}});

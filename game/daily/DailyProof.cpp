@@ -12,9 +12,14 @@ std::filesystem::path DailyProof::FileOf(const std::filesystem::path& folder, co
 }
 
 std::string DailyProof::ToJson() const {
-    nlohmann::ordered_json j{{"date", date.ToString()}, {"version", version},   {"candidate", candidate},
-                             {"tried", tried},          {"launches", launches}, {"straightClears", straightClears},
-                             {"plan", plan},            {"seconds", seconds}};
+    nlohmann::ordered_json j{{"date", date.ToString()},
+                             {"version", version},
+                             {"candidate", candidate},
+                             {"tried", tried},
+                             {"launches", launches},
+                             {"straightClears", straightClears},
+                             {"plan", plan},
+                             {"seconds", seconds}};
     return j.dump(1);
 }
 

@@ -54,8 +54,9 @@ void UserDataManager::KeepInRange() {
 void UserDataManager::KeepDailyInRange() {
     auto& d = userDailyData;
     if (d.days.size() != d.rates.size()) {
-        eng::Log::Error("UserDataManager: the saved daily record has {} days and {} star counts; the unmatched are left out",
-                        d.days.size(), d.rates.size());
+        eng::Log::Error(
+            "UserDataManager: the saved daily record has {} days and {} star counts; the unmatched are left out",
+            d.days.size(), d.rates.size());
         const size_t n = std::min(d.days.size(), d.rates.size());
         d.days.resize(n);
         d.rates.resize(n);

@@ -230,12 +230,10 @@ eng::Routine Stage::ShowResult() {
                          ? amounts[static_cast<size_t>(clearRating)]
                          : 0;
     if (stages->IsDaily())
-        UserDataManager::instance()->SaveDailyResult(stages->DailyDay(), clearRating, gold,
-                                                     [tag = stages->StageTag(), stars = clearRating + 1] {
-                                                         Analytics::LogEvent("DailyClear",
-                                                                             {{"StageNo", tag},
-                                                                              {"Stars", std::to_string(stars)}});
-                                                     });
+        UserDataManager::instance()->SaveDailyResult(
+            stages->DailyDay(), clearRating, gold, [tag = stages->StageTag(), stars = clearRating + 1] {
+                Analytics::LogEvent("DailyClear", {{"StageNo", tag}, {"Stars", std::to_string(stars)}});
+            });
     else
         UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
                                                      [tag = stages->StageTag()] {
@@ -250,7 +248,8 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
-    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && !stages->IsDaily() && user->Rate() == 0 && !user->StageAllClear()) {
+    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && !stages->IsDaily() && user->Rate() == 0 &&
+        !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
         if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;

@@ -48,7 +48,8 @@ float StageManager::CheckClearWaitTime(int mode) const {
 }
 
 std::string StageManager::StageTag() const {
-    if (IsDaily()) return fmt::format("Daily_{:04}-{:02}-{:02}", dailyDay / 10000, dailyDay / 100 % 100, dailyDay % 100);
+    if (IsDaily())
+        return fmt::format("Daily_{:04}-{:02}-{:02}", dailyDay / 10000, dailyDay / 100 % 100, dailyDay % 100);
     return Analytics::StageTag(CurrentModeNo, CurrentStageNo);
 }
 

@@ -38,7 +38,7 @@ std::filesystem::path UIDailyCard::CacheFolder() {
 }
 
 std::filesystem::path& UIDailyCard::Prover() {
-    static std::filesystem::path prover = eng::ChildProcess::SelfPath();
+    static std::filesystem::path prover;
     return prover;
 }
 
@@ -68,12 +68,18 @@ void UIDailyCard::Refresh() {
     day_ = Today();
     const auto date = DailyDate::FromNumber(day_);
     proof_ = date ? DailyProof::Read(CacheFolder(), *date) : std::nullopt;
+    if (!proof_ && date && !failed_ && Prover().empty()) {
+        eng::Log::Warning("UIDailyCard: no program to prove the stage of {} with", date->ToString());
+        failed_ = true;
+    }
     if (!proof_ && date && !failed_ && !(child_ && child_->Running())) {
         child_ = std::make_unique<eng::ChildProcess>();
         std::error_code ec;
         std::filesystem::create_directories(CacheFolder(), ec);
-        if (!child_->Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log")) failed_ = true;
-        else eng::Log::Info("UIDailyCard: proving the stage of {}", date->ToString());
+        if (!child_->Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log"))
+            failed_ = true;
+        else
+            eng::Log::Info("UIDailyCard: proving the stage of {}", date->ToString());
     }
     Show();
 }
@@ -142,7 +148,8 @@ std::optional<DailyProof> UIDailyCard::ProveNow(int day) {
     if (!date) return std::nullopt;
     if (auto proof = DailyProof::Read(CacheFolder(), *date)) return proof;
     eng::ChildProcess child;
-    if (!child.Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log") || child.Wait() != 0) {
+    if (Prover().empty() || !child.Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log") ||
+        child.Wait() != 0) {
         eng::Log::Error("UIDailyCard: the stage of {} could not be proven", date->ToString());
         return std::nullopt;
     }

@@ -33,7 +33,7 @@ public:
 
     /// Where proofs are kept: "daily" in the data folder.
     static std::filesystem::path CacheFolder();
-    /// The program proving a day (the game's own binary); tests point it elsewhere.
+    /// The program proving a day: the game sets its own binary; unset, no day is proven.
     static std::filesystem::path& Prover();
     /// Today, 20270131-style; tests fix it (0: the clock's day).
     static int& TodayOverride();
