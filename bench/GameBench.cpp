@@ -30,14 +30,19 @@ struct Game : BootedGame {
     Game() : BootedGame("rubberhook-bench") { stages = StageManager::instance(); }
     void PlaceStage(int n) {
         stages->SetStageNo(n);
-        engine->RunUntil([this] { return stages->CurrentStage() && stages->StagePlay; }, 10);
+        engine->RunUntil([this] { return stages->CurrentStage() && stages->Run().StagePlay; }, 10);
     }
-    /// Keeps a fist in the air: a new launch (straight up) whenever the last one is home.
-    void KeepFlying() {
+    /// Keeps a fist in the air: a new launch (straight up) whenever the last one is home,
+    /// on the stage placed afresh (outside the timing) once its launches or its play are over.
+    void KeepFlying(benchmark::State* state = nullptr) {
+        const auto& run = stages->Run();
+        if (run.MissileCount <= 0 || run.LaunchMissileCount <= 0 || run.StageResult) {
+            if (state) state->PauseTiming();
+            PlaceStage(1);
+            if (state) state->ResumeTiming();
+        }
         Player* p = GameManager::instance()->GetPlayer();
         if (!p || p->MissileMove()) return;
-        stages->MissileCount = stages->LaunchMissileCount = 3;
-        stages->StageResult = false;
         GameManager::instance()->Launcher(0);
     }
 };
@@ -46,7 +51,7 @@ void BM_Stage1FrameLogicAndPhysics(benchmark::State& state) {
     Game g;
     g.PlaceStage(1);
     for (auto _ : state) {
-        g.KeepFlying();
+        g.KeepFlying(&state);
         g.engine->Frame(eng::Engine::kHeadlessFrame);
     }
 }
@@ -57,7 +62,7 @@ void BM_Stage1FrameWithSoftwareRendering(benchmark::State& state) {
     g.PlaceStage(1);
     auto* render = g.engine->FindSystem<eng::RenderSystem>();
     for (auto _ : state) {
-        g.KeepFlying();
+        g.KeepFlying(&state);
         g.engine->Frame(eng::Engine::kHeadlessFrame);
         benchmark::DoNotOptimize(render->RenderOffscreen(540, 960));
     }
@@ -91,11 +96,10 @@ void BM_NextStageUntilPlaced(benchmark::State& state) {
     double gameSeconds = 0;
     for (auto _ : state) {
         const double start = eng::Time::TimeSinceStart();
-        g.stages->NextStage(true);
+        g.stages->StartStage(1, g.stages->Run().CurrentStageNo % 8 + 1);  // the first eight, round
         g.engine->RunUntil([&] { return g.stages->CurrentStage() == nullptr; }, 5);
         g.engine->RunUntil([&] { return g.stages->CurrentStage() != nullptr; }, 5);
         gameSeconds += eng::Time::TimeSinceStart() - start;
-        if (g.stages->CurrentStageNo >= 8) g.stages->CurrentStageNo = 0;
     }
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
 }

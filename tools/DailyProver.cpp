@@ -38,7 +38,7 @@ public:
         auto* stages = StageManager::instance();
         if (!fresh_) {
             stages->SetStageNo(1);
-            if (!session_.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) {
+            if (!session_.Until([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 12)) {
                 run.problem = "the stage did not load again";
                 return run;
             }

@@ -107,9 +107,9 @@ bool StageSession::OpenStage(int mode, int stageNo) {
     stick_ = play ? play->Joystick() : nullptr;
     if (!stick_) stick_ = engine_->GetScene().CreateObject("ScriptStick")->AddComponent<eng::Joystick>();
     auto* stages = StageManager::instance();
-    stages->CurrentModeNo = mode;
+    stages->SelectMode(mode);
     stages->SetStageNo(stageNo);
-    if (!Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) {
+    if (!Until([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 12)) {
         problem = stages->CurrentStage() ? "play never opened" : "the stage template did not load";
         return false;
     }
@@ -284,9 +284,9 @@ const char* StoredPlanOf(int mode, int stage) {
 
 bool PlayStoredPlan(StageSession& s, int mode, int stageNo) {
     auto* stages = StageManager::instance();
-    stages->CurrentModeNo = mode;
+    stages->SelectMode(mode);
     stages->SetStageNo(stageNo);
-    if (!s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12)) return false;
+    if (!s.Until([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 12)) return false;
     Stage* stage = s.GetStage();
     s.Wait(1.0f);
     const char* plan = StoredPlanOf(mode, stageNo);

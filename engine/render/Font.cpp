@@ -290,6 +290,21 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Resource
     return FromFiles(std::move(files), std::move(boldFiles));
 }
 
+std::u32string Font::Missing(std::string_view utf8) {
+    std::u32string missing;
+    if (!EnsureTtf()) return DecodeUtf8(utf8);
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c == U'\n' || c == U'\r' || missing.find(c) != std::u32string::npos) continue;
+        bool drawn = false;
+        for (size_t i = 0; i < impl_->files.size() && !drawn; ++i) {
+            TTF_Font* f = impl_->Face(i, 24, 0, false);
+            drawn = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c));
+        }
+        if (!drawn) missing.push_back(c);
+    }
+    return missing;
+}
+
 int Font::LineHeight(int sizePx) {
     if (!EnsureTtf()) return sizePx;
     TTF_Font* f = impl_->Face(0, std::max(1, sizePx), 0, false);

@@ -57,6 +57,8 @@ public:
     /// Width and height in pixels that Render would give.
     std::pair<int, int> Measure(std::string_view utf8, const TextStyle& style);
     int LineHeight(int sizePx);
+    /// The characters of the text that no face of this font draws (line breaks aside), each once.
+    std::u32string Missing(std::string_view utf8);
 
 private:
     Font() = default;

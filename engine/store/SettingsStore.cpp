@@ -63,60 +63,6 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
     g_current = store;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string why;
-    switch (Open(why)) {
-        case Opened::Ok:
-            return;
-        case Opened::Unavailable:
-            // A full disk, an unwritable file or an I/O error says nothing about the file: it stays where it is.
-            Log::Error(
-                "SettingsStore: {} cannot be opened for writing now ({}); it is kept as it is, progress is kept for "
-                "this run and saving is retried",
-                file_.string(), why);
-            OpenReadOnly();
-            // Unread, the file must not be written over with a new player's records later in this run.
-            blind_ = db_ == nullptr;
-            if (blind_)
-                Log::Error("SettingsStore: {} cannot be read either; this run's progress will not be kept",
-                           file_.string());
-            return;
-        case Opened::Damaged:
-            break;
-    }
-    std::vector<std::pair<std::string, Value>> rows = Salvage();
-    MoveAside(fmt::format("is not a readable settings database ({})", why));
-    if (Open(why) != Opened::Ok) {
-        Log::Error("SettingsStore: cannot create {} ({}); settings will not be kept", file_.string(), why);
-        return;
-    }
-    if (rows.empty()) return;
-    const bool kept = Transaction([&] {
-        for (const auto& [key, value] : rows)
-            if (!Write(key, value)) return false;
-        return true;
-    });
-    if (kept) {
-        Flush();
-        Log::Warning("SettingsStore: {} readable records of the damaged store were kept in the fresh one", rows.size());
-    }
-}
-
-SettingsStore::~SettingsStore() {
-    if (g_current == this) g_current = nullptr;
-    Close();
-}
-
-void SettingsStore::Close() {
-    if (!db_) return;
-    if (writable_) Flush();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    writable_ = false;
-}
-
 namespace {
 /// The header's file format versions: anything but 1 or 2 makes SQLite refuse
 /// to write (or read) a file that is otherwise fine, so it counts as damage.
@@ -133,6 +79,127 @@ bool IsDamage(int code) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT;
 }
 }  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    OpenOrSalvage();
+}
+
+void SettingsStore::OpenOrSalvage() {
+    std::string why;
+    switch (Open(why)) {
+        case Opened::Ok:
+            unread_ = false;
+            return;
+        case Opened::Unavailable:
+            // A full disk, an unwritable file or an I/O error says nothing about the file: it stays where it is.
+            Log::Error(
+                "SettingsStore: {} cannot be opened for writing now ({}); it is kept as it is, progress is kept for "
+                "this run and saving is retried",
+                file_.string(), why);
+            OpenReadOnly();
+            // Unread, the file must not be written over with a new player's records later in this run.
+            if (!ProbeRead())
+                Log::Error(
+                    "SettingsStore: {} cannot be read either; nothing is written to it until it can be read again",
+                    file_.string());
+            return;
+        case Opened::Damaged:
+            break;
+    }
+    std::vector<std::pair<std::string, Value>> rows = Salvage();
+    MoveAside(fmt::format("is not a readable settings database ({})", why));
+    if (Open(why) != Opened::Ok) {
+        Log::Error("SettingsStore: cannot create {} ({}); settings will not be kept", file_.string(), why);
+        return;
+    }
+    unread_ = false;
+    if (rows.empty()) return;
+    const bool kept = Transaction([&] {
+        for (const auto& [key, value] : rows)
+            if (!Write(key, value)) return false;
+        return true;
+    });
+    if (kept) {
+        Flush();
+        Log::Warning("SettingsStore: {} readable records of the damaged store were kept in the fresh one", rows.size());
+    }
+}
+
+bool SettingsStore::TryRead() {
+    if (!unread_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastReopen_ < std::chrono::seconds(1)) return false;
+    lastReopen_ = now;
+    OpenOrSalvage();
+    if (!unread_) Log::Info("SettingsStore: {} can be read again", file_.string());
+    return !unread_;
+}
+
+void SettingsStore::MarkUnread(const char* what) const {
+    if (!unread_)
+        Log::Error("SettingsStore: reading {} failed ({}: {}); nothing is written to it until it can be read again",
+                   file_.string(), what, db_ ? sqlite3_errmsg(db_) : "not open");
+    unread_ = true;
+}
+
+bool SettingsStore::ProbeRead() {
+    unread_ = true;
+    if (!db_) return false;
+    Statement st(db_, "SELECT key, ival, sval FROM prefs");
+    if (!st) return false;
+    int rc = SQLITE_ROW;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) return false;
+    unread_ = false;
+    return true;
+}
+
+SettingsStore::Opened SettingsStore::SchemaKnown(std::string& why) {
+    // Only the one table, with the columns this store writes: a renamed column or
+    // table passes the integrity check yet makes every statement fail.
+    Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables) {
+        why = sqlite3_errmsg(db_);
+        return IsDamage(sqlite3_extended_errcode(db_)) ? Opened::Damaged : Opened::Unavailable;
+    }
+    bool hasPrefs = false;
+    while (tables.Step() == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        if (name && std::string_view(name) == "prefs") {
+            hasPrefs = true;
+        } else {
+            why = fmt::format("it holds an unknown table \"{}\"", name ? name : "");
+            return Opened::Damaged;
+        }
+    }
+    if (!hasPrefs) return Opened::Ok;
+    Statement columns(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    std::vector<std::string> names;
+    while (columns && columns.Step() == SQLITE_ROW)
+        if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)))
+            names.emplace_back(name);
+    if (names != std::vector<std::string>{"key", "ival", "sval"}) {
+        why = "its table does not have the columns key, ival, sval";
+        return Opened::Damaged;
+    }
+    return Opened::Ok;
+}
+
+SettingsStore::~SettingsStore() {
+    if (g_current == this) g_current = nullptr;
+    Close();
+}
+
+void SettingsStore::Close() {
+    if (!db_) return;
+    if (writable_) Flush();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    writable_ = false;
+}
 
 SettingsStore::Opened SettingsStore::Open(std::string& why) {
     Close();
@@ -162,6 +229,8 @@ SettingsStore::Opened SettingsStore::Open(std::string& why) {
         const int code = sqlite3_extended_errcode(db_);
         why = verdict.empty() ? sqlite3_errmsg(db_) : verdict;
         result = verdict.empty() && !IsDamage(code) ? Opened::Unavailable : Opened::Damaged;
+    } else if (const Opened schema = SchemaKnown(why); schema != Opened::Ok) {
+        result = schema;
     } else if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL") ||
                !Exec(db_,
                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT)")) {
@@ -187,8 +256,8 @@ void SettingsStore::OpenReadOnly() {
 }
 
 bool SettingsStore::EnsureWritable() {
+    if (unread_) return false;
     if (writable_) return true;
-    if (blind_) return false;
     // At most once a second: a full disk stays full for a while.
     const auto now = std::chrono::steady_clock::now();
     if (now - lastReopen_ < std::chrono::seconds(1)) return false;
@@ -206,21 +275,36 @@ std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Salvage
     std::vector<std::pair<std::string, Value>> rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // Damage may have renamed the table or its columns: every table is read by
+        // column position, with a schema that does not parse tolerated (nothing is written).
         // The table itself, not its index: the index may be what is damaged.
-        Statement st(db, "SELECT key, ival, sval FROM prefs NOT INDEXED");
-        while (st && st.Step() == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-            if (!key) continue;
-            Value v;
-            if (sqlite3_column_type(st.get(), 1) != SQLITE_NULL) {
-                v.isInt = true;
-                v.i = sqlite3_column_int64(st.get(), 1);
-            } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))) {
-                v.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(st.get(), 2)));
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        std::vector<std::string> tables;
+        {
+            Statement names(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name != 'prefs'");
+            while (names && names.Step() == SQLITE_ROW)
+                if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)))
+                    tables.emplace_back(name);
+        }
+        for (const std::string& table : tables) {
+            char* sql = sqlite3_mprintf("SELECT * FROM \"%w\" NOT INDEXED", table.c_str());
+            Statement st(db, sql);
+            sqlite3_free(sql);
+            if (!st || sqlite3_column_count(st.get()) < 3) continue;
+            while (st.Step() == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+                if (!key) continue;
+                Value v;
+                if (sqlite3_column_type(st.get(), 1) != SQLITE_NULL) {
+                    v.isInt = true;
+                    v.i = sqlite3_column_int64(st.get(), 1);
+                } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))) {
+                    v.s.assign(text, static_cast<size_t>(sqlite3_column_bytes(st.get(), 2)));
+                }
+                // A key seen twice (a damaged table can show one) keeps its first value.
+                if (std::none_of(rows.begin(), rows.end(), [key](const auto& r) { return r.first == key; }))
+                    rows.emplace_back(key, std::move(v));
             }
-            // A key seen twice (a damaged table can show one) keeps its first value.
-            if (std::none_of(rows.begin(), rows.end(), [key](const auto& r) { return r.first == key; }))
-                rows.emplace_back(key, std::move(v));
         }
     }
     sqlite3_close(db);
@@ -248,9 +332,17 @@ void SettingsStore::MoveAside(std::string_view why) {
 std::optional<SettingsStore::Value> SettingsStore::Read(std::string_view key) const {
     if (!db_) return std::nullopt;
     Statement st(db_, "SELECT ival, sval FROM prefs WHERE key = ?1");
-    if (!st) return std::nullopt;
+    if (!st) {
+        MarkUnread("prepare");
+        return std::nullopt;
+    }
     st.Bind(1, key);
-    if (st.Step() != SQLITE_ROW) return std::nullopt;
+    const int rc = st.Step();
+    if (rc != SQLITE_ROW) {
+        // No row is an answer; an error is not: the key may well be there.
+        if (rc != SQLITE_DONE) MarkUnread("read");
+        return std::nullopt;
+    }
     Value v;
     if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL) {
         v.isInt = true;

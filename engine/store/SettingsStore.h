@@ -50,6 +50,13 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     /// False while writes cannot be stored.
     bool Writable() const { return writable_; }
+    /// True when the file could not be read this run (at open, or a read failed
+    /// since). Nothing is written to it then, even once writes would work: what
+    /// it holds has not been seen, and a write could put defaults over it.
+    bool Unread() const { return unread_; }
+    /// Tries (at most once a second) to read the file again; true once it is
+    /// readable. The owner reads it back before accepting writes again.
+    bool TryRead();
 
 private:
     struct Value {
@@ -71,7 +78,15 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;
-    bool blind_ = false;  ///< could not even be read at open: never written this run
+    /// Could not be read: never written until TryRead succeeds.
+    mutable bool unread_ = false;
+    void MarkUnread(const char* what) const;
+    /// Reads the whole table once; false (and unread) when it cannot.
+    bool ProbeRead();
+    /// The table as the game writes it: any other shape is damage.
+    Opened SchemaKnown(std::string& why);
+    /// Opens the file as the constructor does: salvages damage, falls back to reading only.
+    void OpenOrSalvage();
     std::chrono::steady_clock::time_point lastReopen_{};
 };
 

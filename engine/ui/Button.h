@@ -20,6 +20,7 @@ public:
 
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
+    bool HasListeners() const { return !listeners_.empty(); }
     /// What a tap does, for code and tests.
     void Click();
 

@@ -37,6 +37,8 @@ public:
     void SetText(std::string t) { text = std::move(t); }
     /// Width and height the text needs, in canvas units, at the last scale drawn.
     glm::vec2 PreferredSize();
+    /// The font it draws with: its own, else the game's default.
+    Font* UsedFont();
 
 private:
     struct Key {
@@ -48,7 +50,6 @@ private:
         bool bold;
         bool operator==(const Key&) const = default;
     };
-    Font* UsedFont();
     std::unique_ptr<Key> key_;
     std::shared_ptr<Texture> texture_;
     float lastScale_ = 1;

@@ -125,10 +125,7 @@ void BaseRoomManager::Exit() {
 
 void BaseRoomManager::Exit_NextLevel(int mode) {
     if (auto* cam = mainCamera.get()) cam->Owner()->SetActive(true);
-    auto* stages = StageManager::instance();
-    stages->CurrentModeNo = mode;
-    stages->CurrentStageNo = UserDataManager::instance()->GetModeLastClearStageNo(mode);
-    stages->NextStage(true);
+    StageManager::instance()->StartStage(mode, UserDataManager::instance()->GetModeLastClearStageNo(mode) + 1);
     if (auto* room = baseRoomObject.get()) room->Exit();
     ReleaseUnused();
 }

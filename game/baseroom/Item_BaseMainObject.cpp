@@ -48,9 +48,8 @@ void Item_BaseMainObject::BuyGold_OnClick() {
         UIManager::instance()->SetErrorPopup(ErrorType::Gold);
         return;
     }
+    if (!user->Purchase(Goods::BaseMain, curItemIndex, info->price)) return;
     Analytics::LogEvent("BuyItem", {{"BaseMain", std::to_string(curItemIndex)}});
-    user->UseGold(info->price);
-    user->AddMainBaseItem(curItemIndex);
     if (auto* room = BaseRoomManager::instance()->BaseRoomObject())
         room->GenerateItemEffect(BaseItemType::Main, curItemIndex - 1);
     Owner()->SetActive(false);

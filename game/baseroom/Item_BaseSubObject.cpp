@@ -42,9 +42,8 @@ void Item_BaseSubObject::BuyGold_OnClick() {
         UIManager::instance()->SetErrorPopup(ErrorType::Gold);
         return;
     }
+    if (!user->Purchase(Goods::BaseSub, curItemIndex, info->price)) return;
     Analytics::LogEvent("BuyItem", {{"BaseSub", std::to_string(curItemIndex)}});
-    user->UseGold(info->price);
-    user->AddSubBaseItem(curItemIndex);
     if (auto* room = BaseRoomManager::instance()->BaseRoomObject())
         room->GenerateItemEffect(BaseItemType::Sub, curItemIndex - 1);
     if (auto* screen = Owner()->GetComponentInParent<UIBaseRoom>()) screen->RefreshSubObjectItem(this);

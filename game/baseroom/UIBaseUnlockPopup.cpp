@@ -30,7 +30,7 @@ void UIBaseUnlockPopup::PlayUnLockMode_OnClick() {
             return;
         }
         auto* manager = BaseRoomManager::instance();
-        UserDataManager::instance()->AddGoldDrop(manager->UnlockRvRewardGold());
+        UserDataManager::instance()->CreditGold(manager->UnlockRvRewardGold());
         if (popup) popup->Owner()->SetActive(false);
         manager->Enter(0);
     });

@@ -53,8 +53,8 @@ void UIInviteCharacterPopup::InviteCharacter_OnClick() {
             if (popup) popup->isAddVisitorGet = false;
             return;
         }
-        UserDataManager::instance()->AddGoldDrop(visitor.rewardGold);
-        UserDataManager::instance()->AddVisitor(visitor.id);
+        // The visitor and its gold are stored as one: a visitor never pays twice.
+        UserDataManager::instance()->WelcomeVisitor(visitor.id, visitor.rewardGold);
         if (auto* room = BaseRoomManager::instance()->BaseRoomObject()) room->JoinVisitor(visitor.id, true);
         if (popup) popup->Owner()->SetActive(false);
     });

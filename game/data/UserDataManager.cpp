@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/daily/DailyDate.h"
 #include "game/data/TableManager.h"
@@ -58,17 +59,61 @@ void UserDataManager::SaveDaily() {
     Stored(records.Save(GAME_DAILY_DATA, userDailyData));
 }
 
-bool UserDataManager::RetrySave() {
-    if (!records.Store()) return false;
-    const bool ok = records.Transaction([this] {
-        bool all = records.Save(GAME_DATA, userData) && records.Save(GAME_ITEM_DATA, userItemData) &&
-                   records.Save(GAME_BASE_ITEM_DATA, userBaseItemData) &&
-                   records.Save(GAME_REWARD_DATA, userRewardStepData) && records.Save(GAME_DAILY_DATA, userDailyData);
+bool UserDataManager::WriteTouched(unsigned touched) {
+    bool all = true;
+    if (touched & TOUCH_GAME) all = all && records.Save(GAME_DATA, userData);
+    if (touched & TOUCH_ITEMS) all = all && records.Save(GAME_ITEM_DATA, userItemData);
+    if (touched & TOUCH_BASE) all = all && records.Save(GAME_BASE_ITEM_DATA, userBaseItemData);
+    if (touched & TOUCH_REWARD) all = all && records.Save(GAME_REWARD_DATA, userRewardStepData);
+    if (touched & TOUCH_DAILY) all = all && records.Save(GAME_DAILY_DATA, userDailyData);
+    if (touched & TOUCH_MODES)
         for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
-        return all;
+    return all;
+}
+
+bool UserDataManager::Change(unsigned touched, const std::function<void()>& change) {
+    change();
+    if (!records.Store()) return true;
+    if (blind) {
+        // Played again on what the store holds once it can be read.
+        journal.push_back(change);
+        return Stored(false);
+    }
+    if (unsaved) return RetrySave();
+    const bool ok = records.Transaction([&] { return WriteTouched(touched); });
+    if (ok) records.Flush();
+    return Stored(ok);
+}
+
+void UserDataManager::WriteKey(const std::string& storeKey, int value, bool flush) {
+    if (!records.Store()) return;
+    if (blind || !records.SetInt(storeKey, value)) {
+        pendingKeys[storeKey] = value;
+        Stored(false);
+        return;
+    }
+    pendingKeys.erase(storeKey);
+    if (flush) records.Flush();
+}
+
+int UserDataManager::ReadKey(const std::string& storeKey, int fallback) const {
+    if (auto it = pendingKeys.find(storeKey); it != pendingKeys.end()) return it->second;
+    return records.GetInt(storeKey, fallback);
+}
+
+bool UserDataManager::RetrySave() {
+    auto* store = records.Store();
+    if (!store || blind || store->Unread()) return false;
+    const bool ok = records.Transaction([this] {
+        if (!WriteTouched(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD | TOUCH_MODES | TOUCH_DAILY))
+            return false;
+        for (const auto& [storeKey, value] : pendingKeys)
+            if (!records.SetInt(storeKey, value)) return false;
+        return true;
     });
     if (!ok) return false;
     records.Flush();
+    pendingKeys.clear();
     if (unsaved) eng::Log::Info("UserDataManager: progress is saved again");
     unsaved = false;
     if (links.saveTrouble) links.saveTrouble(false);
@@ -80,11 +125,16 @@ bool UserDataManager::RetrySave() {
 }
 
 void UserDataManager::Update() {
-    if (!unsaved) return;
+    if (!unsaved && !blind) return;
     retryIn -= eng::Time::UnscaledDeltaTime();
     if (retryIn > 0) return;
     retryIn = RETRY_SECONDS;
-    RetrySave();
+    auto* store = records.Store();
+    if (!store || !store->TryRead()) return;
+    if (blind)
+        Merge();
+    else
+        RetrySave();
 }
 
 template <class R>
@@ -95,6 +145,21 @@ void UserDataManager::LoadRecord(const char* storeKey, R& record, void (*firstRu
     (this->*save)();
 }
 
+namespace {
+void FirstRunGame(UserData& d) {
+    d.playStage = 0;
+    d.gold = 0;
+}
+void FirstRunItems(UserItemData& d) {
+    d.equipChId = 1;
+    d.equipPunchId = 1;
+}
+void FirstRunReward(UserRewardStepData& d) {
+    d.index = 1;
+    d.currentStep = 0;
+}
+}  // namespace
+
 void UserDataManager::Load(std::function<void()> action) {
     if (!records.Store()) {
         eng::Log::Warning("UserDataManager: no settings store; progress is kept for this run only");
@@ -102,33 +167,30 @@ void UserDataManager::Load(std::function<void()> action) {
         if (action) action();
         return;
     }
+    LoadFromStore();
+    if (action) action();
+}
+
+void UserDataManager::LoadFromStore() {
     records.damagedFound = false;
-    LoadRecord<UserData>(
-        GAME_DATA, userData,
-        [](UserData& d) {
-            d.playStage = 0;
-            d.gold = 0;
-        },
-        &UserDataManager::Save);
-    LoadRecord<UserItemData>(
-        GAME_ITEM_DATA, userItemData,
-        [](UserItemData& d) {
-            d.equipChId = 1;
-            d.equipPunchId = 1;
-        },
-        &UserDataManager::SaveItem);
+    LoadRecord<UserData>(GAME_DATA, userData, FirstRunGame, &UserDataManager::Save);
+    LoadRecord<UserItemData>(GAME_ITEM_DATA, userItemData, FirstRunItems, &UserDataManager::SaveItem);
     LoadRecord<UserBaseItemData>(GAME_BASE_ITEM_DATA, userBaseItemData, nullptr, &UserDataManager::SaveBaseItem);
-    LoadRecord<UserRewardStepData>(
-        GAME_REWARD_DATA, userRewardStepData,
-        [](UserRewardStepData& d) {
-            d.index = 1;
-            d.currentStep = 0;
-        },
-        &UserDataManager::SaveReward);
+    LoadRecord<UserRewardStepData>(GAME_REWARD_DATA, userRewardStepData, FirstRunReward, &UserDataManager::SaveReward);
     LoadRecord<UserDailyData>(GAME_DAILY_DATA, userDailyData, nullptr, &UserDataManager::SaveDaily);
 
+    const auto* tables = TableManager::instance();
+    bool modeKeys = false;
+    if (tables)
+        for (int mode : tables->ModeNums) modeKeys = modeKeys || records.HasKey(ModeInfoKey(mode));
     if (records.HasKey(MODE_INFO_DATA)) {
         LoadMode();
+    } else if (modeKeys) {
+        // Per-mode stars without their mark are no old save: the stars stand and the mark is written back.
+        eng::Log::Error("UserDataManager: \"{}\" is missing, but per-mode stars are saved; they are kept as they are",
+                        MODE_INFO_DATA);
+        LoadMode();
+        WriteKey(MODE_INFO_DATA, 1, true);
     } else {
         // The first load of a store from before per-mode stars: the old single track becomes mode 1,
         // written as one with the mark that it was done.
@@ -141,7 +203,48 @@ void UserDataManager::Load(std::function<void()> action) {
     vibration = records.GetInt(VIBRATION, 1);
     rate = records.GetInt(RATE, 0);
     if (records.damagedFound) records.Flush();
-    if (action) action();
+
+    if (records.Store()->Unread()) {
+        // Nothing of it was seen: play as from a first run in memory, never written over it.
+        blind = true;
+        userData = UserData{};
+        FirstRunGame(userData);
+        inventory = Inventory{};
+        FirstRunItems(userItemData);
+        rewards = RewardTrack{};
+        FirstRunReward(userRewardStepData);
+        progress.rates.clear();
+        sound = 1;
+        vibration = 1;
+        rate = 0;
+        eng::Log::Error(
+            "UserDataManager: the save could not be read; this run plays from a first run in memory, and what it "
+            "earns is added to the save once it can be read");
+        Stored(false);
+    }
+}
+
+void UserDataManager::Merge() {
+    auto changes = std::move(journal);
+    journal.clear();
+    blind = false;
+    userData = UserData{};
+    inventory = Inventory{};
+    rewards = RewardTrack{};
+    progress.rates.clear();
+    userDailyData = UserDailyData{};
+    LoadFromStore();
+    if (blind) {
+        journal = std::move(changes);
+        return;
+    }
+    for (const auto& change : changes) change();
+    clearMeter.reset();
+    eng::Log::Info("UserDataManager: the save can be read again; {} changes of this run were added to it",
+                   changes.size());
+    unsaved = true;
+    RetrySave();
+    if (links.refreshGold) links.refreshGold();
 }
 
 void UserDataManager::LoadMode() {
@@ -177,26 +280,25 @@ void UserDataManager::SetInitModeData() {
 
 void UserDataManager::SaveSound(bool on) {
     sound = on ? 1 : 0;
-    records.SetInt(SOUND, sound);
-    records.Flush();
+    WriteKey(SOUND, sound, true);
 }
 
 void UserDataManager::SaveVibration(bool on) {
     vibration = on ? 1 : 0;
-    records.SetInt(VIBRATION, vibration);
+    WriteKey(VIBRATION, vibration, false);
 }
 
 void UserDataManager::SaveRate(int value) {
     rate = value;
-    records.SetInt(RATE, rate);
-    records.Flush();
+    WriteKey(RATE, rate, true);
 }
 
 void UserDataManager::SaveStage() {
     const int current = links.currentStageNo ? links.currentStageNo() : 0;
-    userData.lastClearStage = std::max(userData.lastClearStage, current);
-    userData.playStage = std::max(userData.playStage, current);
-    Save();
+    Change(TOUCH_GAME, [this, current] {
+        userData.lastClearStage = std::max(userData.lastClearStage, current);
+        userData.playStage = std::max(userData.playStage, current);
+    });
 }
 
 void UserDataManager::ResetAllData() {
@@ -204,92 +306,74 @@ void UserDataManager::ResetAllData() {
 }
 
 void UserDataManager::ResetStageData() {
-    userData.playStage = 0;
-    Save();
+    Change(TOUCH_GAME, [this] { userData.playStage = 0; });
 }
 
 void UserDataManager::ResetItemData() {
-    inventory.ResetItems();
-    SaveItem();
+    Change(TOUCH_ITEMS, [this] { inventory.ResetItems(); });
 }
 
 void UserDataManager::ResetRewardData() {
-    rewards.Reset();
-    SaveReward();
+    Change(TOUCH_REWARD, [this] { rewards.Reset(); });
 }
 
 void UserDataManager::ResetBaseItemData() {
-    inventory.ResetBase();
-    SaveBaseItem();
+    Change(TOUCH_BASE, [this] { inventory.ResetBase(); });
 }
 
 void UserDataManager::ResetGoldData() {
-    userData.gold = 0;
-    Save();
+    Change(TOUCH_GAME, [this] { userData.gold = 0; });
 }
 
 // ---- Stars and stage progress ----
 
 void UserDataManager::SaveModeInfo(int mode, int stageNo, int rate) {
-    progress.Record(mode, stageNo, rate);
-    Stored(SaveModeInfoKey(mode));
-    records.Flush();
+    Change(TOUCH_MODES, [this, mode, stageNo, rate] { progress.Record(mode, stageNo, rate); });
 }
 
 bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported) {
-    progress.Record(mode, stageNo, rate);
-    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
     bankedClearGold = std::max(gold, 0);
-    if (!records.Store()) {
-        if (reported) reported();
-        return true;
-    }
-    // Stars before gold inside the one transaction: a store that stops half-way keeps neither. With
-    // earlier progress unsaved, everything goes in again together.
-    const bool ok =
-        unsaved ? RetrySave()
-                : records.Transaction([&] { return SaveModeInfoKey(mode) && records.Save(GAME_DATA, userData); });
+    clearMeter.reset();
+    // The stars, the clear gold and the meter's step are one change: a store that stops half-way keeps none.
+    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_MODES, [this, mode, stageNo, rate, gold] {
+        progress.Record(mode, stageNo, rate);
+        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+        if (rate >= 0) clearMeter = StepMeter();
+    });
     if (!ok) {
-        Stored(false);
         if (reported) pendingReports.push_back(std::move(reported));
         return false;
     }
-    records.Flush();
     if (reported) reported();
     return true;
 }
 
 bool UserDataManager::SaveDailyResult(int day, int rate, int gold, std::function<void()> reported) {
-    auto& d = userDailyData;
-    const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
-    const auto i = at - d.days.begin();
-    if (at != d.days.end() && *at == day) {
-        d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
-    } else {
-        d.days.insert(at, day);
-        d.rates.insert(d.rates.begin() + i, rate);
-        if (d.days.size() > DAILY_KEPT) {
-            const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
-            d.days.erase(d.days.begin(), d.days.begin() + drop);
-            d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
-        }
-    }
-    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
     bankedClearGold = std::max(gold, 0);
-    if (!records.Store()) {
-        if (reported) reported();
-        return true;
-    }
-    // The day's record and its gold go in together, as a stage's stars and gold do.
-    const bool ok = unsaved ? RetrySave() : records.Transaction([&] {
-        return records.Save(GAME_DAILY_DATA, userDailyData) && records.Save(GAME_DATA, userData);
+    clearMeter.reset();
+    // The day's stars, its gold and the meter's step are one change, as a stage's clear is.
+    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_DAILY, [this, day, rate, gold] {
+        auto& d = userDailyData;
+        const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+        const auto i = at - d.days.begin();
+        if (at != d.days.end() && *at == day) {
+            d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
+        } else {
+            d.days.insert(at, day);
+            d.rates.insert(d.rates.begin() + i, rate);
+            if (d.days.size() > DAILY_KEPT) {
+                const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+                d.days.erase(d.days.begin(), d.days.begin() + drop);
+                d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+            }
+        }
+        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+        if (rate >= 0) clearMeter = StepMeter();
     });
     if (!ok) {
-        Stored(false);
         if (reported) pendingReports.push_back(std::move(reported));
         return false;
     }
-    records.Flush();
     if (reported) reported();
     return true;
 }
@@ -318,6 +402,39 @@ bool UserDataManager::ClaimClearGold(int gold) {
     if (bankedClearGold < 0 || bankedClearGold != std::max(gold, 0)) return false;
     bankedClearGold = -1;
     return true;
+}
+
+RewardMeterAdvance UserDataManager::StepMeter() {
+    RewardMeterAdvance meter;
+    const auto* tables = TableManager::instance();
+    const int length = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    if (!tables || length <= 0) return meter;
+    // Every row done: a new pass of the track starts with this clear.
+    if (GetRewardIndex() == 0) rewards.ClearUnLockRewards();
+    const TableRewardInfo* row = tables->GetRewardInfo(GetRewardIndex());
+    if (!row) return meter;
+    meter.rewardIndex = row->index;
+    meter.step = std::min(std::max(userRewardStepData.currentStep, 0), length - 1) + 1;
+    if (meter.step < length) {
+        userRewardStepData.currentStep = meter.step;
+        return meter;
+    }
+    meter.reached = true;
+    inventory.AddNoti(row->itemType, row->id);
+    rewards.AddMaxStep(row->itemType, row->id);
+    userRewardStepData.currentStep = 0;
+    return meter;
+}
+
+std::optional<RewardMeterAdvance> UserDataManager::TakeClearMeter() {
+    auto meter = clearMeter;
+    clearMeter.reset();
+    return meter;
+}
+
+RewardMeterAdvance UserDataManager::AdvanceRewardMeter() {
+    Change(TOUCH_ITEMS | TOUCH_REWARD, [this] { clearMeter = StepMeter(); });
+    return TakeClearMeter().value_or(RewardMeterAdvance{});
 }
 
 bool UserDataManager::SaveModeInfoKey(int mode) {
@@ -357,54 +474,126 @@ int UserDataManager::CheckNextModeUnLock(int mode) const {
 }
 
 int UserDataManager::GetUnLockMode(int mode) const {
-    return mode == 1 ? 1 : records.GetInt(UnLockModeKey(mode), 0);
+    return mode == 1 ? 1 : ReadKey(UnLockModeKey(mode), 0) != 0 ? 1 : 0;
 }
 
 void UserDataManager::SaveUnLockMode(int mode) {
-    records.SetInt(UnLockModeKey(mode), 1);
-    records.Flush();
+    WriteKey(UnLockModeKey(mode), 1, true);
 }
 
 int UserDataManager::GetModeGroupClear(int mode, int group) const {
-    return records.GetInt(ModeGroupClearKey(mode, group), 0);
+    return ReadKey(ModeGroupClearKey(mode, group), 0) != 0 ? 1 : 0;
 }
 
 void UserDataManager::SaveModeGroupClear(int mode, int group) {
-    records.SetInt(ModeGroupClearKey(mode, group), 1);
-    records.Flush();
+    WriteKey(ModeGroupClearKey(mode, group), 1, true);
 }
 
 int UserDataManager::GetLastPlayMode() const {
-    return records.GetInt(LAST_PLAY_MODE, 1);
+    const int mode = ReadKey(LAST_PLAY_MODE, 1);
+    const auto* tables = TableManager::instance();
+    if (tables && !tables->ModeNums.empty() &&
+        std::find(tables->ModeNums.begin(), tables->ModeNums.end(), mode) == tables->ModeNums.end())
+        return 1;
+    return mode;
 }
 
 void UserDataManager::SaveLastPlayMode(int mode) {
-    records.SetInt(LAST_PLAY_MODE, mode);
-    records.Flush();
+    WriteKey(LAST_PLAY_MODE, mode, true);
 }
 
 // ---- Gold ----
 
 void UserDataManager::AddGoldDrop(int value) {
-    userData.gold = ClampToInt(static_cast<long long>(userData.gold) + value);
-    Save();
+    Change(TOUCH_GAME, [this, value] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) + value); });
     if (links.refreshGold) links.refreshGold();
 }
 
 void UserDataManager::UseGold(int useGold) {
-    userData.gold = ClampToInt(static_cast<long long>(userData.gold) - useGold);
-    Save();
+    Change(TOUCH_GAME,
+           [this, useGold] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) - useGold); });
     if (links.refreshGold) links.refreshGold();
+}
+
+void UserDataManager::CreditGold(int gold) {
+    AddGoldDrop(std::max(gold, 0));
+}
+
+bool UserDataManager::Owns(Goods goods, int id) const {
+    switch (goods) {
+        case Goods::Ch:
+            return inventory.IsHaveCh(id);
+        case Goods::Punch:
+            return inventory.IsHavePunch(id);
+        case Goods::BaseMain:
+            return idlist::Contains(userBaseItemData.mainObjectList, id);
+        case Goods::BaseSub:
+            return inventory.HasSubBaseItem(id);
+    }
+    return true;
+}
+
+bool UserDataManager::Purchase(Goods goods, int id, int price) {
+    if (Owns(goods, id) || price < 0 || userData.gold < price) return false;
+    Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD, [this, goods, id, price] {
+        // Played again over a store read later, the purchase holds only if it still can.
+        if (Owns(goods, id) || userData.gold < price) return;
+        userData.gold -= price;
+        switch (goods) {
+            case Goods::Ch:
+            case Goods::Punch: {
+                const ItemType kind = goods == Goods::Ch ? ItemType::Ch : ItemType::Punch;
+                if (kind == ItemType::Ch)
+                    inventory.AddCharacter(id);
+                else
+                    inventory.AddPunch(id);
+                rewards.RemoveMaxStep(kind, id);
+                inventory.Equip(kind, id);
+                break;
+            }
+            case Goods::BaseMain:
+                inventory.AddMainBaseItem(id);
+                break;
+            case Goods::BaseSub:
+                inventory.AddSubBaseItem(id);
+                break;
+        }
+    });
+    if (links.refreshGold) links.refreshGold();
+    return true;
+}
+
+void UserDataManager::GrantItem(ItemType itemType, int id, bool clearMark) {
+    if (itemType != ItemType::Ch && itemType != ItemType::Punch) return;
+    Change(TOUCH_ITEMS | TOUCH_REWARD, [this, itemType, id, clearMark] {
+        if (itemType == ItemType::Ch)
+            inventory.AddCharacter(id);
+        else
+            inventory.AddPunch(id);
+        rewards.RemoveMaxStep(itemType, id);
+        if (clearMark) inventory.RemoveNoti(itemType, id);
+        inventory.Equip(itemType, id);
+    });
+}
+
+bool UserDataManager::WelcomeVisitor(int id, int gold) {
+    if (idlist::Contains(userBaseItemData.visitorList, id)) return false;
+    Change(TOUCH_GAME | TOUCH_BASE, [this, id, gold] {
+        if (!inventory.AddVisitor(id)) return;
+        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+    });
+    if (links.refreshGold) links.refreshGold();
+    return true;
 }
 
 // ---- Characters and punches ----
 
 void UserDataManager::AddCharacter(int id) {
-    if (inventory.AddCharacter(id)) SaveItem();
+    if (!inventory.IsHaveCh(id)) Change(TOUCH_ITEMS, [this, id] { inventory.AddCharacter(id); });
 }
 
 void UserDataManager::AddPunch(int id) {
-    if (inventory.AddPunch(id)) SaveItem();
+    if (!inventory.IsHavePunch(id)) Change(TOUCH_ITEMS, [this, id] { inventory.AddPunch(id); });
 }
 
 bool UserDataManager::IsHaveCh(int id) const {
@@ -415,16 +604,19 @@ bool UserDataManager::IsHavePunch(int id) const {
 }
 
 void UserDataManager::EquipItem(ItemType itemType, int id) {
-    inventory.Equip(itemType, id);
-    SaveItem();
+    Change(TOUCH_ITEMS, [this, itemType, id] { inventory.Equip(itemType, id); });
 }
 
 void UserDataManager::SaveInvenNoti(ItemType itemType, int id) {
-    if (inventory.AddNoti(itemType, id)) SaveItem();
+    if (itemType == ItemType::Ch      ? !idlist::Contains(userItemData.chNotiList, id)
+        : itemType == ItemType::Punch ? !idlist::Contains(userItemData.punchNotiList, id)
+                                      : false)
+        Change(TOUCH_ITEMS, [this, itemType, id] { inventory.AddNoti(itemType, id); });
 }
 
 void UserDataManager::RemoveInvenNoti(ItemType itemType, int id) {
-    if (inventory.RemoveNoti(itemType, id)) SaveItem();
+    if (itemType == ItemType::Ch || itemType == ItemType::Punch)
+        Change(TOUCH_ITEMS, [this, itemType, id] { inventory.RemoveNoti(itemType, id); });
 }
 
 // ---- Clear-reward track ----
@@ -435,23 +627,19 @@ int UserDataManager::GetRewardIndex() const {
 }
 
 void UserDataManager::RemoveRewardStep() {
-    userRewardStepData.currentStep = 0;
-    SaveReward();
+    Change(TOUCH_REWARD, [this] { userRewardStepData.currentStep = 0; });
 }
 
 void UserDataManager::SaveRewardStep(int step) {
-    userRewardStepData.currentStep = step;
-    SaveReward();
+    Change(TOUCH_REWARD, [this, step] { userRewardStepData.currentStep = std::max(step, 0); });
 }
 
 void UserDataManager::AddMaxStep(ItemType itemType, int id) {
-    rewards.AddMaxStep(itemType, id);
-    SaveReward();
+    Change(TOUCH_REWARD, [this, itemType, id] { rewards.AddMaxStep(itemType, id); });
 }
 
 void UserDataManager::RemoveMaxStep(ItemType itemType, int id) {
-    rewards.RemoveMaxStep(itemType, id);
-    SaveReward();
+    Change(TOUCH_REWARD, [this, itemType, id] { rewards.RemoveMaxStep(itemType, id); });
 }
 
 bool UserDataManager::IsMaxStepCh(int id) const {
@@ -471,38 +659,37 @@ bool UserDataManager::IsRewardBaseSubItem(int id) const {
 }
 
 void UserDataManager::ClearUnLockRewardIndex() {
-    rewards.ClearUnLockRewards();
-    SaveReward();
+    Change(TOUCH_REWARD, [this] { rewards.ClearUnLockRewards(); });
 }
 
 // ---- Drill uses ----
 
 int UserDataManager::GetDrillCount() const {
-    return records.GetInt(DRILL_COUNT, 2);
+    return std::clamp(ReadKey(DRILL_COUNT, 2), 0, MAX_DRILL_COUNT);
 }
 
 void UserDataManager::UseDrillCount(int count) {
-    records.SetInt(DRILL_COUNT, std::max(count - 1, 0));
-    records.Flush();
+    WriteKey(DRILL_COUNT, std::max(count - 1, 0), true);
 }
 
 void UserDataManager::SaveDrillCount(int count) {
-    records.SetInt(DRILL_COUNT, count);
-    records.Flush();
+    WriteKey(DRILL_COUNT, std::clamp(count, 0, MAX_DRILL_COUNT), true);
 }
 
 // ---- Base room ----
 
 void UserDataManager::AddMainBaseItem(int id) {
-    if (inventory.AddMainBaseItem(id)) SaveBaseItem();
+    if (!idlist::Contains(userBaseItemData.mainObjectList, id))
+        Change(TOUCH_BASE, [this, id] { inventory.AddMainBaseItem(id); });
 }
 
 void UserDataManager::AddSubBaseItem(int id) {
-    if (inventory.AddSubBaseItem(id)) SaveBaseItem();
+    if (!inventory.HasSubBaseItem(id)) Change(TOUCH_BASE, [this, id] { inventory.AddSubBaseItem(id); });
 }
 
 void UserDataManager::AddVisitor(int id) {
-    if (inventory.AddVisitor(id)) SaveBaseItem();
+    if (!idlist::Contains(userBaseItemData.visitorList, id))
+        Change(TOUCH_BASE, [this, id] { inventory.AddVisitor(id); });
 }
 
 bool UserDataManager::IsRemainVisitor() const {
@@ -514,6 +701,6 @@ int UserDataManager::GetCurrentVisitorId() {
     const auto* tables = TableManager::instance();
     if (!tables) return -1;
     const int id = inventory.NextVisitor(tables->VisitorInfoList());
-    if (id >= 0) SaveBaseItem();
+    if (id >= 0) Change(TOUCH_BASE, [] {});
     return id;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,12 +35,25 @@ struct UserDataLinks {
     std::function<void(bool)> saveTrouble;
     /// A uniform integer from min to max inclusive (default: a random engine).
     std::function<int(int min, int max)> randomRange;
+    /// Steps of the clear-reward meter (0 when unset: the meter does not move).
+    std::function<int()> rewardMeterLength;
+};
+
+/// What gold buys: the inventory's characters and punches, the base room's objects.
+enum class Goods { Ch, Punch, BaseMain, BaseSub };
+
+/// What one clear did to the reward meter, for the result screen to show.
+struct RewardMeterAdvance {
+    int rewardIndex = 0;   ///< the reward row the meter fills towards; 0: none left
+    int step = 0;          ///< the step the meter shows now (the meter's length when reached)
+    bool reached = false;  ///< the meter filled: the row's reward is offered
 };
 
 /// Everything the game remembers between runs, in the settings store: four
 /// encrypted records, the stars of every stage, and small flags and counters.
-/// Every change is written at once. The bookkeeping lives in its parts
-/// (progress, inventory, reward track); this face saves after each change.
+/// Every change of the player's state is one operation that stores every
+/// record it touches in one transaction, or none of them. The bookkeeping
+/// lives in its parts (progress, inventory, reward track).
 class UserDataManager : public SceneSingleton<UserDataManager> {
     RH_COMPONENT(UserDataManager)
 public:
@@ -100,12 +115,36 @@ public:
     bool SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported = {});
     /// True once when this clear gold was already stored with the stage result.
     bool ClaimClearGold(int gold);
+    /// What the last stored clear did to the reward meter (once); none when no clear moved it.
+    std::optional<RewardMeterAdvance> TakeClearMeter();
+    /// Moves the reward meter one step as its own operation (the clear does it itself).
+    RewardMeterAdvance AdvanceRewardMeter();
+
+    // Operations that change what the player owns; each is stored whole or not at all.
+    /// Buys a character, punch or base-room object for its price in gold: the
+    /// gold, the owned list, the equip (characters and punches) and the reward
+    /// track's lists. False (nothing changed) when it is owned or the gold is short.
+    bool Purchase(Goods goods, int id, int price);
+    bool Owns(Goods goods, int id) const;
+    /// Gives a character or punch (a watched advertisement, a reached reward): owned, equipped, off the track.
+    /// clearMark also takes the item's "new" mark off.
+    void GrantItem(ItemType itemType, int id, bool clearMark = false);
+    /// Gold paid for a watched advertisement (the multiplied clear bonus, the room's unlock gold).
+    void CreditGold(int gold);
+    /// A visitor's welcome: the visitor recorded and its gold paid, together; false if it was already welcomed.
+    bool WelcomeVisitor(int id, int gold);
+    /// The store could not be read at start: this run plays on from memory and is merged in once it can be.
+    bool Unread() const { return blind; }
     /// Some progress is held in memory only: the store refused it.
     bool Unsaved() const { return unsaved; }
     /// Stores everything held in memory again, as one; true when it went in.
     bool RetrySave();
     /// Seconds between retries while progress is unsaved.
     static constexpr float RETRY_SECONDS = 3.0f;
+    /// More drills than this are no count the game gives.
+    static constexpr int MAX_DRILL_COUNT = 99;
+    /// The longest reward meter the store accepts when the meter's length is not known.
+    static constexpr int MAX_METER_STEPS = 1000;
     int GetStageRate(int mode, int stageNo) const;
     int GetModeAllRate(int mode) const;
     /// Highest stage recorded in the mode (skipped ones count); 0 if none.
@@ -223,6 +262,31 @@ private:
     template <class R>
     void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
     bool SaveModeInfoKey(int mode);
+    /// Record kinds an operation touches.
+    enum Touch : unsigned {
+        TOUCH_GAME = 1,
+        TOUCH_ITEMS = 2,
+        TOUCH_BASE = 4,
+        TOUCH_REWARD = 8,
+        TOUCH_MODES = 16,
+        TOUCH_DAILY = 32
+    };
+    /// Runs change on the memory and stores the records it touches as one
+    /// transaction (everything, when earlier progress waits unsaved). While the
+    /// store is unread the change is kept to be played again on what it holds.
+    bool Change(unsigned touched, const std::function<void()>& change);
+    bool WriteTouched(unsigned touched);
+    /// Small keys (unlocks, counters) go through here so that a refused one is written again with the records.
+    void WriteKey(const std::string& storeKey, int value, bool flush);
+    int ReadKey(const std::string& storeKey, int fallback) const;
+    void LoadFromStore();
+    /// The store became readable: read it, then play this run's changes over it.
+    void Merge();
+    RewardMeterAdvance StepMeter();
+    bool blind = false;
+    std::vector<std::function<void()>> journal;
+    std::map<std::string, int> pendingKeys;
+    std::optional<RewardMeterAdvance> clearMeter;
     bool unsaved = false;
     float retryIn = 0;
     int bankedClearGold = -1;

@@ -32,6 +32,11 @@ void UserDataManager::KeepInRange() {
     ClampLogged(userData.playStage, 0, kMax, "play stage");
     ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
     KeepDailyInRange();
+    // A step past the meter would overflow as it grows and never fill the meter again.
+    const int meter = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    ClampLogged(userRewardStepData.currentStep, 0, meter > 0 ? meter : MAX_METER_STEPS, "reward meter step");
+    ClampLogged(userRewardStepData.index, 0, kMax, "reward index");
+    ClampLogged(userBaseItemData.lastVisitorId, 0, kMax, "last visitor");
     const auto* tables = TableManager::instance();
     if (!tables) return;
     KnownIdOr1(userItemData.equipChId, tables->ChInfoList(), "character");

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
@@ -19,9 +19,9 @@
 #include "game/effects/EffectManager.h"
 #include "game/services/Analytics.h"
 #include "game/stage/CameraZoomInOut.h"
-#include "game/stage/PlayView.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 
 using eng::Log;
 
@@ -53,7 +53,7 @@ void Stage::Init() {
 }
 
 eng::Routine Stage::StageInit() {
-    StageScreens::Get()->ShowGold(false);
+    StageScreensAbove::Get()->ShowGold(false);
     co_await eng::WaitSeconds(0.01f);
     SetStagePlayer();
     co_await eng::WaitSeconds(0.02f);
@@ -67,11 +67,11 @@ eng::Routine Stage::StageInit() {
     if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
-    if (stages->StageNoZoomInOut() < stages->CurrentStageNo || stages->IsDaily()) {
+    if (stages->StageNoZoomInOut() < stages->Run().CurrentStageNo || stages->IsDaily()) {
         co_await eng::WaitSeconds(0.1f);
-        stages->StagePlay = true;
+        stages->OnStagePlay();
         SetHp();
-        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
+        if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(true);
         co_return;
     }
     // An early stage opens close on the player and pulls back; the end of the
@@ -87,9 +87,9 @@ eng::Routine Stage::StageInit() {
         mainZoom->ZoomOut();
     } else {
         // No main camera zoom in this scene: open play as its end would.
-        stages->StagePlay = true;
+        stages->OnStagePlay();
         SetHp();
-        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
+        if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(true);
     }
 }
 
@@ -121,13 +121,13 @@ void Stage::SetStagePlayer() {
     placed->GetTransform()->SetPosition(pos);
     placed->GetTransform()->SetEulerAngles(angles);
     player = placed->GetComponent<Player>();
-    GameHost::Get()->SetPlayer(player.get());
+    GameAbove::Get()->SetPlayer(player.get());
     StartRoutine(SetPunchLater());
 }
 
 eng::Routine Stage::SetPunchLater() {
     co_await eng::WaitSeconds(0.01f);
-    if (auto* p = GameHost::Get()->GetPlayer()) p->SetPunch();
+    if (auto* p = GameAbove::Get()->GetPlayer()) p->SetPunch();
 }
 
 void Stage::SetHp() {
@@ -164,7 +164,7 @@ eng::Routine Stage::CheckMissileCount() {
     co_await eng::WaitSeconds(LAUNCH_SETTLE_TIME);
     auto* stages = StageManager::instance();
     stages->LaunchMissile();
-    if (stages->LaunchMissileCount > 0) co_return;
+    if (stages->Run().LaunchMissileCount > 0) co_return;
     StartRoutine(CheckFailMaxTime());
     while (true) {
         co_await eng::NextFrame{};
@@ -203,27 +203,27 @@ eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     // A knocked-out player keeps the face it died with: that is what the player must see.
     if (player && cause != StageFailCause::PlayerKnockedOut) player->SetFacial(FacialType::Angry);
     stages->OnStageResult();
-    if (auto* play = PlayView::Get()) play->StageResult(false, 0);
+    if (auto* play = PlayViewAbove::Get()) play->StageResult(false, 0);
     if (!isDie && player) player->AniFail();
 }
 
 eng::Routine Stage::ShowResult() {
     auto* stages = StageManager::instance();
     // A stage never clears before its play has opened.
-    while (!stages->StagePlay) {
+    while (!stages->Run().StagePlay) {
         co_await eng::NextFrame{};
     }
     if (player && player->MissileMove()) player->MissileMove()->StartReturn();
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
-    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->CurrentModeNo));
+    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->Run().CurrentModeNo));
     if (isResult) co_return;
     isResult = true;
 
     // The rating is the launches left, at most one fewer than the stage gives: a clear with
     // no launch used (every enemy lost on its own) is a best clear, not a rating above the scale.
-    clearRating = std::clamp(stages->MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
+    clearRating = std::clamp(stages->Run().MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
     // The stars and the clear gold are stored before the clear is reported, and before the player sees either.
     const auto& amounts = stages->GetGoldAmount();
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
@@ -235,8 +235,8 @@ eng::Routine Stage::ShowResult() {
                 Analytics::LogEvent("DailyClear", {{"StageNo", tag}, {"Stars", std::to_string(stars)}});
             });
     else
-        UserDataManager::instance()->SaveStageResult(stages->CurrentModeNo, stages->CurrentStageNo, clearRating, gold,
-                                                     [tag = stages->StageTag()] {
+        UserDataManager::instance()->SaveStageResult(stages->Run().CurrentModeNo, stages->Run().CurrentStageNo,
+                                                     clearRating, gold, [tag = stages->StageTag()] {
                                                          Analytics::LogEvent("StageClear", {{"StageNo", tag}});
                                                      });
     if (player) player->SetFacial(FacialType::Smile);
@@ -248,11 +248,11 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
-    if (stages->CurrentModeNo == 1 && stages->CurrentStageNo == 1 && !stages->IsDaily() && user->Rate() == 0 &&
-        !user->StageAllClear()) {
+    if (stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo == 1 && !stages->IsDaily() &&
+        user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
-        if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;
+        if (auto* view = PlayViewAbove::Get(); view && view->ShowRatePopup()) co_return;
     }
-    if (auto* play = PlayView::Get()) play->StageResult(true, clearRating);
+    if (auto* play = PlayViewAbove::Get()) play->StageResult(true, clearRating);
 }

@@ -4,14 +4,14 @@
 
 #include "engine/content/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
-#include "game/stage/PlayView.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/Stage.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 
 using eng::Log;
 
@@ -35,7 +35,7 @@ Stage* StageManager::CurrentStage() const {
 }
 
 int StageManager::ModeStageCount() const {
-    return TableManager::instance()->GetModeStageCount(CurrentModeNo);
+    return TableManager::instance()->GetModeStageCount(run.CurrentModeNo);
 }
 
 float StageManager::CheckClearWaitTime(int mode) const {
@@ -50,28 +50,61 @@ float StageManager::CheckClearWaitTime(int mode) const {
 std::string StageManager::StageTag() const {
     if (IsDaily())
         return fmt::format("Daily_{:04}-{:02}-{:02}", dailyDay / 10000, dailyDay / 100 % 100, dailyDay % 100);
-    return Analytics::StageTag(CurrentModeNo, CurrentStageNo);
+    return Analytics::StageTag(run.CurrentModeNo, run.CurrentStageNo);
 }
 
 std::string StageManager::StagePath() const {
     if (IsDaily()) return fmt::format("Daily/{}", dailyDay);
     auto* tables = TableManager::instance();
-    return fmt::format("Prefab/Stage/Mode_{0}/Group_{1}/Stage_{2}", CurrentModeNo,
-                       tables->ModeStageGroupNo(CurrentModeNo, CurrentStageNo),
-                       tables->ModeStageNo(CurrentModeNo, CurrentStageNo));
+    return fmt::format("Prefab/Stage/Mode_{0}/Group_{1}/Stage_{2}", run.CurrentModeNo,
+                       tables->ModeStageGroupNo(run.CurrentModeNo, run.CurrentStageNo),
+                       tables->ModeStageNo(run.CurrentModeNo, run.CurrentStageNo));
 }
 
 void StageManager::ApplyPlayStageNo() {
-    if (playStageNo != 0) CurrentStageNo = playStageNo;
+    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
 }
 
 void StageManager::NextStage(bool isLobby) {
-    IsRetryGameStart = false;
-    if (++CurrentStageNo > ModeStageCount()) CurrentStageNo = 1;
+    run.IsRetryGameStart = false;
+    if (++run.CurrentStageNo > ModeStageCount()) run.CurrentStageNo = 1;
     ApplyPlayStageNo();
     StartRoutine(SetStage());
     Analytics::LogEvent("StageStart", {{"StageNo", StageTag()}});
     if (!isLobby) AdsManager::instance()->ShowInterAd(AdsType::InterClearNext, [](int) {});
+}
+
+void StageManager::StartStage(int mode, int stageNo) {
+    run.CurrentModeNo = mode;
+    // The next-stage step counts on from the stage before, so the start is logged like the play button's.
+    run.CurrentStageNo = stageNo - 1;
+    NextStage(true);
+}
+
+void StageManager::PrepareFirstLaunch(int stageNo) {
+    run.IsFirstGameStart = true;
+    run.CurrentModeNo = 1;
+    run.CurrentStageNo = stageNo;
+}
+
+void StageManager::CancelFirstLaunch() {
+    run.IsFirstGameStart = false;
+}
+
+void StageManager::SelectMode(int mode) {
+    run.CurrentModeNo = mode;
+}
+
+void StageManager::SetGoldDoubleValue(int value) {
+    run.GoldDoubleValue = value;
+}
+
+void StageManager::ClearRetryGameStart() {
+    run.IsRetryGameStart = false;
+}
+
+void StageManager::OnStagePlay() {
+    run.StagePlay = true;
 }
 
 void StageManager::SetDaily(int day, std::shared_ptr<eng::Template> stage) {
@@ -81,82 +114,81 @@ void StageManager::SetDaily(int day, std::shared_ptr<eng::Template> stage) {
 
 void StageManager::PlayDaily(int day, std::shared_ptr<eng::Template> stage) {
     SetDaily(day, std::move(stage));
-    CurrentModeNo = DAILY_MODE;
-    CurrentGroupNo = 1;
-    CurrentStageNo = 1;
-    IsRetryGameStart = false;
+    run.CurrentModeNo = DAILY_MODE;
+    run.CurrentGroupNo = 1;
+    run.CurrentStageNo = 1;
+    run.IsRetryGameStart = false;
     StartRoutine(SetStage());
     Analytics::LogEvent("DailyStart", {{"StageNo", StageTag()}});
 }
 
 void StageManager::SetStageNo(int stageNo) {
-    CurrentStageNo = stageNo > ModeStageCount() ? 1 : stageNo;
-    if (IsDaily()) CurrentStageNo = 1;
+    run.CurrentStageNo = stageNo > ModeStageCount() || IsDaily() ? 1 : stageNo;
     StartRoutine(SetStage());
 }
 
 void StageManager::RetryStage() {
-    IsRetryGameStart = true;
+    run.IsRetryGameStart = true;
     ApplyPlayStageNo();
     StartRoutine(SetStage());
     AdsManager::instance()->ShowInterAd(AdsType::InterReplay, [](int) {});
 }
 
 void StageManager::DebugNextStage() {
-    if (++CurrentStageNo > ModeStageCount()) CurrentStageNo = 1;
+    if (++run.CurrentStageNo > ModeStageCount()) run.CurrentStageNo = 1;
     ApplyPlayStageNo();
     StartRoutine(SetStage());
 }
 
 void StageManager::DebugPrevStage() {
-    if (CurrentStageNo <= 1)
-        CurrentStageNo = ModeStageCount();
+    if (run.CurrentStageNo <= 1)
+        run.CurrentStageNo = ModeStageCount();
     else
-        --CurrentStageNo;
+        --run.CurrentStageNo;
     ApplyPlayStageNo();
     StartRoutine(SetStage());
 }
 
 void StageManager::SkipStage(std::function<void(int)> finish) {
-    IsRetryGameStart = false;
+    run.IsRetryGameStart = false;
     Analytics::LogEvent("SkipStage", {{"StageNo", StageTag()}});
     AdsManager::instance()->ShowRewardAd(AdsType::RvSkipStage, [this, finish](int result) {
         Log::Info("SkipStage 000000 : {}", result);
         if (result != 1) return;
-        UserDataManager::instance()->SaveModeInfo(CurrentModeNo, CurrentStageNo, -1);
-        if (CurrentStageNo < ModeStageCount()) {
+        UserDataManager::instance()->SaveModeInfo(run.CurrentModeNo, run.CurrentStageNo, -1);
+        if (run.CurrentStageNo < ModeStageCount()) {
             NextStage(false);
             if (finish) finish(1);
-        } else if (auto* play = PlayView::Get()) {
+        } else if (auto* play = PlayViewAbove::Get()) {
             play->OnPlayExit();
         }
     });
 }
 
 eng::Routine StageManager::SetStage() {
-    GoldDoubleValue = 4;
-    StagePlay = false;
-    StageResult = false;
-    MissileCount = LaunchMissileCount = missileCount;
+    run.GoldDoubleValue = 4;
+    run.StagePlay = false;
+    run.StageResult = false;
+    run.MissileCount = run.LaunchMissileCount = missileCount;
     co_await eng::NextFrame{};
-    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
-    if (IsFirstGameStart) {
-        IsFirstGameStart = false;
+    if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(false);
+    if (run.IsFirstGameStart) {
+        run.IsFirstGameStart = false;
         co_await eng::WaitSeconds(0.05f);
         StageLoadingStart();
         co_return;
     }
     // The overlay's closing clip ends by calling StageLoadingStart.
-    StageScreens::Get()->CloseStageLoading();
+    if (auto* screens = StageScreensAbove::Get()) screens->CloseStageLoading();
 }
 
 void StageManager::StageLoadingStart() {
-    Log::Info("StageManager: stage {}", CurrentStageNo);
+    Log::Info("StageManager: stage {}", run.CurrentStageNo);
     StartRoutine(StageLoading());
 }
 
 void StageManager::DestroyCurrentStage() {
-    if (auto* screens = StageScreens::Get()) screens->ReturnStagePieces();
+    if (auto* screens = StageScreensAbove::Get()) screens->ReturnStagePieces();
     if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
     currentStage = nullptr;
 }
@@ -168,16 +200,16 @@ eng::Routine StageManager::UnloadUnused() {
 
 eng::Routine StageManager::StageLoading() {
     co_await eng::WaitSeconds(0.05f);
-    auto* ui = StageScreens::Get();
+    auto* ui = StageScreensAbove::Get();
     ui->SetPlay();
     DestroyCurrentStage();
     co_await UnloadUnused();
     co_await eng::WaitSeconds(0.1f);
     co_await eng::WaitSeconds(0.1f);
-    if (playModeNo != 0 && !IsDaily()) CurrentModeNo = playModeNo;
+    if (playModeNo != 0 && !IsDaily()) run.CurrentModeNo = playModeNo;
 
     const bool daily = IsDaily();
-    if (!daily) CurrentGroupNo = TableManager::instance()->ModeStageGroupNo(CurrentModeNo, CurrentStageNo);
+    if (!daily) run.CurrentGroupNo = TableManager::instance()->ModeStageGroupNo(run.CurrentModeNo, run.CurrentStageNo);
     const std::string path = StagePath();
     Log::Info("SetStage _path : {}", path);
     auto* res = eng::Resources::Current();
@@ -188,7 +220,7 @@ eng::Routine StageManager::StageLoading() {
         co_return;
     }
     const eng::Template& chosen =
-        GameHost::Get()->DebugMode() && testStage && !daily ? *testStage.get() : *stageTemplate;
+        GameAbove::Get()->DebugMode() && testStage && !daily ? *testStage.get() : *stageTemplate;
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) {
         Log::Error("StageManager: {} could not be placed", path);
@@ -203,17 +235,17 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("StageManager: {} has no Stage component on its root", path);
 
     ui->PlayStageLoadingOpen();
-    if (auto* play = PlayView::Get()) {
-        play->SetMissiles(MissileCount);
+    if (auto* play = PlayViewAbove::Get()) {
+        play->SetMissiles(run.MissileCount);
         play->ShowButtonSkipStage(true);
     }
 }
 
 void StageManager::StageLoadFailed() {
-    if (auto* ui = StageScreens::Get()) ui->StageLoadFailed();
+    if (auto* ui = StageScreensAbove::Get()) ui->StageLoadFailed();
     // Retry and skip stay at hand, so a broken stage never leaves the player stuck.
-    if (auto* play = PlayView::Get()) {
-        play->SetMissiles(MissileCount);
+    if (auto* play = PlayViewAbove::Get()) {
+        play->SetMissiles(run.MissileCount);
         play->ShowButtonSkipStage(true);
     }
 }
@@ -230,9 +262,9 @@ eng::Routine StageManager::OnExitStage() {
 }
 
 void StageManager::OnStageResult() {
-    StageResult = true;
-    IsRetryGameStart = false;
-    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
+    run.StageResult = true;
+    run.IsRetryGameStart = false;
+    if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(false);
 }
 
 eng::SceneObject* StageManager::StageRoot() const {
@@ -258,10 +290,10 @@ eng::Routine StageManager::StageFail(bool isDie, StageFailCause cause) {
 }
 
 void StageManager::UseMissile() {
-    --MissileCount;
-    if (auto* play = PlayView::Get()) play->SetMissiles(MissileCount);
+    --run.MissileCount;
+    if (auto* play = PlayViewAbove::Get()) play->SetMissiles(run.MissileCount);
 }
 
 void StageManager::LaunchMissile() {
-    --LaunchMissileCount;
+    --run.LaunchMissileCount;
 }

@@ -13,7 +13,7 @@ void LinkUserData(UserDataLinks& links) {
     if (!links.currentStageNo)
         links.currentStageNo = [] {
             auto* stages = StageManager::instance();
-            return stages ? stages->CurrentStageNo : 0;
+            return stages ? stages->Run().CurrentStageNo : 0;
         };
     if (!links.modeUnLockClearStageNo)
         links.modeUnLockClearStageNo = [] {
@@ -24,6 +24,11 @@ void LinkUserData(UserDataLinks& links) {
         links.modeFreeUnLockClearStageNo = [] {
             auto* stages = StageManager::instance();
             return stages ? stages->ModeFreeUnLockClearStageNo() : std::vector<int>{};
+        };
+    if (!links.rewardMeterLength)
+        links.rewardMeterLength = [] {
+            auto* stages = StageManager::instance();
+            return stages ? stages->ShowStepClearRewardPopup() : 0;
         };
     if (!links.analyticsEvent)
         links.analyticsEvent = [](const std::string& name,

@@ -56,10 +56,7 @@ void GameManager::InitGame() {
     if (!StartScreens::Requested().empty() && StartScreens::OpenRequested()) return;
     if (user->GetModeLastClearStageNo(1) == 0 && user->PlayStage() == 0) {
         eng::Log::Info("GameManager: InitGame: first launch, stage 1 of mode 1");
-        auto* stages = StageManager::instance();
-        stages->IsFirstGameStart = true;
-        stages->CurrentModeNo = 1;
-        stages->CurrentStageNo = user->PlayStage();
+        StageManager::instance()->PrepareFirstLaunch(user->PlayStage());
         StartRoutine(LoadGame());
         UIManager::instance()->SetPlay();
         return;
@@ -87,7 +84,7 @@ eng::Routine GameManager::LoadGame() {
 
 void GameManager::Launcher(float _z) {
     auto* stages = StageManager::instance();
-    if (stages->LaunchMissileCount <= 0 || stages->MissileCount <= 0) return;
+    if (stages->Run().LaunchMissileCount <= 0 || stages->Run().MissileCount <= 0) return;
     Player* p = player.get();
     if (p && p->LaunchJoystick(_z)) stages->UseMissile();
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -145,23 +145,15 @@ void InventoryItem::RefreshPage() {
 
 void InventoryItem::Grant(ItemType kind, int id) {
     auto* user = UserDataManager::instance();
-    if (kind == ItemType::Ch)
-        user->AddCharacter(id);
-    else
-        user->AddPunch(id);
-    user->RemoveMaxStep(kind, id);
     const int equipped = kind == ItemType::Ch ? user->EquipChId() : user->EquipPunchId();
-    const bool owned = kind == ItemType::Ch ? user->IsHaveCh(id) : user->IsHavePunch(id);
-    if (equipped != id && owned) {
-        user->EquipItem(kind, id);
-        ApplyEquipped(kind);
-    }
+    user->GrantItem(kind, id);
+    if (equipped != id) ApplyEquipped(kind);
 }
 
 void InventoryItem::ApplyEquipped(ItemType kind) {
     if (kind == ItemType::Ch) {
         if (auto* stage = StageManager::instance()->CurrentStage()) stage->SetStagePlayer();
-    } else if (auto* player = GameHost::Get()->GetPlayer()) {
+    } else if (auto* player = GameAbove::Get()->GetPlayer()) {
         player->SetPunch();
     }
 }
@@ -176,7 +168,7 @@ void InventoryItem::SetDebugMode() {
 }
 
 void InventoryItem::Select_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -189,7 +181,7 @@ void InventoryItem::Select_OnClick() {
 }
 
 void InventoryItem::BuyGold_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -204,13 +196,15 @@ void InventoryItem::BuyGold_OnClick() {
         UIManager::instance()->SetErrorPopup(ErrorType::Gold);
         return;
     }
+    const int equipped = Kind() == ItemType::Ch ? user->EquipChId() : user->EquipPunchId();
+    if (!user->Purchase(Kind() == ItemType::Ch ? Goods::Ch : Goods::Punch, info.id, info.price)) return;
     Analytics::LogEvent("BuyItem", {{Kind() == ItemType::Ch ? "Character" : "Punch", std::to_string(info.id)}});
-    user->UseGold(info.price);
-    Grant();
+    if (equipped != info.id) ApplyEquipped(Kind());
+    RefreshPage();
 }
 
 void InventoryItem::BuyAds_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }

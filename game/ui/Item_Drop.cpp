@@ -12,6 +12,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISpace.h"
+#include "game/ui/UITextManager.h"
 
 void Item_Drop::Describe(eng::Fields& f) {
     f("m_gold", m_gold);
@@ -74,6 +75,12 @@ void Item_Drop::Update() {
 void Item_Drop::Land() {
     if (!start) return;
     start = false;
-    if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(m_addValue);
+    if (itemType == ItemType::Gold) {
+        if (!credited)
+            UserDataManager::instance()->AddGoldDrop(m_addValue);
+        else if (auto* text = UIManager::instance()->UiTextManager())
+            text->ShowHeldGold(m_addValue);
+    }
+    credited = false;
     UIManager::instance()->ReturnDropItem(this);
 }

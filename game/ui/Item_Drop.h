@@ -34,6 +34,8 @@ public:
     float m_time01_01 = 1, m_time02_01 = 1;
     float m_curTime01 = 0, m_curTime02 = 0;
     int m_addValue = 0;
+    /// The gold it carries is saved already (a bonus credited whole): landing only shows it.
+    bool credited = false;
     eng::Ref<eng::Canvas> m_uiCanvas;
     glm::vec2 startPosition01{0, 0}, startPosition02{0, 0}, endPosition{0, 0};
     ItemType itemType = ItemType::None;

@@ -35,7 +35,7 @@ void Item_Group::SetInfo(int no) {
         for (auto& item : item_Stages) item->SetInfo(item->StageNo());
         return;
     }
-    const int mode = StageManager::instance()->CurrentModeNo;
+    const int mode = StageManager::instance()->Run().CurrentModeNo;
     auto* tables = TableManager::instance();
     const std::string bg = tables->GetGroupBg(mode, no);
     UIShow::Sprite(image_Bg.get(), fmt::format("Image/GroupUIBG/{}", bg));

@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "game/data/TableManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/UIDailyCard.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
@@ -54,7 +54,7 @@ std::vector<Screen> Table() {
         {"settings", "", "the settings popup over the lobby", [](const std::string&) { return OpenSettings(); }},
         {"baseroom", "", "the base room, as the lobby's tab opens it (the save must have it open)",
          [](const std::string&) {
-             auto* door = BaseRoomDoor::Get();
+             auto* door = BaseRoomAbove::Get();
              return door && door->OpenFromStart();
          }},
         {"inventory", "", "the inventory on its heroes page",
@@ -180,10 +180,7 @@ bool OpenStage(int mode, int stage) {
         return true;  // the lobby is up: that is where the player is left
     }
     eng::Log::Info("Start-up stage: {}-{}", mode, stage);
-    auto* stages = StageManager::instance();
-    stages->CurrentModeNo = mode;
-    stages->CurrentStageNo = stage - 1;  // the next-stage path logs its start like the play button
-    stages->NextStage(true);
+    StageManager::instance()->StartStage(mode, stage);
     return true;
 }
 

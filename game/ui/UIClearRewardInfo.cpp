@@ -14,7 +14,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIShow.h"
@@ -47,27 +47,19 @@ void ShowImage(eng::Image* image, bool show) {
 }
 }  // namespace
 
-void UIClearRewardInfo::SetInfo() {
+void UIClearRewardInfo::SetInfo(const RewardMeterAdvance& meter) {
     UIShow::Set(m_Ch, false);
     UIShow::Set(m_Punch, false);
     UIShow::Set(m_BaseSubItem, false);
     for (auto& s : m_Steps) UIShow::Set(s, false);
 
-    auto* user = UserDataManager::instance();
-    const TableRewardInfo* row = TableManager::instance()->GetRewardInfo(user->GetRewardIndex());
+    const TableRewardInfo* row = TableManager::instance()->GetRewardInfo(meter.rewardIndex);
     hasReward = row != nullptr;
     if (row) rewardInfo = *row;
-    const int length = StageManager::instance()->ShowStepClearRewardPopup();
-    step = std::min(user->RewardCurrentStep() + 1, length);
-
-    if (!hasReward) {
+    step = meter.step;
+    // The meter moved when the clear was stored: the panel shows only what is saved.
+    if (!hasReward || !meter.reached) {
         if (auto* play = Play()) play->StartUnLockPopup();
-        Owner()->SetActive(false);
-        return;
-    }
-    if (step < length) {
-        if (auto* play = Play()) play->StartUnLockPopup();
-        user->SaveRewardStep(step);
         Owner()->SetActive(false);
         return;
     }
@@ -94,9 +86,6 @@ void UIClearRewardInfo::SetInfo() {
             break;
     }
     StartRoutine(SetReward());
-    user->SaveInvenNoti(rewardInfo.itemType, rewardInfo.id);
-    user->AddMaxStep(rewardInfo.itemType, rewardInfo.id);
-    user->RemoveRewardStep();
 }
 
 eng::Routine UIClearRewardInfo::SetReward() {
@@ -187,20 +176,14 @@ void UIClearRewardInfo::OnAdResult(int result) {
         const int id = rewardInfo.id;
         switch (rewardInfo.itemType) {
             case ItemType::Ch:
-                user->AddCharacter(id);
-                user->RemoveMaxStep(ItemType::Ch, id);
-                user->RemoveInvenNoti(ItemType::Ch, id);
-                if (user->EquipChId() != id && user->IsHaveCh(id)) user->EquipItem(ItemType::Ch, id);
+                user->GrantItem(ItemType::Ch, id, true);
                 break;
             case ItemType::Punch:
-                user->AddPunch(id);
-                user->RemoveMaxStep(ItemType::Punch, id);
-                if (user->EquipPunchId() != id && user->IsHavePunch(id)) user->EquipItem(ItemType::Punch, id);
+                user->GrantItem(ItemType::Punch, id);
                 break;
             case ItemType::BaseSub: {
                 user->AddSubBaseItem(id);
-                user->SaveReward();
-                BaseRoomDoor* room = BaseRoomDoor::Get();
+                BaseRoomAbove* room = BaseRoomAbove::Get();
                 if (room && room->Unlock()) {
                     room->SetGetSubItem(id);
                     room->Enter(2);

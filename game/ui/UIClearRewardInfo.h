@@ -5,6 +5,8 @@
 #include "engine/scene/Component.h"
 #include "game/data/TableRecords.h"
 
+struct RewardMeterAdvance;
+
 namespace eng {
 class Animation;
 class Image;
@@ -19,8 +21,8 @@ class UIClearRewardInfo : public eng::Component {
 public:
     void Describe(eng::Fields& f) override;
 
-    /// Moves the meter; shows a reached reward or closes at once.
-    void SetInfo();
+    /// Shows where the clear moved the meter: a reached reward, or closes at once.
+    void SetInfo(const RewardMeterAdvance& meter);
     /// Fills the pictures from the previous step's share to this one's (started by the panel's animation).
     void SetImageSlider();
     /// Reveals the real picture at the end of the reward animation.

@@ -69,7 +69,7 @@ void UIDailyCard::Refresh() {
     const auto date = DailyDate::FromNumber(day_);
     proof_ = date ? DailyProof::Read(CacheFolder(), *date) : std::nullopt;
     if (!proof_ && date && !failed_ && Prover().empty()) {
-        eng::Log::Warning("UIDailyCard: no program to prove the stage of {} with", date->ToString());
+        eng::Log::Info("UIDailyCard: no program to prove the stage of {} with", date->ToString());
         failed_ = true;
     }
     if (!proof_ && date && !failed_ && !(child_ && child_->Running())) {

@@ -23,8 +23,8 @@ void UIGroupClearPopup::Describe(eng::Fields& f) {
 void UIGroupClearPopup::Init() {
     auto* stages = StageManager::instance();
     auto* tables = TableManager::instance();
-    const std::string current = tables->GetGroupBg(stages->CurrentModeNo, stages->CurrentGroupNo);
-    std::string next = tables->GetGroupBg(stages->CurrentModeNo, stages->CurrentGroupNo + 1);
+    const std::string current = tables->GetGroupBg(stages->Run().CurrentModeNo, stages->Run().CurrentGroupNo);
+    std::string next = tables->GetGroupBg(stages->Run().CurrentModeNo, stages->Run().CurrentGroupNo + 1);
     if (!current.empty()) UIShow::Sprite(image_Current.get(), fmt::format("Image/GroupUIBG/{}", current));
     if (next.empty()) next = COMING_SOON;
     UIShow::Sprite(image_Next.get(), fmt::format("Image/GroupUIBG/{}", next));
@@ -32,14 +32,14 @@ void UIGroupClearPopup::Init() {
 
 void UIGroupClearPopup::Mode_OnClick() {
     auto* ui = UIManager::instance();
-    if (auto* lobby = ui->UiLobby()) lobby->SetGotoMode(StageManager::instance()->CurrentModeNo);
+    if (auto* lobby = ui->UiLobby()) lobby->SetGotoMode(StageManager::instance()->Run().CurrentModeNo);
     if (auto* play = ui->UiPlay()) play->OnPlayExit();
 }
 
 void UIGroupClearPopup::Close_OnClick() {
     auto* stages = StageManager::instance();
     auto* play = UIManager::instance()->UiPlay();
-    if (stages->CurrentStageNo >= TableManager::instance()->GetModeStageCount(stages->CurrentModeNo)) {
+    if (stages->Run().CurrentStageNo >= TableManager::instance()->GetModeStageCount(stages->Run().CurrentModeNo)) {
         if (play) play->OnPlayExit();
         return;
     }

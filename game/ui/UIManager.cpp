@@ -10,12 +10,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
@@ -162,7 +162,7 @@ void UIManager::SetBaseRoom() {
     if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
     ShowGold(true);
     current = Screen::BaseRoom;
-    if (auto* door = BaseRoomDoor::Get()) door->InitScreen();
+    if (auto* door = BaseRoomAbove::Get()) door->InitScreen();
 }
 
 void UIManager::ShowGold(bool enable) {
@@ -171,7 +171,7 @@ void UIManager::ShowGold(bool enable) {
 }
 
 void UIManager::SetDebug() {
-    GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
+    GameAbove::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
     // The lobby's locks and stage items follow the mode at once.
     if (auto* lobby = m_uiLobby.get(); lobby && current == Screen::Lobby)
@@ -179,7 +179,7 @@ void UIManager::SetDebug() {
 }
 
 void UIManager::SetDebugBtns() {
-    const bool debug = GameHost::Get()->DebugMode();
+    const bool debug = GameAbove::Get()->DebugMode();
     for (auto& b : m_debugBtns)
         if (auto* o = b.get()) o->SetActive(debug);
     if (debug)
@@ -220,7 +220,7 @@ T* UIManager::MakePoolItem(const eng::Template* t, const char* what) {
 
 Item_Hp* UIManager::ShowHP(eng::SceneObject* target, float ratio) {
     // Once a result is up the bars are gone: none comes back over the panels.
-    if (!target || StageManager::instance()->StageResult) return nullptr;
+    if (!target || StageManager::instance()->Run().StageResult) return nullptr;
     const int key = target->GetInstanceID();
     if (auto it = m_showHpDictionary.find(key); it != m_showHpDictionary.end() && it->second) {
         it->second->Show(target, ratio);
@@ -258,15 +258,20 @@ void UIManager::ReturnStagePieces() {
 }
 
 void UIManager::DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold,
-                         int index, bool isUI) {
+                         int index, bool isUI, bool credited) {
     Item_Drop* item = m_dropItemList.Take();
     if (!item) {
         // No template to fly: the gold still reaches the player.
-        if (itemType == ItemType::Gold) UserDataManager::instance()->AddGoldDrop(addGold);
+        if (itemType != ItemType::Gold) return;
+        if (!credited)
+            UserDataManager::instance()->AddGoldDrop(addGold);
+        else if (auto* text = UiTextManager())
+            text->ShowHeldGold(addGold);
         return;
     }
     const glm::vec3 end = itemType == ItemType::Gold && m_trGold ? m_trGold->Position() : glm::vec3(0, 0, 0);
     item->Show(itemType, startPosition_01, startPosition_02, end, addGold, index, isUI);
+    item->credited = credited && itemType == ItemType::Gold;
 }
 
 void UIManager::ReturnDropItem(Item_Drop* item_Drop) {

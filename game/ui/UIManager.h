@@ -8,10 +8,10 @@
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "game/actors/HealthBars.h"
+#include "game/actors/HealthBarsAbove.h"
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 #include "game/ui/Pool.h"
 
 namespace eng {
@@ -29,7 +29,7 @@ class Item_Drop;
 /// The UI root: one screen at a time (lobby, play screen, base room), the
 /// loading overlay, the gold counter, the pools of health bars and flying
 /// gold pieces, the error popup and the hidden debug buttons.
-class UIManager : public SceneSingleton<UIManager>, public StageScreens, public HealthBars {
+class UIManager : public SceneSingleton<UIManager>, public StageScreensAbove, public HealthBarsAbove {
     RH_COMPONENT(UIManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -60,8 +60,9 @@ public:
     void ReturnHP(int instanceID, Item_Hp* item_Hp);
     eng::Component* ShowHealthBar(eng::SceneObject* target, float ratio) override;
     void ReturnHealthBar(int instanceID, eng::Component* bar) override;
+    /// credited: the gold is saved already and the piece only shows it arriving.
     void DropItem(ItemType itemType, glm::vec3 startPosition_01, glm::vec3 startPosition_02, int addGold, int index,
-                  bool isUI);
+                  bool isUI, bool credited = false);
     void ReturnDropItem(Item_Drop* item_Drop);
     size_t FreeHpCount() const { return m_hpList.FreeCount(); }
     size_t HpInUseCount() const { return m_showHpDictionary.size(); }

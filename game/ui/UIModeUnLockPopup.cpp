@@ -22,7 +22,7 @@ void UIModeUnLockPopup::PlayUnLockMode_OnClick() {
     AdsManager::instance()->ShowRewardAd(AdsType::RvUnLockGameModePopup, [](int result) {
         eng::Log::Info("PlayUnLockMode_OnClick ShowRewardAd result : {}", result);
         if (result != 1) return;
-        const int mode = StageManager::instance()->CurrentModeNo + 1;
+        const int mode = StageManager::instance()->Run().CurrentModeNo + 1;
         Analytics::LogEvent("UnLockMode", {{"ModeNo", std::to_string(mode)}});
         UserDataManager::instance()->SaveUnLockMode(mode);
         auto* ui = UIManager::instance();

@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/data/TableManager.h"
@@ -22,7 +22,7 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIGroupClearPopup.h"
@@ -103,7 +103,7 @@ void UIPlay::LateUpdate() {
     auto* stick = m_joystick.get();
     auto* group = stick ? stick->GetComponent<eng::CanvasGroup>() : nullptr;
     if (!group) return;
-    const Player* player = GameHost::Get() ? GameHost::Get()->GetPlayer() : nullptr;
+    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
     group->alpha = player && player->MissileMove() ? joystickFlightAlpha : 1.0f;
 }
 
@@ -141,10 +141,10 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->CurrentStageNo == 1 && !stages->IsDaily());
+    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
-    const bool early = stages->CurrentModeNo == 1 && stages->CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = stages->MissileCount >= stages->LaunchCount();
+    const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
+    const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
     Show(m_joystickText, enable && early && unlaunched);
 }
 
@@ -229,12 +229,14 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     auto* user = UserDataManager::instance();
     if (text) text->InitClearGoldValue(0);
     for (auto& s : m_gameResultStar) Show(s, false);
-    if (user->GetRewardIndex() == 0) user->ClearUnLockRewardIndex();
+    // The stored clear moved the meter with its stars; a result shown without one moves it now.
+    const std::optional<RewardMeterAdvance> stored = user->TakeClearMeter();
+    const RewardMeterAdvance meter = stored ? *stored : user->AdvanceRewardMeter();
     co_await eng::WaitSeconds(0.5f);
 
     StopRoutine(flowRoutine);
-    if (user->GetRewardIndex() != 0) {
-        flowRoutine = StartRoutine(ShowClearRewardInfo());
+    if (meter.rewardIndex != 0) {
+        flowRoutine = StartRoutine(ShowClearRewardInfo(meter));
     } else {
         Show(m_uiClearRewardInfo.get(), false);
         flowRoutine = StartRoutine(ShowUnLockPopup());
@@ -262,11 +264,11 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
     isClickClearUI = true;
 }
 
-eng::Routine UIPlay::ShowClearRewardInfo() {
+eng::Routine UIPlay::ShowClearRewardInfo(RewardMeterAdvance meter) {
     co_await eng::WaitSeconds(1.0f);
     if (auto* panel = m_uiClearRewardInfo.get()) {
         panel->Owner()->SetActive(true);
-        panel->SetInfo();  // goes on through StartUnLockPopup
+        panel->SetInfo(meter);  // goes on through StartUnLockPopup
         co_return;
     }
     // Without the panel the clear goes on as when it closes with nothing reached.
@@ -293,7 +295,7 @@ void UIPlay::StartClearGroupPopup() {
 eng::Routine UIPlay::ShowUnLockPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo;
+    const int mode = stages->Run().CurrentModeNo;
     if (stages->IsDaily()) {
         // No mode or group is cleared by a daily stage: straight to the gold offer.
         isClickClearUI = true;
@@ -303,7 +305,7 @@ eng::Routine UIPlay::ShowUnLockPopup() {
     const int r = user->CheckNextModeUnLock(mode);
     const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
     if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
-        eng::Log::Info("isNextModeLock false{}", stages->CurrentStageNo);
+        eng::Log::Info("isNextModeLock false{}", stages->Run().CurrentStageNo);
         eng::Log::Info("_isUnLockPopup true");
         co_await eng::WaitSeconds(0.5f);
         if (r == 3) user->SaveUnLockMode(mode + 1);
@@ -321,8 +323,8 @@ eng::Routine UIPlay::ShowUnLockPopup() {
 eng::Routine UIPlay::ShowClearGroupPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
-    const int mode = stages->CurrentModeNo, group = stages->CurrentGroupNo;
-    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->CurrentStageNo) &&
+    const int mode = stages->Run().CurrentModeNo, group = stages->Run().CurrentGroupNo;
+    if (uiGroupClearPopup && user->ClearCurrentGroup(mode, group, stages->Run().CurrentStageNo) &&
         user->GetModeGroupClear(mode, group) == 0) {
         co_await eng::WaitSeconds(0.5f);
         user->SaveModeGroupClear(mode, group);
@@ -341,9 +343,9 @@ void UIPlay::SetClickClearUI(bool isUnLodk) {
 
 void UIPlay::AniEndEvent_Result(int _value) {
     if (isClearAddGoldGet) return;
-    StageManager::instance()->GoldDoubleValue = _value;
+    StageManager::instance()->SetGoldDoubleValue(_value);
     if (auto* text = UIManager::instance()->UiTextManager())
-        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->GoldDoubleValue);
+        text->SetClearAddGoldValue(clearGetGoldValue * StageManager::instance()->Run().GoldDoubleValue);
 }
 
 void UIPlay::ClearAddGoldReward_OnClick() {
@@ -363,27 +365,30 @@ void UIPlay::ClearAddGoldReward_OnClick() {
 void UIPlay::AddRewardGold() {
     if (isClearGetGold) return;
     isClearGetGold = true;
-    const int multiplier = StageManager::instance()->GoldDoubleValue;
+    const int multiplier = StageManager::instance()->Run().GoldDoubleValue;
     const int gold = clearGetGoldValue * multiplier;
     const int pieces = multiplier * 3 + 10;
+    // Saved whole the moment the advertisement pays; the coins only show it arriving.
+    auto* ui = UIManager::instance();
+    if (auto* text = ui->UiTextManager(); text && pieces > 0) text->HoldGold(gold);
+    UserDataManager::instance()->CreditGold(gold);
     if (pieces <= 0) return;
     const int each = gold / pieces, remainder = gold % pieces;
     auto* button = uiButtonClearAddGold.get();
     const glm::vec3 from = button ? button->GetTransform()->Position() : glm::vec3(0);
-    auto* ui = UIManager::instance();
     const float scale = ui->Canvas() ? ui->Canvas()->scaleFactor() : 1.0f;
     const float range = addGoldBurstRange * scale;
     auto spread = [range] { return (GameRandom::Value() * 2 - 1) * range; };
     for (int i = 0; i < pieces; ++i) {
         const glm::vec3 burst = from + glm::vec3(spread(), spread(), 0);
-        ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true);
+        ui->DropItem(ItemType::Gold, from, burst, each + (i == 0 ? remainder : 0), i, true, true);
     }
 }
 
 void UIPlay::NextStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     if (room && room->IsNewOpen()) {
         // The clear that opened the room offers it once, instead of going on.
         HideResultPanels();
@@ -396,12 +401,12 @@ void UIPlay::NextStage_OnClick() {
         OnPlayExit();
         return;
     }
-    if (room && room->Unlock() && room->IsVisitorStage(stages->CurrentStageNo) &&
+    if (room && room->Unlock() && room->IsVisitorStage(stages->Run().CurrentStageNo) &&
         UserDataManager::instance()->IsRemainVisitor()) {
         room->Enter(2);
         return;
     }
-    if (stages->CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->CurrentModeNo))
+    if (stages->Run().CurrentStageNo < TableManager::instance()->GetModeStageCount(stages->Run().CurrentModeNo))
         stages->NextStage(false);
     else
         OnPlayExit();
@@ -429,7 +434,7 @@ void UIPlay::RePlayStage_OnClick() {
 void UIPlay::SkipStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    Player* player = GameHost::Get()->GetPlayer();
+    Player* player = GameAbove::Get()->GetPlayer();
     if (!stages->CurrentStage() || !player || player->MissileMove()) return;
     stages->SkipStage([this](int) { HideResultPanels(); });
 }
@@ -442,7 +447,7 @@ void UIPlay::PlayExit_OnClick() {
     stages->ExitStage();
     ui->SetLobby();
     Init();
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     if (room && room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
         room->Enter(1);
     else

@@ -52,7 +52,7 @@ void UIRatePopup::Close_OnClick() {
     // The rating the clear recorded, so the result shown matches the stars stored.
     auto* stages = StageManager::instance();
     const Stage* stage = stages->CurrentStage();
-    const int rating = stage && stage->ClearRating() >= 0 ? stage->ClearRating() : stages->MissileCount;
+    const int rating = stage && stage->ClearRating() >= 0 ? stage->ClearRating() : stages->Run().MissileCount;
     if (auto* play = UIManager::instance()->UiPlay()) play->StageResult(true, rating);
     UserDataManager::instance()->SaveRate(1);
     Owner()->SetActive(false);

@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShow.h"
@@ -27,7 +27,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
 }
 
 void UISettingPopup::OnEnable() {
-    GameHost::Get()->ResetDebugTaps();
+    GameAbove::Get()->ResetDebugTaps();
     auto* user = UserDataManager::instance();
     sound = user->Sound() == 1;
     vibrate = user->Vibration() == 1;
@@ -60,7 +60,7 @@ void UISettingPopup::Privacy_OnClick() {
 }
 
 void UISettingPopup::Title_OnClick() {
-    GameHost::Get()->CountDebugTap();
+    GameAbove::Get()->CountDebugTap();
 }
 
 void UISettingPopup::Close_OnClick() {

@@ -67,7 +67,7 @@ void UIStageGroupPopup::RefreshStageList() {
 void UIStageGroupPopup::SelectStage(int stageNo) {
     auto* stages = StageManager::instance();
     stages->SetStageNo(stageNo);
-    if (auto* lobby = UIManager::instance()->UiLobby()) lobby->SetGotoMode(stages->CurrentModeNo);
+    if (auto* lobby = UIManager::instance()->UiLobby()) lobby->SetGotoMode(stages->Run().CurrentModeNo);
     Owner()->SetActive(false);
 }
 

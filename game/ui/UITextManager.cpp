@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/RollingNumber.h"
 
 void UITextManager::Describe(eng::Fields& f) {
@@ -33,13 +35,23 @@ void UITextManager::Initialize() {
 }
 
 void UITextManager::RefreshGold() {
-    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold()));
+    Write(m_gold.get(), RollingNumber::Grouped(UserDataManager::instance()->Gold() - heldGold));
+}
+
+void UITextManager::HoldGold(int gold) {
+    heldGold += std::max(gold, 0);
+    RefreshGold();
+}
+
+void UITextManager::ShowHeldGold(int gold) {
+    heldGold = std::max(heldGold - std::max(gold, 0), 0);
+    RefreshGold();
 }
 
 // The caption says what opens the room: the stage to clear. The format is
 // content, and only its "{0}" is filled, so a caption cannot break formatting.
 void UITextManager::RefreshBaseRoomUnlock() {
-    const auto* room = BaseRoomDoor::Get();
+    const auto* room = BaseRoomAbove::Get();
     std::string caption = baseRoomUnlockFormat;
     const std::string stage = std::to_string(room ? room->UnlockLv() : 0);
     for (size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}", at + stage.size()))
@@ -87,7 +99,7 @@ eng::Routine UITextManager::RollFromZero(eng::Ref<eng::Text> text, int goldValue
 }
 
 void UITextManager::SetClearAddGoldDoubleValue() {
-    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->GoldDoubleValue));
+    Write(m_clearAddGoldDoubleValue.get(), "X" + std::to_string(StageManager::instance()->Run().GoldDoubleValue));
 }
 
 // With more than one mode the number names the mode too ("2-5"), as the stage lists do.
@@ -99,8 +111,9 @@ void UITextManager::StageNo() {
         Write(m_stageNo.get(), std::to_string(stages->DailyDay() % 100));
         return;
     }
-    std::string number = std::to_string(stages->CurrentStageNo);
-    if (TableManager::instance()->ModeInfos().size() > 1) number = std::to_string(stages->CurrentModeNo) + "-" + number;
+    std::string number = std::to_string(stages->Run().CurrentStageNo);
+    if (TableManager::instance()->ModeInfos().size() > 1)
+        number = std::to_string(stages->Run().CurrentModeNo) + "-" + number;
     Write(m_stageNo.get(), number);
 }
 

@@ -21,6 +21,9 @@ public:
     /// Credits getGold to the player (unless it is credited already) and rolls
     /// the counter up to the new total.
     void RefreshGoldRolling(int getGold, bool credited = false);
+    /// Saved gold the counter does not show yet: it arrives piece by piece with the flying coins.
+    void HoldGold(int gold);
+    void ShowHeldGold(int gold);
     void InitClearGoldValue(int goldValue);
     void SetClearGoldValue(int goldValue);
     void SetClearAddGoldValue(int goldValue);
@@ -35,6 +38,7 @@ public:
 
 private:
     eng::Routine GoldRolling(int getGold, bool credited);
+    int heldGold = 0;
     eng::Routine RollFromZero(eng::Ref<eng::Text> text, int goldValue);
     static void Write(eng::Text* text, const std::string& value);
 };

@@ -8,6 +8,7 @@ namespace {
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_faulty;
 std::atomic<int> g_error{SQLITE_OK};
+std::atomic<int> g_readError{SQLITE_OK};
 
 struct File {
     sqlite3_file base;
@@ -21,6 +22,7 @@ int Close(sqlite3_file* f) {
     return Real(f)->pMethods->xClose(Real(f));
 }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    if (const int e = g_readError.load()) return e;
     return Real(f)->pMethods->xRead(Real(f), p, n, at);
 }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
@@ -112,12 +114,17 @@ FaultyDisk::FaultyDisk() {
 
 FaultyDisk::~FaultyDisk() {
     g_error = SQLITE_OK;
+    g_readError = SQLITE_OK;
     sqlite3_vfs_unregister(&g_faulty);
     sqlite3_vfs_register(g_real, 1);
 }
 
 void FaultyDisk::FailWrites(int error) {
     g_error = error;
+}
+
+void FaultyDisk::FailReads(int error) {
+    g_readError = error;
 }
 
 }  // namespace test

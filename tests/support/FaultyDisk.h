@@ -15,6 +15,8 @@ public:
 
     /// SQLITE_OK: no fault; else the error writes (and maps) answer.
     void FailWrites(int error);
+    /// SQLITE_OK: no fault; else the error reads answer (a disk that cannot be read for now).
+    void FailReads(int error);
 };
 
 }  // namespace test

@@ -92,7 +92,7 @@ TEST(DailyStage, TheLobbyCardShowsTodaysStageItsStarsAndTheStreak) {
     // The card's play button starts a normal run of the day's stage.
     card->Play_OnClick();
     auto* stages = StageManager::instance();
-    ASSERT_TRUE(s.Until([&] { return stages->CurrentStage() && stages->StagePlay; }, 12));
+    ASSERT_TRUE(s.Until([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 12));
     EXPECT_TRUE(stages->IsDaily());
     EXPECT_EQ(stages->StageTag(), "Daily_2027-03-10");
     UIDailyCard::TodayOverride() = 0;

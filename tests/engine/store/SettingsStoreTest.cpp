@@ -177,13 +177,80 @@ TEST(SettingsStore, AFullDiskIsNoDamageTheFileStaysAndWritesWorkOnceThereIsRoom)
             EXPECT_EQ(log.Count(eng::LogLevel::Error, "moved aside"), 0) << log.Joined();
             EXPECT_FALSE(s.SetInt("Stage", 2));
             EXPECT_FALSE(s.Transaction([&] { return s.SetInt("Stage", 3); }));
+            // Its log cannot even be mapped: nothing of it was read, so nothing may be written either.
+            EXPECT_TRUE(s.Unread());
             disk.FailWrites(SQLITE_OK);
+            EXPECT_FALSE(s.SetInt("Stage", 4)) << "written before it was read again";
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // reopening waits a second between tries
-            EXPECT_TRUE(s.SetInt("Stage", 4));
+            ASSERT_TRUE(s.TryRead());
             EXPECT_EQ(s.GetInt("Gold"), 40);
+            EXPECT_TRUE(s.SetInt("Stage", 4));
         }
         EXPECT_EQ(CountAside(dir), 0);
         SettingsStore again(file);
         EXPECT_EQ(again.GetInt("Stage"), 4);
     }
+}
+
+TEST(SettingsStore, ARenamedColumnOrTableIsDamageItsRecordsAreKeptAndTheFileMovedAside) {
+    const char* flips[] = {
+        "UPDATE sqlite_master SET sql = replace(sql, 'ival', 'iwal') WHERE name = 'prefs'",
+        "UPDATE sqlite_master SET sql = replace(sql, 'sval', 'svam') WHERE name = 'prefs'",
+        "UPDATE sqlite_master SET sql = replace(sql, 'prefs', 'prefz'), name = 'prefz', tbl_name = 'prefz' "
+        "WHERE name = 'prefs'",
+    };
+    for (const char* flip : flips) {
+        SCOPED_TRACE(flip);
+        const auto dir = test::TempDir("store-schema");
+        const auto file = dir / "settings.db";
+        {
+            SettingsStore s(file);
+            s.SetInt("Gold", 1150);
+            s.SetString("Name", "hero");
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        // A byte flipped in the schema text: the pages still pass the integrity check.
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, flip, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        eng::LogCapture log;
+        SettingsStore s(file);
+        EXPECT_EQ(CountAside(dir), 1) << log.Joined();
+        EXPECT_EQ(s.GetInt("Gold"), 1150) << log.Joined();
+        EXPECT_EQ(s.GetString("Name"), "hero");
+        EXPECT_TRUE(s.SetInt("Gold", 1200));
+        EXPECT_FALSE(s.Unread());
+    }
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverWrittenUntilItIsReadAgain) {
+    const auto dir = test::TempDir("store-unread");
+    const auto file = dir / "settings.db";
+    {
+        SettingsStore s(file);
+        s.SetInt("Gold", 1150);
+    }
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = bytes();
+    test::FaultyDisk disk;
+    disk.FailReads(SQLITE_IOERR_READ);
+    eng::LogCapture log;
+    SettingsStore s(file);
+    EXPECT_TRUE(s.Unread()) << log.Joined();
+    EXPECT_EQ(s.GetInt("Gold", -1), -1);
+    // Writing works, reading does not: a write now would put a stranger's values over the save.
+    EXPECT_FALSE(s.SetInt("Gold", 100));
+    EXPECT_FALSE(s.Transaction([&] { return s.SetInt("Gold", 100); }));
+    s.DeleteAll();
+    EXPECT_EQ(bytes(), saved);
+    EXPECT_EQ(CountAside(dir), 0);
+    disk.FailReads(SQLITE_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(s.TryRead());
+    EXPECT_EQ(s.GetInt("Gold"), 1150);
+    EXPECT_TRUE(s.SetInt("Gold", 1200));
 }

@@ -73,6 +73,6 @@ TEST_F(PlayerFixture, OneLaunchAtATimeAndNoneAfterTheResult) {
     ASSERT_TRUE(player->LaunchJoystick(270));
     EXPECT_FALSE(player->LaunchJoystick(270)) << "a flight is out";
     te->GetScene().DestroyImmediate(player->MissileMove()->Owner());
-    StageManager::instance()->StageResult = true;
+    StageManager::instance()->OnStageResult();
     EXPECT_FALSE(player->LaunchJoystick(270));
 }

@@ -140,12 +140,17 @@ TEST_F(GameFixture, LauncherLaunchesOnlyWithLaunchesLeftAndAWillingPlayer) {
     for (const auto& c : cases) {
         auto* player = te->GetScene().CreateObject("Player")->AddComponent<Player>();
         gm->SetPlayer(player);
-        stages->StageResult = c.stageOver;
-        stages->LaunchMissileCount = c.launchCount;
-        stages->MissileCount = c.left;
+        // A fresh set-up gives every launch back; the case's counts are then used up as play would.
+        stages->SetStageNo(1);
+        te->RunFrames(2);
+        while (stages->Run().LaunchMissileCount > c.launchCount) stages->LaunchMissile();
+        while (stages->Run().MissileCount > c.left) stages->UseMissile();
+        if (c.stageOver) stages->OnStageResult();
+        ASSERT_EQ(stages->Run().LaunchMissileCount, c.launchCount);
+        ASSERT_EQ(stages->Run().MissileCount, c.left);
         gm->Launcher(45);
         EXPECT_EQ(player->MissileMove() != nullptr, c.flies) << c.launchCount << " " << c.left;
-        EXPECT_EQ(stages->MissileCount, c.leftAfter);
+        EXPECT_EQ(stages->Run().MissileCount, c.leftAfter);
         te->GetScene().DestroyImmediate(player->Owner());
         te->RunFrames(1);
     }
@@ -175,13 +180,13 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
     auto* ui = UIManager::instance();
     auto* stages = StageManager::instance();
     EXPECT_EQ(ui->current, UIManager::Screen::Play);
-    EXPECT_TRUE(stages->IsFirstGameStart);
-    EXPECT_EQ(stages->CurrentModeNo, 1);
-    EXPECT_EQ(stages->CurrentStageNo, 0);
+    EXPECT_TRUE(stages->Run().IsFirstGameStart);
+    EXPECT_EQ(stages->Run().CurrentModeNo, 1);
+    EXPECT_EQ(stages->Run().CurrentStageNo, 0);
     te->Advance(1.9f);
-    EXPECT_EQ(stages->CurrentStageNo, 0);
+    EXPECT_EQ(stages->Run().CurrentStageNo, 0);
     te->Advance(0.2f);
-    EXPECT_EQ(stages->CurrentStageNo, 1);
+    EXPECT_EQ(stages->Run().CurrentStageNo, 1);
     EXPECT_EQ(log.Count("UIManager: lobby"), 0);
     // Tables, then the managers, then InitGame, each once.
     EXPECT_EQ(log.Count("LoadingManager: managers loaded"), 1);

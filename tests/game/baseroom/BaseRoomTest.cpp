@@ -73,7 +73,7 @@ TEST_F(BaseRoomFlow, TheClearThatOpensTheRoomOffersTheUnlockPopupAndTheRoomLeads
     w.play->NextStage_OnClick();
     w.E().Advance(0.5f);
     EXPECT_TRUE(w.Shown(kUnlockPopup));
-    EXPECT_EQ(w.stages->CurrentStageNo, lv) << "the next stage waits for the popup";
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, lv) << "the next stage waits for the popup";
     auto* popup = w.Obj(kUnlockPopup)->GetComponent<UIBaseUnlockPopup>();
     EXPECT_EQ(w.Obj(kUnlockPopup + "/Card/Reward/Amount")->GetComponent<eng::Text>()->text,
               std::to_string(w.manager->UnlockRvRewardGold()));
@@ -130,15 +130,15 @@ TEST_F(BaseRoomFlow, AVisitorComesAfterEveryIntervalStageAndLeavingStartsTheNext
     EXPECT_LT(glm::length(w.RoomCamera()->GetTransform()->Position() - w.Room()->CameraInitPosition()), 0.1f);
 
     w.Screen()->BaseRoomExit_OnClick();
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 10));
-    EXPECT_EQ(w.stages->CurrentStageNo, stage + 1);
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().StagePlay; }, 10));
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, stage + 1);
 
     // The next clear is no visitor stage: straight on.
     ClearStage(stage + 1);
     w.play->NextStage_OnClick();
     w.E().Advance(0.5f);
     EXPECT_EQ(w.ui->current, UIManager::Screen::Play);
-    EXPECT_EQ(w.stages->CurrentStageNo, stage + 2);
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, stage + 2);
 }
 
 TEST_F(BaseRoomFlow, DecliningAVisitorWhoCameAtStartReturnsToTheLobby) {
@@ -297,9 +297,9 @@ TEST_F(BaseRoomFlow, TheRoomsNextStageButtonGoesOnInTheModeThatIsOpen) {
         if (c.mode2Open) w.user->SaveUnLockMode(2);
         w.manager->Enter(0);
         w.Screen()->NextLevel_OnClick();
-        EXPECT_EQ(w.stages->CurrentModeNo, c.mode);
-        EXPECT_EQ(w.stages->CurrentStageNo, c.stage);
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 10));
+        EXPECT_EQ(w.stages->Run().CurrentModeNo, c.mode);
+        EXPECT_EQ(w.stages->Run().CurrentStageNo, c.stage);
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().StagePlay; }, 10));
     }
 }
 

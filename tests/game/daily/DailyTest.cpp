@@ -24,9 +24,9 @@ TEST(DailyDate, ParsesOnlyRealDaysAndCountsDaysAcrossYears) {
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"2027-01-01", true}, {"2028-02-29", true},  {"2027-02-29", false}, {"2100-02-29", false},
-                 {"2000-02-29", true}, {"2027-13-01", false}, {"2027-1-01", false},  {"2027-01-01x", false},
-                 {"1969-12-31", false}, {"20270101", false},  {"2027-04-31", false}, {"+027-01-01", false}};
+    } cases[] = {{"2027-01-01", true},  {"2028-02-29", true},  {"2027-02-29", false}, {"2100-02-29", false},
+                 {"2000-02-29", true},  {"2027-13-01", false}, {"2027-1-01", false},  {"2027-01-01x", false},
+                 {"1969-12-31", false}, {"20270101", false},   {"2027-04-31", false}, {"+027-01-01", false}};
     for (const auto& c : cases) EXPECT_EQ(DailyDate::Parse(c.text).has_value(), c.ok) << c.text;
     EXPECT_EQ(DailyDate::Parse("1970-01-01")->Days(), 0);
     DailyDate day(2027, 1, 1);
@@ -96,11 +96,36 @@ TEST(DailyProof, ReadsBackWhatItWroteAndProvesAgainWhatItCannotTrust) {
         std::string text;
     } cases[] = {
         {"half a file", p.ToJson().substr(0, 40)},
-        {"launches out of range", [&] { auto j = json; j["launches"] = 9; return j.dump(); }()},
-        {"candidate out of range", [&] { auto j = json; j["candidate"] = -1; return j.dump(); }()},
-        {"another generator", [&] { auto j = json; j["version"] = DailyGenerator::VERSION + 1; return j.dump(); }()},
-        {"another day's", [&] { auto j = json; j["date"] = "2027-01-05"; return j.dump(); }()},
-        {"a wrong type", [&] { auto j = json; j["plan"] = 5; return j.dump(); }()},
+        {"launches out of range",
+         [&] {
+             auto j = json;
+             j["launches"] = 9;
+             return j.dump();
+         }()},
+        {"candidate out of range",
+         [&] {
+             auto j = json;
+             j["candidate"] = -1;
+             return j.dump();
+         }()},
+        {"another generator",
+         [&] {
+             auto j = json;
+             j["version"] = DailyGenerator::VERSION + 1;
+             return j.dump();
+         }()},
+        {"another day's",
+         [&] {
+             auto j = json;
+             j["date"] = "2027-01-05";
+             return j.dump();
+         }()},
+        {"a wrong type",
+         [&] {
+             auto j = json;
+             j["plan"] = 5;
+             return j.dump();
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,7 +104,7 @@ struct StageFlow : ::testing::Test {
     /// Starts the given stage and runs until its play has opened.
     Stage* Play(int stageNo) {
         stages->SetStageNo(stageNo);
-        EXPECT_TRUE(RunUntil([&] { return Placed() && stages->StagePlay; })) << "stage " << stageNo;
+        EXPECT_TRUE(RunUntil([&] { return Placed() && stages->Run().StagePlay; })) << "stage " << stageNo;
         return Placed();
     }
     std::string Analytics() {
@@ -136,29 +136,28 @@ TEST_F(StageFlow, StageNumbersWrapAndThePlayStageSettingWins) {
         {"retry keeps the stage", 3, [](StageManager& s) { s.RetryStage(); }, 3},
     };
     for (const auto& c : cases) {
-        stages->CurrentStageNo = c.from;
+        stages->SetStageNo(c.from);
+        E().Advance(1.0f);
         c.step(*stages);
-        EXPECT_EQ(stages->CurrentStageNo, c.expected) << c.what;
+        EXPECT_EQ(stages->Run().CurrentStageNo, c.expected) << c.what;
         E().Advance(1.0f);
     }
 }
 
 TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
     LogCapture log;
-    stages->CurrentStageNo = 4;
-    stages->NextStage(true);
-    EXPECT_EQ(stages->GoldDoubleValue, 4);
+    stages->StartStage(1, 5);
+    EXPECT_EQ(stages->Run().GoldDoubleValue, 4);
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
     EXPECT_EQ(log.Count("SetStage _path : Prefab/Stage/Mode_1/Group_2/Stage_17"), 1) << log.Joined();
-    EXPECT_EQ(stages->CurrentGroupNo, 2);
+    EXPECT_EQ(stages->Run().CurrentGroupNo, 2);
     EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos) << Analytics();
     EXPECT_EQ(play->missilesShown, 3);
     EXPECT_TRUE(play->skipShown);
 }
 
 TEST_F(StageFlow, TheFirstLaunchSkipsTheClosingClip) {
-    stages->IsFirstGameStart = true;
-    stages->CurrentStageNo = 0;
+    stages->PrepareFirstLaunch(0);
     LogCapture log;
     stages->NextStage(true);
     // One frame, then 0.05 s, then the loading routine: no closing clip in between.
@@ -191,7 +190,7 @@ TEST_F(StageFlow, AClearRecordsTheLaunchesLeftAsTheRating) {
     } cases[] = {{1, 2}, {3, 0}};
     for (const auto& c : cases) {
         Play(4);
-        stages->MissileCount = 3 - c.used;
+        for (int i = 0; i < c.used; ++i) stages->UseMissile();
         Kill("Enemy_1");
         Kill("Enemy_2");
         ASSERT_TRUE(RunUntil([&] { return play->lastRating >= 0 && play->results > 0; }));
@@ -221,7 +220,7 @@ TEST_F(StageFlow, AnEnemyDrownedBeforeRegistrationClearsOnlyOncePlayHasOpened) {
     bool resultBeforePlay = false;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (play->results > 0 && !stages->StagePlay) resultBeforePlay = true;
+            if (play->results > 0 && !stages->Run().StagePlay) resultBeforePlay = true;
             return play->results > 0;
         },
         6))
@@ -263,7 +262,7 @@ TEST_F(StageFlow, ADeathDuringTheClearWaitTurnsTheResultIntoAFail) {
 
 TEST_F(StageFlow, TheFailComesThreeSecondsAfterTheLastLaunchSettles) {
     Stage* stage = Play(4);
-    stages->LaunchMissileCount = 1;
+    while (stages->Run().LaunchMissileCount > 1) stages->LaunchMissile();
     stage->CheckMissile();
     E().Advance(2.9f);
     EXPECT_EQ(play->results, 0);
@@ -281,7 +280,7 @@ TEST_F(StageFlow, SomethingStillMovingDelaysTheFailByAtMostThreeSeconds) {
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
     mover->SetActive(true);
     body->SetVelocity({1, 0});
-    stages->LaunchMissileCount = 1;
+    while (stages->Run().LaunchMissileCount > 1) stages->LaunchMissile();
     stage->CheckMissile();
     E().Advance(5.9f);
     EXPECT_EQ(play->results, 0) << "still moving: no fail before 6 s";
@@ -321,7 +320,7 @@ TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirstAndOnlyUntilAnswered
 
     // The next clear of stage 1 shows its result without asking again.
     stages->RetryStage();
-    ASSERT_TRUE(E().RunUntil([&] { return Placed() && stages->StagePlay; }, 5));
+    ASSERT_TRUE(E().RunUntil([&] { return Placed() && stages->Run().StagePlay; }, 5));
     Kill("Enemy_1");
     Kill("Enemy_2");
     E().Advance(2.0f);
@@ -334,7 +333,7 @@ TEST_F(StageFlow, ALaterStageShowsTheJoystickWithoutTheZoom) {
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
     EXPECT_FALSE(play->joystickShown);
     ASSERT_TRUE(RunUntil([&] { return play->joystickShown; }, 1.0f));
-    EXPECT_TRUE(stages->StagePlay);
+    EXPECT_TRUE(stages->Run().StagePlay);
 }
 
 TEST_F(StageFlow, SkippingTheLastStageRecordsItAndLeavesForTheLobby) {

@@ -119,8 +119,15 @@ TEST(GroupClearPopup, ShowsTheFinishedGroupAndTheNextOrComingSoon) {
     auto* popup = w.Obj(kPlay + "/GroupClear")->GetComponent<UIGroupClearPopup>();
     ASSERT_NE(popup, nullptr);
     for (const auto& c : cases) {
-        w.stages->CurrentModeNo = c.mode;
-        w.stages->CurrentGroupNo = c.group;
+        // The group comes from the table when a stage of it loads.
+        auto* tables = TableManager::instance();
+        int stageNo = 1;
+        while (stageNo < tables->GetModeStageCount(c.mode) && tables->ModeStageGroupNo(c.mode, stageNo) != c.group)
+            ++stageNo;
+        w.stages->SelectMode(c.mode);
+        w.stages->SetStageNo(stageNo);
+        ASSERT_TRUE(
+            w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().CurrentGroupNo == c.group; }, 10));
         popup->Init();
         auto sprite = [&](const char* path) {
             auto* s = w.Obj(kPlay + "/GroupClear/Card/" + path)->GetComponent<eng::Image>()->GetSprite();

@@ -55,8 +55,8 @@ struct Lobby : ::testing::Test {
         return n;
     }
     bool Started(int mode, int stage) {
-        return w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 8) &&
-               w.stages->CurrentModeNo == mode && w.stages->CurrentStageNo == stage;
+        return w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().StagePlay; }, 8) &&
+               w.stages->Run().CurrentModeNo == mode && w.stages->Run().CurrentStageNo == stage;
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(Lobby, PlayStartsTheStageAfterTheLastClearedOneAndWrapsWhenAllAreCleared)
         ClearMode1Through(c.cleared);
         w.ui->SetLobby();
         Click("ModeView/Card1/Play");
-        EXPECT_TRUE(Started(1, c.starts)) << c.cleared << " cleared, stage " << w.stages->CurrentStageNo;
+        EXPECT_TRUE(Started(1, c.starts)) << c.cleared << " cleared, stage " << w.stages->Run().CurrentStageNo;
         w.play->OnPlayExit();
     }
     EXPECT_NE(w.Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_10"})"), std::string::npos);
@@ -190,9 +190,9 @@ TEST(LobbyUnlockPopups, SendThePlayerToTheNewModeThroughTheLobby) {
         w.Obj(c.popup + "/Card/Play")->GetComponent<eng::Button>()->Click();
         GameManager::instance()->IsDebugMode = false;
         EXPECT_EQ(user->GetUnLockMode(2), 1) << c.what;
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 8));
-        EXPECT_EQ(w.stages->CurrentModeNo, 2) << c.what;
-        EXPECT_EQ(w.stages->CurrentStageNo, 1);
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().StagePlay; }, 8));
+        EXPECT_EQ(w.stages->Run().CurrentModeNo, 2) << c.what;
+        EXPECT_EQ(w.stages->Run().CurrentStageNo, 1);
         EXPECT_EQ(w.ui->UiLobby()->GotoPlayMode(), 0);
     }
 }

@@ -72,8 +72,7 @@ TEST(UIManagerOverlay, TheClosingClipLoadsTheStageAndTheOpeningClipHidesTheOverl
     w.ui->LoadUI();
     EXPECT_FALSE(overlay->ActiveSelf());
     eng::LogCapture log;
-    w.stages->CurrentStageNo = 1;
-    w.stages->NextStage(false);
+    w.stages->StartStage(1, 2);
     ASSERT_TRUE(w.E().RunUntil([&] { return overlay->ActiveSelf(); }, 1));
     EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_CLOSE));
     ASSERT_TRUE(w.E().RunUntil([&] { return log.Count("StageManager: stage 2") == 1; }, 2)) << log.Joined();
@@ -118,7 +117,7 @@ TEST(UIManagerDebug, TheButtonsShowOnlyInDebugModeAndTwoQuickTapsStepOneStage) {
     w.E().Advance(0.2f);
     w.ui->DebugNextStage_OnClick();
     w.E().Advance(1.0f);
-    EXPECT_EQ(w.stages->CurrentStageNo, 2);
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, 2);
 }
 
 TEST(UIManagerScreens, TheSafeAreaIsAppliedOnceAndAgainWhenItChanges) {
@@ -147,8 +146,8 @@ TEST(UIManagerScreens, TheLobbyCardStartsTheStageAfterTheLastClearedOne) {
     EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
     EXPECT_FALSE(w.Shown("Canvas/Safe/Play"));
     w.Obj("Canvas/Safe/Lobby/ModeView/Card1/Play")->GetComponent<eng::Button>()->Click();
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->StagePlay; }, 6));
-    EXPECT_EQ(w.stages->CurrentStageNo, 2);
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() && w.stages->Run().StagePlay; }, 6));
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, 2);
     EXPECT_EQ(UserDataManager::instance()->GetLastPlayMode(), 1);
     EXPECT_TRUE(w.Shown("Canvas/Safe/Play"));
     EXPECT_FALSE(w.Shown("Canvas/Safe/Lobby"));

@@ -52,7 +52,7 @@ TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
     ASSERT_NE(player, nullptr);
     auto* stick = w.play->GetLaunchJoystick();
     ASSERT_NE(stick, nullptr);
-    auto launches = [&] { return 3 - w.stages->MissileCount; };
+    auto launches = [&] { return 3 - w.stages->Run().MissileCount; };
     // The base radius is 190 canvas units, 95 pixels here: 0.3 of it is 28.5 pixels.
     Press({270, 240});
     Move({270, 255});
@@ -142,6 +142,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     const int goldBefore = UserDataManager::instance()->Gold();
     EXPECT_EQ(w.play->clearGetGoldValue, 100);
     w.play->ClearAddGoldReward_OnClick();
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "saved whole when the advertisement pays";
     std::vector<int> values;
     for (auto* d : eng::Scene::Current()->FindObjectsOfType<Item_Drop>())
         if (d->start) values.push_back(d->m_addValue);
@@ -151,10 +152,10 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     EXPECT_EQ(std::count(values.begin(), values.end(), 18), 21);
     EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
     w.play->AniEndEvent_Result(5);
-    EXPECT_EQ(w.stages->GoldDoubleValue, 4) << "a taken offer freezes the multiplier";
+    EXPECT_EQ(w.stages->Run().GoldDoubleValue, 4) << "a taken offer freezes the multiplier";
     w.play->ClearAddGoldReward_OnClick();
     w.E().Advance(3.0f);
-    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once, when the pieces land";
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once; the pieces only show it";
     EXPECT_EQ(w.ui->FreeDropCount(), 25u);
 }
 
@@ -170,7 +171,7 @@ TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
         w.E().Advance(8.5f);
         w.play->NextStage_OnClick();
         EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
-        EXPECT_EQ(w.stages->CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
+        EXPECT_EQ(w.stages->Run().CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
         EXPECT_FALSE(w.Shown(kClear));
         if (c.lobby) {
             EXPECT_TRUE(w.Shown("Canvas/Safe/Lobby"));
@@ -202,7 +203,7 @@ TEST_F(PlayScreen, RetryTellsWhichPanelItCameFrom) {
             EXPECT_NE(events.find(R"("StageNo":"1_2")"), std::string::npos) << c.what;
         }
         EXPECT_FALSE(w.Shown(kClear) || w.Shown(kFail)) << c.what;
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->StagePlay; }, 6)) << c.what;
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6)) << c.what;
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) 
     EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
     EXPECT_FALSE(w.play->isClearAddGoldGet);
     w.play->AniEndEvent_Result(3);
-    EXPECT_EQ(w.stages->GoldDoubleValue, 3) << "the multiplier follows the animation again";
+    EXPECT_EQ(w.stages->Run().GoldDoubleValue, 3) << "the multiplier follows the animation again";
     w.AdvanceRealtime(1.0f);
     w.play->ClearAddGoldReward_OnClick();
     EXPECT_TRUE(eng::PublisherKit::Current()->IsShowingAd()) << "the offer can be tapped again";
@@ -242,7 +243,7 @@ TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) 
     w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
     w.AdvanceRealtime(3.0f);
     EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold"));
-    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100 * w.stages->GoldDoubleValue);
+    EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 100 * w.stages->Run().GoldDoubleValue);
 }
 
 // The line teaches the first stages and goes for good with the stage's first launch,
@@ -287,7 +288,7 @@ TEST_F(PlayScreen, TheFailPanelNamesItsCauseAndComesAfterADeathIsSeen) {
         EXPECT_TRUE(w.Shown(kFail)) << c.message;
         w.play->RetryStage_OnClick();
         w.play->results = 0;
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->StagePlay; }, 6));
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6));
     }
 }
 
@@ -304,7 +305,7 @@ TEST_F(PlayScreen, TheExtraGoldOfferFollowsTheNeedleAndStopsOnceWatched) {
     std::set<int> seen;
     for (int frame = 0; frame < 240; ++frame) {
         w.E().RunFrames(1);
-        const int m = w.stages->GoldDoubleValue;
+        const int m = w.stages->Run().GoldDoubleValue;
         seen.insert(m);
         ASSERT_EQ(amount->text, std::to_string(100 * m)) << "frame " << frame;
         ASSERT_EQ(shownMultiplier->text, "X" + std::to_string(m)) << "frame " << frame;
@@ -320,7 +321,7 @@ TEST_F(PlayScreen, TheExtraGoldOfferFollowsTheNeedleAndStopsOnceWatched) {
 }
 
 TEST_F(PlayScreen, AStageWhoseTemplateIsMissingLiftsTheOverlayAndSaysSo) {
-    w.stages->CurrentModeNo = 99;  // no stage templates for it
+    w.stages->SelectMode(99);  // no stage templates for it
     eng::LogCapture log;
     w.stages->SetStageNo(1);
     w.E().Advance(3);

@@ -38,7 +38,7 @@ struct UIWorld {
         gm->StopAllRoutines();  // no automatic first stage: each test picks its own
         ui = UIManager::instance();
         stages = StageManager::instance();
-        stages->IsFirstGameStart = false;
+        stages->CancelFirstLaunch();
         play = ui->UiPlay();
         root = eng::Scene::Current()->Find("Game/UI");
         E().RunFrames(1);
@@ -60,7 +60,7 @@ struct UIWorld {
     /// Starts a stage and runs until its play has opened.
     bool Play(int stageNo) {
         stages->SetStageNo(stageNo);
-        return E().RunUntil([&] { return stages->CurrentStage() && stages->StagePlay; }, 10);
+        return E().RunUntil([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 10);
     }
     std::string Analytics() const {
         std::ifstream in(te->dataDir / "analytics.jsonl");
