@@ -74,7 +74,7 @@ void Walk(SceneObject* o, const glm::mat4& toPixels, Clip clip, float alpha, F& 
         }
     }
     for (const auto& c : o->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) f(*g, clip, alpha);
+        if (auto* g = CastComponent<Graphic>(c.get()); g && g->Enabled()) f(*g, clip, alpha);
     for (auto* ch : o->Children()) Walk(ch, toPixels, clip, alpha, f);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/ExplosionStamp.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/GameRandom.h"
 #include "game/effects/CameraShake.h"
 
@@ -53,7 +53,7 @@ void Bomb::GoOff() {
     } else {
         eng::Log::Warning("Bomb {}: no blast template", Owner()->Name());
     }
-    if (auto* gm = GameHost::Get())
+    if (auto* gm = GameAbove::Get())
         if (auto* shake = gm->GetCameraShake()) shake->Shake(true);
     Owner()->GetScene()->Destroy(Owner());
 }

@@ -14,11 +14,11 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/actors/GameHost.h"
-#include "game/actors/HealthBars.h"
+#include "game/actors/GameAbove.h"
+#include "game/actors/HealthBarsAbove.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/base/GameRandom.h"
 #include "game/effects/EffectManager.h"
 #include "game/resources/ResourceManager.h"
@@ -131,7 +131,7 @@ void Enemy::SetMotion(MotionType motion) {
 
 void Enemy::SetScareFacialRotate() {
     if (isDie || motionType != MotionType::Scare) return;
-    auto* p = GameHost::Get()->GetPlayer();
+    auto* p = GameAbove::Get()->GetPlayer();
     auto* flight = p ? p->MissileMove() : nullptr;
     if (!flight) return;
     const glm::vec3 target = flight->GetTransform()->Position();
@@ -154,12 +154,12 @@ void Enemy::SetHp() {
 }
 
 void Enemy::ShowHpBar() {
-    item_Hp = HealthBars::Get()->ShowHealthBar(Owner(), maxHP > 0 ? hp / maxHP : 0.0f);
+    item_Hp = HealthBarsAbove::Get()->ShowHealthBar(Owner(), maxHP > 0 ? hp / maxHP : 0.0f);
     hpBarShown = item_Hp != nullptr;
 }
 
 void Enemy::ReturnHpBar() {
-    if (auto* bar = item_Hp.get()) HealthBars::Get()->ReturnHealthBar(Owner()->GetInstanceID(), bar);
+    if (auto* bar = item_Hp.get()) HealthBarsAbove::Get()->ReturnHealthBar(Owner()->GetInstanceID(), bar);
     item_Hp = nullptr;
     hpBarShown = false;
 }
@@ -201,7 +201,7 @@ void Enemy::OnCollisionEnter2D(const eng::Collision2D& c) {
     Ragdoll::Bleed(tr_effectBlood.get(), p, false, false);
     if (other->CompareTag("Explosion")) ragdoll.ThrowByBlast(other, p);
     if (hpBarShown) ReturnHpBar();
-    StageHost::Get()->CheckClear();
+    StageAbove::Get()->CheckClear();
 }
 
 void Enemy::OnTriggerEnter2D(eng::Collider2D* other) {
@@ -216,5 +216,5 @@ void Enemy::Die(const glm::vec3& pos) {
     RagdollOn();
     Ragdoll::Bleed(tr_effectBlood.get(), pos, true, true);
     if (hpBarShown) ReturnHpBar();
-    StageHost::Get()->CheckClear();
+    StageAbove::Get()->CheckClear();
 }

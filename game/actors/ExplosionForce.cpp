@@ -4,7 +4,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Transform.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Player.h"
 
@@ -15,7 +15,7 @@ void ExplosionForce::AddExplosionForce2(eng::Rigidbody2D* body, float explosionF
     glm::vec3 d{0};
     if (explosion) {
         d = body->GetTransform()->Position() - explosionPosition;
-    } else if (auto* p = GameHost::Get()->GetPlayer(); p && p->MissileMove()) {
+    } else if (auto* p = GameAbove::Get()->GetPlayer(); p && p->MissileMove()) {
         d = p->MissileMove()->Dir();
     }
     const float distance = glm::length(d);

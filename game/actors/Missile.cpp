@@ -6,9 +6,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleSpawner.h"
 #include "engine/terrain/ExplosionStamp.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/MissileMovement.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectManager.h"
@@ -31,8 +31,8 @@ void Missile::OnCollisionEnter2D(const eng::Collision2D&) {
                                                              GetTransform()->Position(), false, false);
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();
     if (auto* m = GetComponent<MissileMovement>()) m->StartReturn();
-    if (auto* shake = GameHost::Get()->GetCameraShake()) shake->Shake(false);
-    StageHost::Get()->CheckMissile();
+    if (auto* shake = GameAbove::Get()->GetCameraShake()) shake->Shake(false);
+    StageAbove::Get()->CheckMissile();
 }
 
 void Missile::MoveComplete() {

@@ -15,12 +15,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Joystick.h"
 #include "game/actors/Enemy.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
 #include "game/actors/Punch.h"
-#include "game/actors/StageHost.h"
-#include "game/actors/SteerInput.h"
+#include "game/actors/StageAbove.h"
+#include "game/actors/SteerAbove.h"
 #include "game/resources/ResourceManager.h"
 
 void MissileMovement::Describe(eng::Fields& f) {
@@ -34,11 +34,11 @@ void MissileMovement::Describe(eng::Fields& f) {
 }
 
 void MissileMovement::Start() {
-    auto* steer = SteerInput::Get();
+    auto* steer = SteerAbove::Get();
     joystick = steer ? steer->Joystick() : nullptr;
     if (!joystick) joystick = Owner()->GetScene()->FindObjectOfType<eng::Joystick>(true);
     enemies.clear();
-    enemies = StageHost::Get()->StageEnemies();
+    enemies = StageAbove::Get()->StageEnemies();
 }
 
 int MissileMovement::LinePointCount() const {
@@ -71,7 +71,7 @@ void MissileMovement::AddLinePoint(const glm::vec3& point) {
 void MissileMovement::StartReturn(WeaponType) {
     if (back) return;
     back = true;
-    if (auto* p = GameHost::Get()->GetPlayer()) p->SetFacial(FacialType::None);
+    if (auto* p = GameAbove::Get()->GetPlayer()) p->SetFacial(FacialType::None);
     curBack = LinePointCount() - 1;
     if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
     if (particleSystem) particleSystem->Stop();
@@ -124,7 +124,7 @@ void MissileMovement::LateUpdate() {
         step -= dist;
     }
     // Home at the wrist. A bystander carried home is set down beside the player, saved.
-    if (auto* p = GameHost::Get()->GetPlayer()) {
+    if (auto* p = GameAbove::Get()->GetPlayer()) {
         for (auto* person : Owner()->GetComponentsInChildren<Person>(true))
             person->Saved(p->GetTransform()->Position());
         p->SetIdle();
@@ -135,7 +135,7 @@ void MissileMovement::LateUpdate() {
 }
 
 void MissileMovement::SetEnemyMotion() {
-    const float scare = StageHost::Get()->ScareMinDistance();
+    const float scare = StageAbove::Get()->ScareMinDistance();
     const glm::vec3 me = GetTransform()->Position();
     for (auto& e : enemies) {
         if (!e || e->isDie) continue;

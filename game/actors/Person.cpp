@@ -12,7 +12,7 @@
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
 #include "game/actors/Punch.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/effects/EffectManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/sounds/SoundManager.h"
@@ -80,7 +80,7 @@ void Person::RagdollOn() {
 }
 
 eng::Routine Person::Fail() {
-    co_await StageHost::Get()->StageFail(true, StageFailCause::BystanderHurt);
+    co_await StageAbove::Get()->StageFail(true, StageFailCause::BystanderHurt);
 }
 
 void Person::StartFail() {

@@ -12,10 +12,10 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Punch.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/effects/EffectManager.h"
@@ -118,13 +118,13 @@ glm::quat Player::AimRotation(float z) const {
 }
 
 bool Player::LaunchJoystick(float z) {
-    if (StageHost::Get()->HasStageResult() || missileMove) return false;
+    if (StageAbove::Get()->HasStageResult() || missileMove) return false;
     SetFacial(FacialType::Launch);
     const glm::quat q = AimRotation(z);
-    eng::SceneObject* parent = StageHost::Get()->StageRoot();
+    eng::SceneObject* parent = StageAbove::Get()->StageRoot();
     auto* res = eng::Resources::Current();
 
-    if (GameHost::Get()->LaunchHead()) {
+    if (GameAbove::Get()->LaunchHead()) {
         if (!launchHead || !rotateHead) return false;
         SetActive(headObj, false);
         eng::SceneObject* o = eng::Instantiate(*launchHead.get(), parent);
@@ -195,7 +195,7 @@ void Player::SetIdle() {
             t->SetRotation(glm::angleAxis(glm::radians(armRot.z), glm::vec3(0, 0, 1)));
     }
     SetActive(launchPos, true);
-    if (GameHost::Get()->LaunchHead()) SetActive(headObj, true);
+    if (GameAbove::Get()->LaunchHead()) SetActive(headObj, true);
 }
 
 void Player::DestroyFlight() {
@@ -235,7 +235,7 @@ void Player::LateUpdate() {
 }
 
 eng::Routine Player::StartFail() {
-    co_await StageHost::Get()->StageFail(true, StageFailCause::PlayerKnockedOut);
+    co_await StageAbove::Get()->StageFail(true, StageFailCause::PlayerKnockedOut);
 }
 
 void Player::Die(const glm::vec3& pos) {
@@ -252,12 +252,12 @@ void Player::Die(const glm::vec3& pos) {
 
 void Player::OnTriggerEnter2D(eng::Collider2D* other) {
     if (!other || !other->CompareTag("Metaball_liquid")) return;
-    if (StageHost::Get()->HasStageResult() || isDie) return;
+    if (StageAbove::Get()->HasStageResult() || isDie) return;
     Die({0, 0, 0});
 }
 
 void Player::OnCollisionEnter2D(const eng::Collision2D& c) {
-    if (!init || isDie || StageHost::Get()->HasStageResult() || !c.gameObject) return;
+    if (!init || isDie || StageAbove::Get()->HasStageResult() || !c.gameObject) return;
     const bool blast = c.gameObject->CompareTag("Explosion");
     if (const auto* e = blast ? c.gameObject->GetComponent<Explosion>() : nullptr; e && e->SparesLauncher()) return;
     const bool deadly = c.gameObject->CompareTag("Missile") || blast || (rig && rig->Speed() > DEADLY_SPEED) ||

@@ -14,11 +14,11 @@
 #include "game/actors/Bomb.h"
 #include "game/actors/Drill.h"
 #include "game/actors/Explosion.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Missile.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/actors/Weapon.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Effect.h"
@@ -56,7 +56,7 @@ void Punch::OnEnable() {
 }
 
 eng::Routine Punch::StartWindow() {
-    co_await eng::WaitSeconds(GameHost::Get()->LaunchHead() ? HEAD_START_WINDOW : START_WINDOW);
+    co_await eng::WaitSeconds(GameAbove::Get()->LaunchHead() ? HEAD_START_WINDOW : START_WINDOW);
     // A drill stays a trigger the whole flight; a fist meets things solidly.
     if (auto* c = Circle()) c->SetTrigger(drill.get() != nullptr);
     isInit = true;
@@ -177,7 +177,7 @@ void Punch::OnCollisionEnter2D(const eng::Collision2D& c) {
         c.gameObject->GetTransform()->SetLocalPosition({0, 0, 0});
         StartFlightReturn();
         // The flight has ended all the same: the stage counts it (no shake, no blast).
-        StageHost::Get()->CheckMissile();
+        StageAbove::Get()->CheckMissile();
         return;
     }
     OnExplosionPunch(c.gameObject);
@@ -198,13 +198,13 @@ void Punch::OnExplosionPunch(eng::SceneObject*) {
     loadWeapon = nullptr;
     drill = nullptr;
     if (punch) punch->SetActive(true);
-    const EffectType type = weaponType == WeaponType::Glove ? EffectType::GloveExplosion
-                            : GameHost::Get()->LaunchHead() ? EffectType::HeadExplosion
-                                                            : EffectType::PunchExplosion;
+    const EffectType type = weaponType == WeaponType::Glove  ? EffectType::GloveExplosion
+                            : GameAbove::Get()->LaunchHead() ? EffectType::HeadExplosion
+                                                             : EffectType::PunchExplosion;
     Effect* effect =
         EffectManager::instance()->CreateEffect(GetTransform(), type, GetTransform()->Position(), false, false);
     if (auto* blast = effect ? effect->GetComponent<Explosion>() : nullptr) blast->SetSparesLauncher(!isInit);
-    GameHost::Get()->Vibrate();
+    GameAbove::Get()->Vibrate();
     // The blast cuts a crater in destructible ground.
     if (auto* stamp = effect ? effect->GetComponent<eng::ExplosionStamp>() : nullptr) stamp->StampNow();
     StartFlightReturn();
@@ -221,7 +221,7 @@ void Punch::OnTriggerShield() {
     if (auto* w = loadWeapon.get()) Owner()->GetScene()->DestroyImmediate(w);
     loadWeapon = nullptr;
     drill = nullptr;
-    GameHost::Get()->Vibrate();
+    GameAbove::Get()->Vibrate();
     if (punch) punch->SetActive(true);
     EffectManager::instance()->CreateEffect(GetTransform(), EffectType::ShieldExplosion, GetTransform()->Position(),
                                             false, false);
@@ -232,10 +232,10 @@ void Punch::OnTriggerShield() {
 void Punch::Return() {
     if (punch) punch->SetActive(true);
     StartFlightReturn();
-    StageHost::Get()->CheckMissile();
+    StageAbove::Get()->CheckMissile();
 }
 
 void Punch::End() {
-    if (auto* shake = GameHost::Get()->GetCameraShake()) shake->Shake(false);
-    StageHost::Get()->CheckMissile();
+    if (auto* shake = GameAbove::Get()->GetCameraShake()) shake->Shake(false);
+    StageAbove::Get()->CheckMissile();
 }

@@ -7,7 +7,7 @@
 #include "game/actors/BlastValues.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/effects/EffectManager.h"
 
 void Ragdoll::Collect(eng::SceneObject* model, const eng::Rigidbody2D* own) {
@@ -40,7 +40,7 @@ void Ragdoll::Release(eng::Component* character, eng::Animation* animator) {
 
 void Ragdoll::ThrowByBlast(const eng::SceneObject* blast, const glm::vec3& point) const {
     const BlastValues v = BlastValues::Of(blast);
-    GameHost::Get()->Vibrate();
+    GameAbove::Get()->Vibrate();
     for (auto& r : bodies)
         if (r) ExplosionForce::AddExplosionForce2(r.get(), v.force, point, v.radius, v.uplift, !v.punchExplosion);
 }

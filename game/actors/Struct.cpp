@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/Explosion.h"
 #include "game/actors/ExplosionForce.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Switch.h"
 
 void Struct::Describe(eng::Fields& f) {
@@ -26,7 +26,7 @@ void Struct::OnCollisionEnter2D(const eng::Collision2D& c) {
             radius = e->ExplosionRadius();
             uplift = e->UpliftModifier();
         }
-        GameHost::Get()->Vibrate();
+        GameAbove::Get()->Vibrate();
         if (auto* body = GetComponent<eng::Rigidbody2D>())
             ExplosionForce::AddExplosionForce2(body, force, p, radius, uplift, true);
     } else if (c.gameObject->CompareTag("Punch") && isCollisionPunch) {

@@ -1,7 +1,12 @@
 #pragma once
 
-/// An interface a lower module calls and a higher one implements. The boot
-/// says how the implementation is found, so the caller names no type above it.
+/// The game's one way for a lower module to call up. The lower module
+/// declares what it needs as an interface named "...Above", derived from
+/// `Provided<...Above>`, and calls `Get()`; a module above implements it, and
+/// `LinkGameModules` (game/top/ModuleLinks.cpp) says, once at boot, how the
+/// implementation is found. So the caller names no type above it, the door
+/// is one header with every operation written down, and a test provides its
+/// own implementation by the same call.
 template <class I>
 class Provided {
 public:

@@ -3,7 +3,7 @@
 
 #include "engine/base/Object.h"
 #include "game/base/SceneSingleton.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 
 namespace eng {
 class Camera;
@@ -14,7 +14,7 @@ class UIBaseRoom;
 /// The base room meta game: when the room opens, entering and leaving it
 /// (cameras and screens), the visitor brought along from play, and which
 /// room objects are still for sale.
-class BaseRoomManager : public SceneSingleton<BaseRoomManager>, public BaseRoomDoor {
+class BaseRoomManager : public SceneSingleton<BaseRoomManager>, public BaseRoomAbove {
     RH_COMPONENT(BaseRoomManager)
 public:
     void Describe(eng::Fields& f) override;

@@ -1,6 +1,7 @@
 #include "game/services/AdsManager.h"
 
 #include "engine/time/Time.h"
+#include "game/services/AdsAbove.h"
 #include "game/services/Analytics.h"
 
 using eng::Log;
@@ -35,7 +36,8 @@ void AdsManager::LoadRewardedAd() {
 }
 
 void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
-    if (grantWithoutAd && grantWithoutAd()) {
+    auto* above = AdsAbove::Get();
+    if (above && above->GrantWithoutAd()) {
         if (callback) callback(1);
         return;
     }
@@ -44,7 +46,7 @@ void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
     auto* kit = PublisherKit::Current();
     if (!kit || !kit->IsNetworkReachable()) {
         if (callback) callback(-1);
-        if (onError) onError(ErrorType::Internet);
+        if (above) above->ShowAdError(ErrorType::Internet);
         return;
     }
     callbackRewardVideo = std::move(callback);
@@ -56,7 +58,7 @@ void AdsManager::ShowRewardAd(AdsType _adsType, Callback callback) {
         return;
     }
     Log::Info("RewardedAd.IsAdReady false");
-    if (onError) onError(ErrorType::Ads);
+    if (above) above->ShowAdError(ErrorType::Ads);
     LoadRewardedAd();
     if (auto cb = std::move(callbackRewardVideo)) {
         callbackRewardVideo = nullptr;

@@ -29,11 +29,6 @@ public:
     void RewardAd_OnFailedToDisplay(const std::string& adUnitId, int error);
     void OnReceivedReward(const std::string& adUnitId, const eng::AdReward& reward);
 
-    /// Shows the player an error (no network, no advertisement ready); the boot points it at the UI.
-    static inline std::function<void(ErrorType)> onError;
-    /// True where a rewarded request is granted at once (debug mode with advertisements off); set by the boot.
-    static inline std::function<bool()> grantWithoutAd;
-
     bool initialized = false;
     int rewardResult = 0;
     int retryCount = 0;

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "game/stage/PlayView.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
 
@@ -57,7 +57,7 @@ eng::Routine CameraZoomInOut::FinishZoomOut() {
     auto* stages = StageManager::instance();
     stages->OnStagePlay();
     if (auto* stage = stages->CurrentStage()) stage->SetHp();
-    if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
+    if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(true);
     zoomOut = zoom = false;
 }
 

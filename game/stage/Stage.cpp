@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/terrain/DestructibleSprite.h"
 #include "game/actors/Enemy.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/MissileMovement.h"
 #include "game/actors/Person.h"
 #include "game/actors/Player.h"
@@ -19,9 +19,9 @@
 #include "game/effects/EffectManager.h"
 #include "game/services/Analytics.h"
 #include "game/stage/CameraZoomInOut.h"
-#include "game/stage/PlayView.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 
 using eng::Log;
 
@@ -53,7 +53,7 @@ void Stage::Init() {
 }
 
 eng::Routine Stage::StageInit() {
-    StageScreens::Get()->ShowGold(false);
+    StageScreensAbove::Get()->ShowGold(false);
     co_await eng::WaitSeconds(0.01f);
     SetStagePlayer();
     co_await eng::WaitSeconds(0.02f);
@@ -71,7 +71,7 @@ eng::Routine Stage::StageInit() {
         co_await eng::WaitSeconds(0.1f);
         stages->OnStagePlay();
         SetHp();
-        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
+        if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(true);
         co_return;
     }
     // An early stage opens close on the player and pulls back; the end of the
@@ -89,7 +89,7 @@ eng::Routine Stage::StageInit() {
         // No main camera zoom in this scene: open play as its end would.
         stages->OnStagePlay();
         SetHp();
-        if (auto* play = PlayView::Get()) play->SetDrawJoystick(true);
+        if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(true);
     }
 }
 
@@ -121,13 +121,13 @@ void Stage::SetStagePlayer() {
     placed->GetTransform()->SetPosition(pos);
     placed->GetTransform()->SetEulerAngles(angles);
     player = placed->GetComponent<Player>();
-    GameHost::Get()->SetPlayer(player.get());
+    GameAbove::Get()->SetPlayer(player.get());
     StartRoutine(SetPunchLater());
 }
 
 eng::Routine Stage::SetPunchLater() {
     co_await eng::WaitSeconds(0.01f);
-    if (auto* p = GameHost::Get()->GetPlayer()) p->SetPunch();
+    if (auto* p = GameAbove::Get()->GetPlayer()) p->SetPunch();
 }
 
 void Stage::SetHp() {
@@ -203,7 +203,7 @@ eng::Routine Stage::StageFail(bool isDie, StageFailCause cause) {
     // A knocked-out player keeps the face it died with: that is what the player must see.
     if (player && cause != StageFailCause::PlayerKnockedOut) player->SetFacial(FacialType::Angry);
     stages->OnStageResult();
-    if (auto* play = PlayView::Get()) play->StageResult(false, 0);
+    if (auto* play = PlayViewAbove::Get()) play->StageResult(false, 0);
     if (!isDie && player) player->AniFail();
 }
 
@@ -246,7 +246,7 @@ eng::Routine Stage::ShowResult() {
         !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
-        if (auto* view = PlayView::Get(); view && view->ShowRatePopup()) co_return;
+        if (auto* view = PlayViewAbove::Get(); view && view->ShowRatePopup()) co_return;
     }
-    if (auto* play = PlayView::Get()) play->StageResult(true, clearRating);
+    if (auto* play = PlayViewAbove::Get()) play->StageResult(true, clearRating);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/base/SceneSingleton.h"
 
 class Player;

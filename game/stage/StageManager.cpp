@@ -4,14 +4,14 @@
 
 #include "engine/content/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
-#include "game/stage/PlayView.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/Stage.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 
 using eng::Log;
 
@@ -141,7 +141,7 @@ void StageManager::SkipStage(std::function<void(int)> finish) {
         if (run.CurrentStageNo < ModeStageCount()) {
             NextStage(false);
             if (finish) finish(1);
-        } else if (auto* play = PlayView::Get()) {
+        } else if (auto* play = PlayViewAbove::Get()) {
             play->OnPlayExit();
         }
     });
@@ -153,7 +153,7 @@ eng::Routine StageManager::SetStage() {
     run.StageResult = false;
     run.MissileCount = run.LaunchMissileCount = missileCount;
     co_await eng::NextFrame{};
-    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
+    if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(false);
     if (run.IsFirstGameStart) {
         run.IsFirstGameStart = false;
         co_await eng::WaitSeconds(0.05f);
@@ -161,7 +161,7 @@ eng::Routine StageManager::SetStage() {
         co_return;
     }
     // The overlay's closing clip ends by calling StageLoadingStart.
-    if (auto* screens = StageScreens::Get()) screens->CloseStageLoading();
+    if (auto* screens = StageScreensAbove::Get()) screens->CloseStageLoading();
 }
 
 void StageManager::StageLoadingStart() {
@@ -170,7 +170,7 @@ void StageManager::StageLoadingStart() {
 }
 
 void StageManager::DestroyCurrentStage() {
-    if (auto* screens = StageScreens::Get()) screens->ReturnStagePieces();
+    if (auto* screens = StageScreensAbove::Get()) screens->ReturnStagePieces();
     if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
     currentStage = nullptr;
 }
@@ -182,7 +182,7 @@ eng::Routine StageManager::UnloadUnused() {
 
 eng::Routine StageManager::StageLoading() {
     co_await eng::WaitSeconds(0.05f);
-    auto* ui = StageScreens::Get();
+    auto* ui = StageScreensAbove::Get();
     ui->SetPlay();
     DestroyCurrentStage();
     co_await UnloadUnused();
@@ -200,7 +200,7 @@ eng::Routine StageManager::StageLoading() {
         StageLoadFailed();
         co_return;
     }
-    const eng::Template& chosen = GameHost::Get()->DebugMode() && testStage ? *testStage.get() : *stageTemplate;
+    const eng::Template& chosen = GameAbove::Get()->DebugMode() && testStage ? *testStage.get() : *stageTemplate;
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) {
         Log::Error("StageManager: {} could not be placed", path);
@@ -215,16 +215,16 @@ eng::Routine StageManager::StageLoading() {
         Log::Error("StageManager: {} has no Stage component on its root", path);
 
     ui->PlayStageLoadingOpen();
-    if (auto* play = PlayView::Get()) {
+    if (auto* play = PlayViewAbove::Get()) {
         play->SetMissiles(run.MissileCount);
         play->ShowButtonSkipStage(true);
     }
 }
 
 void StageManager::StageLoadFailed() {
-    if (auto* ui = StageScreens::Get()) ui->StageLoadFailed();
+    if (auto* ui = StageScreensAbove::Get()) ui->StageLoadFailed();
     // Retry and skip stay at hand, so a broken stage never leaves the player stuck.
-    if (auto* play = PlayView::Get()) {
+    if (auto* play = PlayViewAbove::Get()) {
         play->SetMissiles(run.MissileCount);
         play->ShowButtonSkipStage(true);
     }
@@ -244,7 +244,7 @@ eng::Routine StageManager::OnExitStage() {
 void StageManager::OnStageResult() {
     run.StageResult = true;
     run.IsRetryGameStart = false;
-    if (auto* play = PlayView::Get()) play->SetDrawJoystick(false);
+    if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(false);
 }
 
 eng::SceneObject* StageManager::StageRoot() const {
@@ -271,7 +271,7 @@ eng::Routine StageManager::StageFail(bool isDie, StageFailCause cause) {
 
 void StageManager::UseMissile() {
     --run.MissileCount;
-    if (auto* play = PlayView::Get()) play->SetMissiles(run.MissileCount);
+    if (auto* play = PlayViewAbove::Get()) play->SetMissiles(run.MissileCount);
 }
 
 void StageManager::LaunchMissile() {

@@ -4,14 +4,14 @@
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "game/actors/StageHost.h"
+#include "game/actors/StageAbove.h"
 #include "game/base/SceneSingleton.h"
 
 class Stage;
 
 /// Decides which stage is played, swaps stage content in and out behind the
 /// loading overlay, counts launches, and carries the stage tuning values.
-class StageManager : public SceneSingleton<StageManager>, public StageHost {
+class StageManager : public SceneSingleton<StageManager>, public StageAbove {
     RH_COMPONENT(StageManager)
 public:
     void Describe(eng::Fields& f) override;

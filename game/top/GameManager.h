@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/base/Object.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/SceneSingleton.h"
 
 class Player;
@@ -9,7 +9,7 @@ class CameraShake;
 
 /// The top-level controller: finishes start-up, paces vibration, takes the
 /// launch gesture and holds the hidden debug mode.
-class GameManager : public SceneSingleton<GameManager>, public GameHost {
+class GameManager : public SceneSingleton<GameManager>, public GameAbove {
     RH_COMPONENT(GameManager)
 public:
     void Describe(eng::Fields& f) override;

@@ -1,14 +1,14 @@
 #include "game/top/ModuleLinks.h"
 
-#include "game/actors/GameHost.h"
-#include "game/actors/HealthBars.h"
-#include "game/actors/StageHost.h"
-#include "game/actors/SteerInput.h"
+#include "game/actors/GameAbove.h"
+#include "game/actors/HealthBarsAbove.h"
+#include "game/actors/StageAbove.h"
+#include "game/actors/SteerAbove.h"
 #include "game/baseroom/BaseRoomManager.h"
-#include "game/services/AdsManager.h"
-#include "game/stage/PlayView.h"
+#include "game/services/AdsAbove.h"
+#include "game/stage/PlayViewAbove.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 #include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -19,16 +19,31 @@ UIPlay* PlayScreen() {
     auto* ui = UIManager::instance();
     return ui ? ui->UiPlay() : nullptr;
 }
+
+// The advertisement door's questions have two answerers, the UI root and the game manager.
+class AdsLink final : public AdsAbove {
+public:
+    void ShowAdError(ErrorType type) override {
+        if (auto* ui = UIManager::instance()) ui->SetErrorPopup(type);
+    }
+    bool GrantWithoutAd() const override {
+        auto* gm = GameManager::instance();
+        auto* ui = UIManager::instance();
+        return gm && ui && gm->IsDebugMode && !ui->IsAdsOn;
+    }
+};
 }  // namespace
 
 void LinkGameModules() {
-    GameHost::ProvideBy([]() -> GameHost* { return GameManager::instance(); });
-    BaseRoomDoor::ProvideBy([]() -> BaseRoomDoor* { return BaseRoomManager::instance(); });
-    StageHost::ProvideBy([]() -> StageHost* { return StageManager::instance(); });
-    HealthBars::ProvideBy([]() -> HealthBars* { return UIManager::instance(); });
-    StageScreens::ProvideBy([]() -> StageScreens* { return UIManager::instance(); });
-    SteerInput::ProvideBy([]() -> SteerInput* { return PlayScreen(); });
-    PlayView::ProvideBy([]() -> PlayView* { return PlayScreen(); });
-    AdsManager::onError = [](ErrorType type) { UIManager::instance()->SetErrorPopup(type); };
-    AdsManager::grantWithoutAd = [] { return GameManager::instance()->IsDebugMode && !UIManager::instance()->IsAdsOn; };
+    GameAbove::ProvideBy([]() -> GameAbove* { return GameManager::instance(); });
+    BaseRoomAbove::ProvideBy([]() -> BaseRoomAbove* { return BaseRoomManager::instance(); });
+    StageAbove::ProvideBy([]() -> StageAbove* { return StageManager::instance(); });
+    HealthBarsAbove::ProvideBy([]() -> HealthBarsAbove* { return UIManager::instance(); });
+    StageScreensAbove::ProvideBy([]() -> StageScreensAbove* { return UIManager::instance(); });
+    SteerAbove::ProvideBy([]() -> SteerAbove* { return PlayScreen(); });
+    PlayViewAbove::ProvideBy([]() -> PlayViewAbove* { return PlayScreen(); });
+    AdsAbove::ProvideBy([]() -> AdsAbove* {
+        static AdsLink link;
+        return &link;
+    });
 }

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/CommonFunc.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LaunchJoystick.h"
@@ -137,7 +137,7 @@ void DesktopControls::Aim() {
         steering = false;
     }
     if (Input::GetKeyDown(KeyCode::Space) || (Input::GetKeyDown(KeyCode::Return) && !focused)) {
-        GameHost::Get()->Launcher(CommonFunc::CalculateAngle({0, 0, 0}, {aim.x, aim.y, 0}));
+        GameAbove::Get()->Launcher(CommonFunc::CalculateAngle({0, 0, 0}, {aim.x, aim.y, 0}));
         if (!steering) play->OnJoystickInfo(true);
     }
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -153,7 +153,7 @@ void InventoryItem::Grant(ItemType kind, int id) {
 void InventoryItem::ApplyEquipped(ItemType kind) {
     if (kind == ItemType::Ch) {
         if (auto* stage = StageManager::instance()->CurrentStage()) stage->SetStagePlayer();
-    } else if (auto* player = GameHost::Get()->GetPlayer()) {
+    } else if (auto* player = GameAbove::Get()->GetPlayer()) {
         player->SetPunch();
     }
 }
@@ -168,7 +168,7 @@ void InventoryItem::SetDebugMode() {
 }
 
 void InventoryItem::Select_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -181,7 +181,7 @@ void InventoryItem::Select_OnClick() {
 }
 
 void InventoryItem::BuyGold_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }
@@ -204,7 +204,7 @@ void InventoryItem::BuyGold_OnClick() {
 }
 
 void InventoryItem::BuyAds_OnClick() {
-    if (GameHost::Get()->DebugMode()) {
+    if (GameAbove::Get()->DebugMode()) {
         SetDebugMode();
         return;
     }

@@ -5,7 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UILobby.h"
@@ -28,7 +28,7 @@ void Item_Stage::SetInfo(int no) {
     UIShow::Text(text_StageNoOff.get(), std::to_string(no));
     const int mode = StageManager::instance()->Run().CurrentModeNo;
     auto* user = UserDataManager::instance();
-    isStageOn = user->GetModeLastClearStageNo(mode) + 1 >= no || GameHost::Get()->DebugMode();
+    isStageOn = user->GetModeLastClearStageNo(mode) + 1 >= no || GameAbove::Get()->DebugMode();
     UIShow::Set(stageOn, isStageOn);
     UIShow::Set(stageOff, !isStageOn);
     UIShow::Sprite(image_SelectBg.get(), fmt::format("Image/StageSelect_{}", user->GetStageRate(mode, no)));

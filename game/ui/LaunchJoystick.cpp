@@ -5,7 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UISystem.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/CommonFunc.h"
 #include "game/ui/UIPlay.h"
 
@@ -59,7 +59,7 @@ void LaunchJoystick::OnDrag(const eng::PointerEventData& e) {
     if (launched || glm::length(input_) <= LAUNCH_INPUT) return;
     launched = true;
     const float angle = CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0});
-    GameHost::Get()->Launcher(angle);
+    GameAbove::Get()->Launcher(angle);
 }
 
 void LaunchJoystick::OnPointerUp(const eng::PointerEventData&) {

@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "game/data/TableManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
@@ -53,7 +53,7 @@ std::vector<Screen> Table() {
         {"settings", "", "the settings popup over the lobby", [](const std::string&) { return OpenSettings(); }},
         {"baseroom", "", "the base room, as the lobby's tab opens it (the save must have it open)",
          [](const std::string&) {
-             auto* door = BaseRoomDoor::Get();
+             auto* door = BaseRoomAbove::Get();
              return door && door->OpenFromStart();
          }},
         {"inventory", "", "the inventory on its heroes page",

@@ -14,7 +14,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIShow.h"
@@ -183,7 +183,7 @@ void UIClearRewardInfo::OnAdResult(int result) {
                 break;
             case ItemType::BaseSub: {
                 user->AddSubBaseItem(id);
-                BaseRoomDoor* room = BaseRoomDoor::Get();
+                BaseRoomAbove* room = BaseRoomAbove::Get();
                 if (room && room->Unlock()) {
                     room->SetGetSubItem(id);
                     room->Enter(2);

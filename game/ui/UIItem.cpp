@@ -5,7 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -39,7 +39,7 @@ void UIItem::SetInfo() {
 bool UIItem::CanUseNow() {
     const Stage* stage = StageManager::instance()->CurrentStage();
     if (!stage || stage->IsResult()) return false;
-    const Player* player = GameHost::Get()->GetPlayer();
+    const Player* player = GameAbove::Get()->GetPlayer();
     return player && !player->MissileMove();
 }
 
@@ -52,6 +52,6 @@ void UIItem::ItemDrill_OnClick() {
         return;
     }
     user->UseDrillCount(n);
-    GameHost::Get()->GetPlayer()->SetDrill();
+    GameAbove::Get()->GetPlayer()->SetDrill();
     SetInfo();
 }

@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettingPopup.h"
@@ -29,7 +29,7 @@ void UILobby::Describe(eng::Fields& f) {
 }
 
 void UILobby::Init() {
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     UIShow::Set(baseRoomUnlock, !(room && room->Unlock()));
     UIShow::Set(uiPopupSetting.get(), false);
     UIShow::Set(uiStageGroupPopup.get(), false);
@@ -79,7 +79,7 @@ void UILobby::OpenInventory(ModeType tab, ItemType page) {
 }
 
 void UILobby::BaseRoom_OnClick() {
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     if (!room || !room->Unlock()) return;
     SetModeSelected(ModeType::BaseRoom);
     room->Enter(0);

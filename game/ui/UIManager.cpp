@@ -10,12 +10,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/base/BuildSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/Item_Drop.h"
 #include "game/ui/Item_Hp.h"
 #include "game/ui/LaunchJoystick.h"
@@ -162,7 +162,7 @@ void UIManager::SetBaseRoom() {
     if (auto* play = UiPlay()) ShowScreen(play->Owner(), false);
     ShowGold(true);
     current = Screen::BaseRoom;
-    if (auto* door = BaseRoomDoor::Get()) door->InitScreen();
+    if (auto* door = BaseRoomAbove::Get()) door->InitScreen();
 }
 
 void UIManager::ShowGold(bool enable) {
@@ -171,7 +171,7 @@ void UIManager::ShowGold(bool enable) {
 }
 
 void UIManager::SetDebug() {
-    GameHost::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
+    GameAbove::Get()->SwitchDebugMode(BuildSettings::DebugTapCount());
     SetDebugBtns();
     // The lobby's locks and stage items follow the mode at once.
     if (auto* lobby = m_uiLobby.get(); lobby && current == Screen::Lobby)
@@ -179,7 +179,7 @@ void UIManager::SetDebug() {
 }
 
 void UIManager::SetDebugBtns() {
-    const bool debug = GameHost::Get()->DebugMode();
+    const bool debug = GameAbove::Get()->DebugMode();
     for (auto& b : m_debugBtns)
         if (auto* o = b.get()) o->SetActive(debug);
     if (debug)
@@ -316,6 +316,7 @@ eng::Routine UIManager::LoadingFallback(int endValue) {
 
 void UIManager::ShowStartupError(const std::string& text) {
     startupError = text;
+    startupFailed = true;
     eng::Log::Error("The game cannot start: {}", text);
     if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
     if (auto* s = m_startupError.get()) s->SetActive(true);

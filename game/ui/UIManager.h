@@ -8,10 +8,10 @@
 #include "engine/base/Object.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "game/actors/HealthBars.h"
+#include "game/actors/HealthBarsAbove.h"
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
-#include "game/stage/StageScreens.h"
+#include "game/stage/StageScreensAbove.h"
 #include "game/ui/Pool.h"
 
 namespace eng {
@@ -29,7 +29,7 @@ class Item_Drop;
 /// The UI root: one screen at a time (lobby, play screen, base room), the
 /// loading overlay, the gold counter, the pools of health bars and flying
 /// gold pieces, the error popup and the hidden debug buttons.
-class UIManager : public SceneSingleton<UIManager>, public StageScreens, public HealthBars {
+class UIManager : public SceneSingleton<UIManager>, public StageScreensAbove, public HealthBarsAbove {
     RH_COMPONENT(UIManager)
 public:
     void Describe(eng::Fields& f) override;
@@ -51,6 +51,8 @@ public:
     /// Start-up cannot go on (broken tables): shown over the loading overlay.
     void ShowStartupError(const std::string& text);
     const std::string& StartupError() const { return startupError; }
+    /// Kept past the screens: a run whose start failed exits with an error even after its scene is gone.
+    static inline bool startupFailed = false;
 
     void SetErrorPopup(ErrorType type);
     void CheckInventoryNoti();

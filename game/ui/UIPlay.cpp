@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/base/GameRandom.h"
 #include "game/data/TableManager.h"
@@ -22,7 +22,7 @@
 #include "game/sounds/SoundManager.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIGroupClearPopup.h"
@@ -103,7 +103,7 @@ void UIPlay::LateUpdate() {
     auto* stick = m_joystick.get();
     auto* group = stick ? stick->GetComponent<eng::CanvasGroup>() : nullptr;
     if (!group) return;
-    const Player* player = GameHost::Get() ? GameHost::Get()->GetPlayer() : nullptr;
+    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
     group->alpha = player && player->MissileMove() ? joystickFlightAlpha : 1.0f;
 }
 
@@ -381,7 +381,7 @@ void UIPlay::AddRewardGold() {
 void UIPlay::NextStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     if (room && room->IsNewOpen()) {
         // The clear that opened the room offers it once, instead of going on.
         HideResultPanels();
@@ -422,7 +422,7 @@ void UIPlay::RePlayStage_OnClick() {
 void UIPlay::SkipStage_OnClick() {
     if (!isClickClearUI) return;
     auto* stages = StageManager::instance();
-    Player* player = GameHost::Get()->GetPlayer();
+    Player* player = GameAbove::Get()->GetPlayer();
     if (!stages->CurrentStage() || !player || player->MissileMove()) return;
     stages->SkipStage([this](int) { HideResultPanels(); });
 }
@@ -435,7 +435,7 @@ void UIPlay::PlayExit_OnClick() {
     stages->ExitStage();
     ui->SetLobby();
     Init();
-    BaseRoomDoor* room = BaseRoomDoor::Get();
+    BaseRoomAbove* room = BaseRoomAbove::Get();
     if (room && room->Unlock() && UserDataManager::instance()->IsRemainVisitor())
         room->Enter(1);
     else

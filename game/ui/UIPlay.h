@@ -4,8 +4,8 @@
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
-#include "game/actors/SteerInput.h"
-#include "game/stage/PlayView.h"
+#include "game/actors/SteerAbove.h"
+#include "game/stage/PlayViewAbove.h"
 
 struct RewardMeterAdvance;
 
@@ -26,7 +26,7 @@ class UIItemPopup;
 /// The play screen: the launch stick, launch icons, hints, skip and replay
 /// during play; the clear panel (stars, clear gold, extra-gold offer) or
 /// the fail panel at the end, and the buttons that lead on.
-class UIPlay : public eng::Component, public PlayView, public SteerInput {
+class UIPlay : public eng::Component, public PlayViewAbove, public SteerAbove {
     RH_COMPONENT(UIPlay)
 public:
     void Describe(eng::Fields& f) override;

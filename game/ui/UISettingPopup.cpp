@@ -2,11 +2,12 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
+#include "engine/platform/Application.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShow.h"
@@ -15,6 +16,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
     f("check_Sound", check_Sound);
     f("check_Vibrate", check_Vibrate);
     f("privacy", privacy);
+    f("text_Version", text_Version);
     f("image_Sound", image_Sound);
     f("sprite_SoundOn", sprite_SoundOn);
     f("sprite_SoundOff", sprite_SoundOff);
@@ -27,7 +29,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
 }
 
 void UISettingPopup::OnEnable() {
-    GameHost::Get()->ResetDebugTaps();
+    GameAbove::Get()->ResetDebugTaps();
     auto* user = UserDataManager::instance();
     sound = user->Sound() == 1;
     vibrate = user->Vibration() == 1;
@@ -35,6 +37,8 @@ void UISettingPopup::OnEnable() {
     UIShow::Set(check_Vibrate, vibrate);
     auto* kit = eng::PublisherKit::Current();
     UIShow::Set(privacy, kit && kit->GdprApplies());
+    // The build's version, so a player's report names the build they play.
+    if (text_Version) text_Version->SetText(std::string("v") + eng::Application::Version());
 }
 
 void UISettingPopup::ShowSound() {
@@ -60,7 +64,7 @@ void UISettingPopup::Privacy_OnClick() {
 }
 
 void UISettingPopup::Title_OnClick() {
-    GameHost::Get()->CountDebugTap();
+    GameAbove::Get()->CountDebugTap();
 }
 
 void UISettingPopup::Close_OnClick() {

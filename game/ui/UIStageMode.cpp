@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/AdsManager.h"
@@ -39,7 +39,7 @@ UILobby* UIStageMode::Lobby() const {
 
 void UIStageMode::Init() {
     auto* user = UserDataManager::instance();
-    const bool debug = GameHost::Get()->DebugMode();
+    const bool debug = GameAbove::Get()->DebugMode();
     for (size_t k = 0; k < modeLocks.size(); ++k)
         if (auto* lock = modeLocks[k].get())
             lock->SetActive(user->GetUnLockMode(static_cast<int>(k) + 1) == 0 && !debug);

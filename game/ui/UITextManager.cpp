@@ -10,7 +10,7 @@
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/BaseRoomDoor.h"
+#include "game/ui/BaseRoomAbove.h"
 #include "game/ui/RollingNumber.h"
 
 void UITextManager::Describe(eng::Fields& f) {
@@ -50,7 +50,7 @@ void UITextManager::ShowHeldGold(int gold) {
 // The caption says what opens the room: the stage to clear. The format is
 // content, and only its "{0}" is filled, so a caption cannot break formatting.
 void UITextManager::RefreshBaseRoomUnlock() {
-    const auto* room = BaseRoomDoor::Get();
+    const auto* room = BaseRoomAbove::Get();
     std::string caption = baseRoomUnlockFormat;
     const std::string stage = std::to_string(room ? room->UnlockLv() : 0);
     for (size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}", at + stage.size()))

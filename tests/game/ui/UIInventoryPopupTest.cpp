@@ -6,7 +6,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
-#include "game/actors/GameHost.h"
+#include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/stage/Stage.h"
@@ -277,7 +277,7 @@ TEST(InventoryFlow, GoldEarnedInPlayBuysACharacterThatThenPlays) {
     EXPECT_EQ(user->Gold(), gold - 750);
     EXPECT_EQ(user->EquipChId(), 2);
     ASSERT_TRUE(PlayStored(s, stageNo)) << "stage " << stageNo << " with the new character";
-    EXPECT_EQ(GameHost::Get()->GetPlayer()->Owner()->Name(), "Player_02");
+    EXPECT_EQ(GameAbove::Get()->GetPlayer()->Owner()->Name(), "Player_02");
 
     UIManager::instance()->SetLobby();
     ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Punch));
@@ -287,7 +287,7 @@ TEST(InventoryFlow, GoldEarnedInPlayBuysACharacterThatThenPlays) {
     s.Wait(0.3f);
     EXPECT_EQ(user->EquipPunchId(), 5);
     EXPECT_TRUE(PlayStored(s, 1)) << "stage 1 with the advertisement's punch";
-    EXPECT_EQ(GameHost::Get()->GetPlayer()->HeldPunch()->Name(), "Punch_05");
+    EXPECT_EQ(GameAbove::Get()->GetPlayer()->HeldPunch()->Name(), "Punch_05");
 }
 
 // A reward the player declines on the clear panel waits in the inventory: in colour with its dot

@@ -2,7 +2,8 @@
 #include "game/base/Provided.h"
 
 /// The play screen as the stage drives it.
-class PlayView : public Provided<PlayView> {
+/// Implemented above, by `UIPlay` (game/ui); linked in `LinkGameModules`.
+class PlayViewAbove : public Provided<PlayViewAbove> {
 public:
     virtual void SetDrawJoystick(bool enable) = 0;
     virtual void SetMissiles(int count) = 0;
@@ -14,5 +15,5 @@ public:
     virtual bool ShowRatePopup() = 0;
 
 protected:
-    virtual ~PlayView() = default;
+    virtual ~PlayViewAbove() = default;
 };

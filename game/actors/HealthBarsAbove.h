@@ -6,8 +6,9 @@ class Component;
 class SceneObject;
 }  // namespace eng
 
-/// The health bars enemies show over themselves; the UI keeps them.
-class HealthBars : public Provided<HealthBars> {
+/// The health bars enemies show over themselves.
+/// Implemented above, by `UIManager` (game/ui); linked in `LinkGameModules`.
+class HealthBarsAbove : public Provided<HealthBarsAbove> {
 public:
     /// Shows the target's bar at ratio (0 to 1); null when none can be shown.
     virtual eng::Component* ShowHealthBar(eng::SceneObject* target, float ratio) = 0;
@@ -15,5 +16,5 @@ public:
     virtual void ReturnHealthBar(int instanceID, eng::Component* bar) = 0;
 
 protected:
-    virtual ~HealthBars() = default;
+    virtual ~HealthBarsAbove() = default;
 };

@@ -2,9 +2,10 @@
 #include "game/base/Provided.h"
 
 /// The base room as the screens see it: whether it is open, and the way in.
-class BaseRoomDoor : public Provided<BaseRoomDoor> {
+/// Implemented above, by `BaseRoomManager` (game/baseroom); linked in `LinkGameModules`.
+class BaseRoomAbove : public Provided<BaseRoomAbove> {
 public:
-    virtual ~BaseRoomDoor() = default;
+    virtual ~BaseRoomAbove() = default;
     virtual bool Unlock() const = 0;
     /// The last cleared stage of mode 1 that opens the room.
     virtual int UnlockLv() const = 0;

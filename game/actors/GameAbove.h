@@ -4,8 +4,9 @@
 class CameraShake;
 class Player;
 
-/// What the actors, the stage and the UI ask of the game manager above them.
-class GameHost : public Provided<GameHost> {
+/// What the actors, the stage and the UI ask of the game manager.
+/// Implemented above, by `GameManager` (game/top); linked in `LinkGameModules`.
+class GameAbove : public Provided<GameAbove> {
 public:
     virtual Player* GetPlayer() const = 0;
     virtual void SetPlayer(Player* p) = 0;
@@ -25,5 +26,5 @@ public:
     virtual void Launcher(float z) = 0;
 
 protected:
-    virtual ~GameHost() = default;
+    virtual ~GameAbove() = default;
 };

@@ -13,8 +13,9 @@ class SceneObject;
 /// Why a stage failed, named on the fail panel.
 enum class StageFailCause { OutOfPunches, BystanderHurt, PlayerKnockedOut };
 
-/// What the actors ask of the stage they play in; the stage manager answers.
-class StageHost : public Provided<StageHost> {
+/// What the actors ask of the stage they play in.
+/// Implemented above, by `StageManager` (game/stage); linked in `LinkGameModules`.
+class StageAbove : public Provided<StageAbove> {
 public:
     /// The stage is over (cleared or failed): actors stop acting on it.
     virtual bool HasStageResult() const = 0;
@@ -31,5 +32,5 @@ public:
     virtual eng::Routine StageFail(bool isDie, StageFailCause cause) = 0;
 
 protected:
-    virtual ~StageHost() = default;
+    virtual ~StageAbove() = default;
 };

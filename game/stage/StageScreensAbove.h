@@ -1,8 +1,9 @@
 #pragma once
 #include "game/base/Provided.h"
 
-/// The screens the stage flow switches between; the UI root keeps them.
-class StageScreens : public Provided<StageScreens> {
+/// The screens the stage flow switches between.
+/// Implemented above, by `UIManager` (game/ui); linked in `LinkGameModules`.
+class StageScreensAbove : public Provided<StageScreensAbove> {
 public:
     virtual void SetPlay() = 0;
     virtual void ShowGold(bool enable) = 0;
@@ -18,5 +19,5 @@ public:
     virtual void StageLoadFailed() = 0;
 
 protected:
-    virtual ~StageScreens() = default;
+    virtual ~StageScreensAbove() = default;
 };
