@@ -18,8 +18,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/baseroom/BaseRoomManager.h"
 #include "game/ui/StartScreens.h"
-#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UIGroupClearPopup.h"
+#include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
@@ -114,7 +114,8 @@ struct Layout : ::testing::Test {
             bool dimmed = false;
             for (size_t j = i + 1; j < drawn.size() && !dimmed; ++j) dimmed = Dims(drawn[j], screen);
             const std::string path = text->Owner()->PathFrom(root);
-            const bool whole = std::find(std::begin(kAlwaysWhole), std::end(kAlwaysWhole), path) != std::end(kAlwaysWhole);
+            const bool whole =
+                std::find(std::begin(kAlwaysWhole), std::end(kAlwaysWhole), path) != std::end(kAlwaysWhole);
             if (dimmed && !whole) continue;
             if (!d.clipped && !Contains(screen, box, 1))
                 found.push_back(fmt::format("{} is cut by the screen edge", Where(text, root)));
@@ -122,8 +123,8 @@ struct Layout : ::testing::Test {
                 if (!Opaque(drawn[j])) continue;
                 const glm::vec2 o = Overlap(box, {drawn[j].lo, drawn[j].hi});
                 if (o.x > 2 && o.y > 2)
-                    found.push_back(fmt::format("{} is cut by {} drawn over it", Where(text, root),
-                                                Where(drawn[j].graphic, root)));
+                    found.push_back(
+                        fmt::format("{} is cut by {} drawn over it", Where(text, root), Where(drawn[j].graphic, root)));
             }
             texts.push_back({i, box, &d});
         }
@@ -141,7 +142,8 @@ struct Layout : ::testing::Test {
     /// picture (kept at 9:16 between bars, here of a 1280x720 window) and the narrowest (9:18).
     void CheckAllSizes(const std::string& screen) {
         shotName = screen;
-        std::replace_if(shotName.begin(), shotName.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        std::replace_if(
+            shotName.begin(), shotName.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         const std::pair<int, int> sizes[] = {{540, 960}, {1080, 1920}, {405, 720}, {540, 1080}};
         for (auto [width, height] : sizes) {
             const auto found = Check(width, height);
