@@ -32,6 +32,7 @@ data="$work/data"
 mkdir -p "$data" "$work/faults" "$work/bin"
 # Copies, so that a rebuild while the test runs changes nothing under it.
 cp "$game" "$check" "$work/bin/"
+ln -s "$root/content" "$work/bin/content"  # found beside the program, as in the build tree
 game="$work/bin/rubberhook" check="$work/bin/rh_save_check"
 
 # The one-launch plans: "mode stage angle" (angle in degrees, 0 up, 90 left).

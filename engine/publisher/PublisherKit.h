@@ -74,6 +74,10 @@ public:
     /// The device is online (platform setting) and the kit's config does not say otherwise.
     bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
+    /// The consent answers the kit knows; anything else read back counts as not asked.
+    static constexpr const char* CONSENT_GRANTED = "Granted";
+    static constexpr const char* CONSENT_DENIED = "Denied";
+    static constexpr const char* CONSENT_NOT_ASKED = "Unknown";
     bool GdprApplies() const { return config_.gdprApplies; }
     /// The consent screen: shown until answered; the answer is kept in the data folder.
     void ShowConsentScreen();
@@ -100,6 +104,7 @@ private:
     };
     void After(double seconds, std::function<void()> action);
     void LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    void ReadConsent();
 
     AdsConfig config_;
     bool initialized_ = false;
