@@ -281,6 +281,17 @@ void UISystem::DrawCanvas(RenderDevice& device, Canvas& canvas) {
             clipped = false;
         }
         g.DrawUI(ctx, alpha);
+        if (recordDrawn_) {
+            const Rect a = g.DrawnArea();
+            const glm::mat4& model = g.GetTransform()->LocalToWorld();
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (glm::vec2 c : {a.min(), a.max(), glm::vec2(a.x, a.y + a.height), glm::vec2(a.x + a.width, a.y)}) {
+                const glm::vec2 p = ctx.ToPixels(model, c);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            recordDrawn_->push_back({&g, lo, hi, g.FinalColor(alpha).a, clip.on});
+        }
     };
     Walk(canvas.Owner(), toPx, Clip{}, 1, draw);
     device.SetClip(nullptr);

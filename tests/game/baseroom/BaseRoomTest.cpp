@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -10,6 +11,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/baseroom/BaseCharacter.h"
 #include "game/baseroom/BaseDoor.h"
@@ -484,5 +487,28 @@ TEST_F(BaseRoomFlow, APriceBadgeStaysOverItsObjectAsTheCameraMovesAndZooms) {
     EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
     w.RoomCamera()->orthographicSize = 25;
     w.E().RunFrames(1);
-    EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
+    // Zoomed in, its object's point nears the side: the badge keeps its height and stays whole on screen.
+    const glm::vec3 at = badge->GetTransform()->Position(), want = expected();
+    EXPECT_NEAR(at.y, want.y, 0.5f);
+    const float half =
+        badge->Owner()->GetComponent<eng::RectTransform>()->rect().width * 0.5f * w.ui->Canvas()->scaleFactor();
+    EXPECT_TRUE(std::abs(at.x - want.x) < 0.5f || (at.x >= half && at.x <= 540 - half)) << at.x << " for " << want.x;
+}
+
+// The leftmost badge of a fresh room sits at the screen's side: whole, not cut.
+TEST_F(BaseRoomFlow, ABadgeNearTheScreensSideStaysWhole) {
+    w.ClearMode1(w.manager->UnlockLv());
+    w.manager->Enter(0);
+    w.E().Advance(1);
+    const float scale = w.ui->Canvas()->scaleFactor();
+    int onScreen = 0;
+    for (const auto& badge : w.Screen()->MainBadges()) {
+        if (!badge || !badge->Owner()->ActiveInHierarchy()) continue;
+        const float x = badge->GetTransform()->Position().x;
+        const float half = badge->Owner()->GetComponent<eng::RectTransform>()->rect().width * 0.5f * scale;
+        EXPECT_GE(x - half, 0.0f) << badge->Owner()->Name();
+        EXPECT_LE(x + half, 540.0f) << badge->Owner()->Name();
+        ++onScreen;
+    }
+    EXPECT_GT(onScreen, 0);
 }
