@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -42,6 +43,11 @@ StageSession::StageSession(const std::filesystem::path& contentDir, const std::f
     std::error_code ec;
     if (fresh) std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
+    // A sandbox plays as a player who answered the consent screen on an earlier
+    // run: the first-launch screen would hold the kit, and its advertisements, back.
+    if (fresh)
+        std::ofstream(dataDir / "consent.json") << R"({"consentStatus":"Granted"})"
+                                                << "\n";
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);
     eng::EngineConfig cfg;
