@@ -58,6 +58,17 @@ bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::stri
         ok = false;
     }
     sqlite3_finalize(st);
+    // A store killed while it was being created has no table yet: the next start makes it, nothing is lost.
+    bool hasTable = false;
+    if (ok && sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+                                 nullptr) == SQLITE_OK) {
+        hasTable = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+    }
+    if (ok && !hasTable) {
+        sqlite3_close(db);
+        return true;
+    }
     if (ok && sqlite3_prepare_v2(db, "SELECT key, ival, sval FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             Row r;
