@@ -52,8 +52,18 @@ void ParticleSystem::Describe(Fields& f) {
     f("randomSeed", randomSeed);
 }
 
+// The stream follows the game's seed: seeded again (a new game, a script's
+// seed line), every system starts over from the same point, so two games in
+// one process draw the same particles, as two processes do.
+void ParticleSystem::Reseed() {
+    seedEpoch_ = SharedSeedEpoch();
+    const std::uint64_t own = randomSeed != 0 ? static_cast<std::uint64_t>(randomSeed) : seedIndex_ * 7919u;
+    rng_.Seed(own ^ (static_cast<std::uint64_t>(SharedSeed()) << 32));
+}
+
 void ParticleSystem::Awake() {
-    rng_.Seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
+    seedIndex_ = g_nextSeed++;
+    Reseed();
     std::sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
@@ -73,6 +83,7 @@ float ParticleSystem::Range(float lo, float hi) {
 
 void ParticleSystem::Play() {
     if (!playing_) {
+        if (seedEpoch_ != SharedSeedEpoch()) Reseed();
         time_ = 0;
         emitDebt_ = 0;
         nextBurst_ = 0;

@@ -72,6 +72,8 @@ public:
     bool isEmitting() const { return playing_ && emissionEnabled; }
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    /// Where a live particle is, in world units (tools and tests).
+    glm::vec3 particlePosition(int i) const { return particles_.at(static_cast<size_t>(i)).position; }
     float time() const { return time_; }
 
     /// Systems made after this get the same seeds again (new engine, tests).
@@ -86,6 +88,9 @@ private:
     float Range(float lo, float hi);
     std::vector<Particle> particles_;
     Random rng_;
+    unsigned seedIndex_ = 0;     ///< its place among the systems made since the last reset
+    std::uint32_t seedEpoch_ = 0;  ///< the shared seed's epoch its stream was last seeded from
+    void Reseed();
     bool playing_ = false;
     float time_ = 0, emitDebt_ = 0;
     size_t nextBurst_ = 0;

@@ -13,6 +13,7 @@ eng::Random& Stream() {
 
 void GameRandom::Seed(std::uint32_t seed) {
     Stream().Seed(seed);
+    eng::SetSharedSeed(seed);
 }
 
 int GameRandom::Range(int lo, int hi) {

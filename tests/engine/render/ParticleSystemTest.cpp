@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/base/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -40,4 +43,39 @@ TEST(ParticleSystem, BurstsRateAndLifetime) {
     ps->emissionEnabled = false;
     e->Advance(1.0f);
     EXPECT_NEAR(ps->particleCount(), 20, 1);
+}
+
+// A second game in the same process, seeded alike, draws the same particles as
+// the first, even from a system kept from before (a pooled effect).
+TEST(ParticleSystem, SeedingTheGameAgainReplaysItsParticles) {
+    test::TestEngine e("particles_seed");
+    auto make = [&] {
+        auto* obj = e->GetScene().CreateObject("Blast");
+        obj->SetActive(false);
+        auto* ps = obj->AddComponent<eng::ParticleSystem>();
+        ps->looping = false;
+        ps->playOnAwake = true;
+        ps->rateOverTime = 0;
+        ps->startSpeed = 1;
+        ps->startSpeedMax = 4;
+        ps->bursts = {{0, 16}};
+        return ps;
+    };
+    auto burst = [&](eng::ParticleSystem* ps) {
+        ps->Owner()->SetActive(false);
+        ps->Owner()->SetActive(true);
+        e->RunFrames(10);
+        std::vector<glm::vec3> at;
+        for (int i = 0; i < ps->particleCount(); ++i) at.push_back(ps->particlePosition(i));
+        return at;
+    };
+    eng::ParticleSystem* kept = make();
+    eng::SetSharedSeed(3);
+    const auto first = burst(kept);
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_NE(burst(kept), first) << "within one game each burst rolls anew";
+    eng::SetSharedSeed(3);
+    EXPECT_EQ(burst(kept), first) << "the kept system, after the game was seeded again";
+    eng::SetSharedSeed(4);
+    EXPECT_NE(burst(kept), first) << "another seed, other particles";
 }
