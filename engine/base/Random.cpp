@@ -50,22 +50,4 @@ float Random::Range(float lo, float hi) {
     return v < hi ? v : lo;
 }
 
-namespace {
-std::uint32_t g_sharedSeed = 0;
-std::uint32_t g_sharedSeedEpoch = 0;
-}  // namespace
-
-void SetSharedSeed(std::uint32_t seed) {
-    g_sharedSeed = seed;
-    ++g_sharedSeedEpoch;
-}
-
-std::uint32_t SharedSeed() {
-    return g_sharedSeed;
-}
-
-std::uint32_t SharedSeedEpoch() {
-    return g_sharedSeedEpoch;
-}
-
 }  // namespace eng

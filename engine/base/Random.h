@@ -36,11 +36,4 @@ private:
     std::uint64_t inc_ = 1;
 };
 
-/// The seed of the current game, for streams made elsewhere (particles) that
-/// must replay with the game's own chance. Each call starts a new epoch, so a
-/// stream can tell that the game was seeded again since it last looked.
-void SetSharedSeed(std::uint32_t seed);
-std::uint32_t SharedSeed();
-std::uint32_t SharedSeedEpoch();
-
 }  // namespace eng

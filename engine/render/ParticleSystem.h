@@ -78,6 +78,8 @@ public:
 
     /// Systems made after this get the same seeds again (new engine, tests).
     static void ResetSeeds();
+    /// Every system's stream starts again from its seed at its next play.
+    static void RestartStreams();
 
 private:
     struct Particle {
@@ -88,8 +90,8 @@ private:
     float Range(float lo, float hi);
     std::vector<Particle> particles_;
     Random rng_;
-    unsigned seedIndex_ = 0;     ///< its place among the systems made since the last reset
-    std::uint32_t seedEpoch_ = 0;  ///< the shared seed's epoch its stream was last seeded from
+    unsigned seedIndex_ = 0;  ///< its place among the systems made since the last reset
+    unsigned seedEpoch_ = 0;  ///< the restart its stream was last seeded at
     void Reseed();
     bool playing_ = false;
     float time_ = 0, emitDebt_ = 0;

@@ -13,7 +13,6 @@ eng::Random& Stream() {
 
 void GameRandom::Seed(std::uint32_t seed) {
     Stream().Seed(seed);
-    eng::SetSharedSeed(seed);
 }
 
 int GameRandom::Range(int lo, int hi) {

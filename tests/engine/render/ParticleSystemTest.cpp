@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/base/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -45,9 +44,10 @@ TEST(ParticleSystem, BurstsRateAndLifetime) {
     EXPECT_NEAR(ps->particleCount(), 20, 1);
 }
 
-// A second game in the same process, seeded alike, draws the same particles as
-// the first, even from a system kept from before (a pooled effect).
-TEST(ParticleSystem, SeedingTheGameAgainReplaysItsParticles) {
+// A stage played again in the same process draws the same particles as the
+// first time, even from a system kept from before (a pooled effect), and from
+// one made for the stage.
+TEST(ParticleSystem, RestartedStreamsReplayTheirParticles) {
     test::TestEngine e("particles_seed");
     auto make = [&] {
         auto* obj = e->GetScene().CreateObject("Blast");
@@ -70,12 +70,13 @@ TEST(ParticleSystem, SeedingTheGameAgainReplaysItsParticles) {
         return at;
     };
     eng::ParticleSystem* kept = make();
-    eng::SetSharedSeed(3);
+    burst(kept);  // played in an earlier stage
+    eng::ParticleSystem::RestartStreams();
     const auto first = burst(kept);
+    const auto made = burst(make());
     ASSERT_EQ(first.size(), 16u);
-    EXPECT_NE(burst(kept), first) << "within one game each burst rolls anew";
-    eng::SetSharedSeed(3);
-    EXPECT_EQ(burst(kept), first) << "the kept system, after the game was seeded again";
-    eng::SetSharedSeed(4);
-    EXPECT_NE(burst(kept), first) << "another seed, other particles";
+    EXPECT_NE(burst(kept), first) << "within one stage each burst rolls anew";
+    eng::ParticleSystem::RestartStreams();
+    EXPECT_EQ(burst(kept), first) << "the kept system";
+    EXPECT_EQ(burst(make()), made) << "a system made for the stage";
 }
