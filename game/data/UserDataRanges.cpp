@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 
@@ -31,7 +32,7 @@ void UserDataManager::KeepInRange() {
     ClampLogged(userData.playStage, 0, kMax, "play stage");
     ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
     // A step past the meter would overflow as it grows and never fill the meter again.
-    const int meter = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    const int meter = SaveDataAbove::Get() ? SaveDataAbove::Get()->RewardMeterLength() : 0;
     ClampLogged(userRewardStepData.currentStep, 0, meter > 0 ? meter : MAX_METER_STEPS, "reward meter step");
     ClampLogged(userRewardStepData.index, 0, kMax, "reward index");
     ClampLogged(userBaseItemData.lastVisitorId, 0, kMax, "last visitor");
