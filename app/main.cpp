@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
@@ -8,11 +10,17 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ChildProcess.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
+#include "game/daily/DailyProof.h"
 #include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
+#include "game/ui/UIDailyCard.h"
+#include "tools/DailyProver.h"
 
 namespace fs = std::filesystem;
 
@@ -37,14 +45,64 @@ const CLI::Validator kFiniteNumber(
     },
     "FINITE");
 
-fs::path DefaultContentDir(const char* argv0) {
-    // Installed next to the binary first, then the source tree it was built from.
+// Where the game's content is looked for when --content-dir is not given, in this order.
+constexpr const char* kContentEnv = "RH_CONTENT_DIR";
+
+fs::path ProgramFolder(const char* argv0) {
     std::error_code ec;
-    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (const fs::path& candidate :
-         {exe.parent_path() / "content", exe.parent_path().parent_path() / "content", fs::path(RH_CONTENT_DIR)})
-        if (fs::is_regular_file(candidate / "Scene/Game.json", ec)) return candidate;
-    return fs::path(RH_CONTENT_DIR);
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(argv0), ec);
+    return exe.parent_path();
+}
+
+bool HoldsContent(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "Scene/Game.json", ec);
+}
+
+std::string ContentLookupHelp() {
+    return std::string("Content: --content-dir, else $") + kContentEnv +
+           ", else the first of these that holds the game's content:\n"
+           "  content/ beside the program (a build tree), " RH_DATA_DIR_RELATIVE
+           " from the program's folder (an installed tree, wherever it was moved), " RH_DATA_DIR;
+}
+
+/// The content folder the game runs from; empty (with the reason logged) when there is none.
+fs::path FindContentDir(const char* argv0) {
+    if (const char* env = std::getenv(kContentEnv); env && *env) {
+        if (HoldsContent(env)) return env;
+        eng::Log::Error("{}={} holds no game content (no Scene/Game.json there)", kContentEnv, env);
+        return {};
+    }
+    const fs::path here = ProgramFolder(argv0);
+    const fs::path candidates[] = {here / "content", (here / RH_DATA_DIR_RELATIVE).lexically_normal(),
+                                   fs::path(RH_DATA_DIR)};
+    for (const fs::path& candidate : candidates)
+        if (HoldsContent(candidate)) return candidate;
+    std::string looked;
+    for (const fs::path& candidate : candidates) looked += (looked.empty() ? "" : ", ") + candidate.string();
+    eng::Log::Error("The game's content was not found; looked in {} (--content-dir names it)", looked);
+    return {};
+}
+
+/// The lobby's child process: proves one day's stage and leaves the proof in the cache folder.
+int ProveDaily(const std::string& day, const fs::path& cache, const fs::path& content) {
+    const auto date = DailyDate::Parse(day);
+    if (!date || cache.empty()) {
+        eng::Log::Error("--prove-daily wants a date YYYY-MM-DD and --daily-cache");
+        return 2;
+    }
+    const fs::path scratch = fs::temp_directory_path() / ("rubberhook-daily-" + std::to_string(::getpid()));
+    const DailyDay proven = DailyProver(content, scratch).Prove(*date);
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    if (!proven.proven) {
+        eng::Log::Error("Daily {}: no candidate was proven", day);
+        return 1;
+    }
+    eng::Log::Info("Daily {}: candidate {} in {} launches, {:.2f} s", day, proven.proof.candidate,
+                   proven.proof.launches, proven.proof.seconds);
+    return proven.proof.Write(cache) ? 0 : 1;
 }
 
 }  // namespace
@@ -54,7 +112,10 @@ int main(int argc, char** argv) {
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
         "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
-        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.");
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
+        ContentLookupHelp());
+    app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
+                         "Print the version and exit");
     bool headless = false;
     double seconds = 0;
     std::string dataDir, contentDir;
@@ -62,7 +123,8 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: 0 runs until quit)")
         ->check(kFiniteNumber & CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
-    app.add_option("--content-dir", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
+    app.add_option("--content-dir", contentDir, "Folder of the game's content (default: see Content below)")
+        ->check(CLI::ExistingDirectory);
     // --- Presentation options: window, screenshots, scripted input ---
     eng::WindowOptions window;
     std::string size;
@@ -87,8 +149,23 @@ int main(int argc, char** argv) {
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
     app.add_option("--stage", stage,
                    "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
+    std::string daily, proveDaily, dailyCache;
+    app.add_option("--daily", daily, "Open the daily stage of a day (YYYY-MM-DD) straight after start-up");
+    // The lobby runs the game's own binary with these to prove a day's stage beside the frame.
+    app.add_option("--prove-daily", proveDaily)->group("");
+    app.add_option("--daily-cache", dailyCache)->group("");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
+    if (!proveDaily.empty())
+        return ProveDaily(proveDaily, dailyCache, contentDir.empty() ? FindContentDir(argv[0]) : fs::path(contentDir));
+    // An empty folder or file name is a mistake, not a wish for the default.
+    for (const char* option : {"--data-dir", "--screenshot", "--record", "--content-dir"}) {
+        const CLI::Option* given = app.get_option(option);
+        if (given->count() > 0 && given->as<std::string>().empty()) {
+            eng::Log::Error("{} wants a name, not an empty text", option);
+            return 2;
+        }
+    }
     if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
         eng::Log::Error("--size wants WxH, for example 540x960");
         return 2;
@@ -109,6 +186,14 @@ int main(int argc, char** argv) {
         }
         StartScreens::RequestStage(mode, stageNo);
     }
+    if (!daily.empty()) {
+        const auto date = DailyDate::Parse(daily);
+        if (!date) {
+            eng::Log::Error("--daily wants a date YYYY-MM-DD, for example 2027-01-31 (got \"{}\")", daily);
+            return 2;
+        }
+        StartScreens::RequestDaily(date->ToNumber());
+    }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
@@ -120,7 +205,8 @@ int main(int argc, char** argv) {
     eng::EngineConfig config;
     config.headless = headless;
     config.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
-    config.contentDir = contentDir.empty() ? DefaultContentDir(argv[0]) : fs::path(contentDir);
+    config.contentDir = contentDir.empty() ? FindContentDir(argv[0]) : fs::path(contentDir);
+    if (config.contentDir.empty()) return 1;
     if (std::error_code ec; fs::exists(config.dataDir, ec) && !fs::is_directory(config.dataDir, ec)) {
         eng::Log::Error("The data folder {} is a file, not a folder; nothing was changed", config.dataDir.string());
         return 2;
@@ -133,6 +219,18 @@ int main(int argc, char** argv) {
     if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
     if (seed != 0) GameRandom::Seed(seed);
     window.seed = seed;
+
+    UIDailyCard::Prover() = eng::ChildProcess::SelfPath();
+    // One copy of the game per data folder: two would write over each other's progress.
+    // The lock goes with the process, so a copy that was killed leaves nothing that blocks.
+    std::error_code ec;
+    fs::create_directories(config.dataDir, ec);
+    eng::FolderLock lock(config.dataDir / "rubberhook.lock");
+    if (lock.Busy()) {
+        eng::Log::Error("Another copy of Rubberhook is using the data folder {}; close it or pass another --data-dir",
+                        config.dataDir.string());
+        return 3;
+    }
 
     eng::Engine engine(config);
     eng::Log::Info("Rubberhook: content {}, data {}", config.contentDir.string(), config.dataDir.string());

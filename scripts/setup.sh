@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  libfontconfig-dev help2man desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

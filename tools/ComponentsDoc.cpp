@@ -143,8 +143,8 @@ std::string Block(const std::string& text, size_t open) {
 }
 
 struct Located {
-    std::string header;  ///< path of the header declaring the class
-    std::string body;    ///< its field description
+    std::string header;                           ///< path of the header declaring the class
+    std::string body;                             ///< its field description
     std::map<std::string, std::string> memberOf;  ///< content name -> member name
 };
 
@@ -247,8 +247,7 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             std::string key = r.name.substr(r.name.find_last_of('.') + 1);
             if (key.empty()) key = r.name;
             const auto member = where.memberOf.find(key);
-            const std::string meaning =
-                MeaningOf(headerText, member != where.memberOf.end() ? member->second : key);
+            const std::string meaning = MeaningOf(headerText, member != where.memberOf.end() ? member->second : key);
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));
         }
         if (!doc.handlers.empty()) {

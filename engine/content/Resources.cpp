@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/FileIO.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -48,6 +49,11 @@ void Resources::LoadFailed(const std::string& path, const char* what) {
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions, bool quiet) const {
+    return ResolveIn(root_, path, extensions, quiet);
+}
+
+std::optional<std::filesystem::path> Resources::ResolveIn(const std::filesystem::path& root_, std::string_view path,
+                                                          const std::vector<std::string>& extensions, bool quiet) {
     std::string why;
     if (!IsSafePath(path, &why)) {
         Log::Error("Resources: refused path '{}': it {}", path, why);
@@ -76,14 +82,18 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view pathWithExtension) const {
+    return ReadTextIn(root_, pathWithExtension);
+}
+
+std::optional<std::string> Resources::ReadTextIn(const std::filesystem::path& root,
+                                                 std::string_view pathWithExtension) {
     // The same checks as every resource: settings files must not lead out of the content either.
-    const auto file = Resolve(pathWithExtension, {""}, true);
+    const auto file = ResolveIn(root, pathWithExtension, {""}, true);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string why;
+    auto text = ReadSmallFile(*file, MAX_TEXT_BYTES, &why);
+    if (!text) Log::Error("Resources: {} refused: {}", std::string(pathWithExtension), why);
+    return text;
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, const std::vector<std::string>& extensions) const {

@@ -80,6 +80,12 @@ public:
 
     /// Reads a whole file of the content by resource path with extension.
     std::optional<std::string> ReadText(std::string_view pathWithExtension) const;
+    /// The same under another content root (for readers that come before the resources).
+    static std::optional<std::string> ReadTextIn(const std::filesystem::path& root, std::string_view pathWithExtension);
+    static std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& root, std::string_view path,
+                                                          const std::vector<std::string>& extensions, bool quiet);
+    /// No settings or template file of the content is larger.
+    static constexpr std::size_t MAX_TEXT_BYTES = 16 * 1024 * 1024;
 
     /// Drops cached resources that nothing else holds; returns how many.
     size_t UnloadUnusedAssets();

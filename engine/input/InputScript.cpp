@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/FileIO.h"
 #include "engine/input/InputSystem.h"
 
 namespace eng {
@@ -108,14 +109,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
+    // A script is a short text file: a device or a pipe given instead must not block or fill memory.
+    std::string why;
+    const auto text = ReadSmallFile(file, MAX_SCRIPT_BYTES, &why);
+    if (!text) {
+        if (error) *error = why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    return Parse(*text, error);
 }
 
 unsigned InputScript::Seed() const {

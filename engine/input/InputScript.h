@@ -40,6 +40,8 @@ public:
 
     /// The whole script, or nothing and the first bad line in error.
     static std::optional<InputScript> Parse(std::string_view text, std::string* error);
+    /// The longest script accepted (a recorded play of hours is far shorter).
+    static constexpr std::size_t MAX_SCRIPT_BYTES = 8 * 1024 * 1024;
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error);
 
     /// Feeds the input due by this game time; screenshots due and a quit

@@ -10,6 +10,10 @@ bool g_focused = true;
 int g_focusLosses = 0;
 }  // namespace
 
+const char* Application::Version() {
+    return RH_VERSION;
+}
+
 void Application::SetTargetFrameRate(int fps) {
     g_targetFps = fps < 0 ? 0 : fps;
 }

@@ -5,6 +5,8 @@ namespace eng {
 /// Process-wide application settings the game asks for.
 class Application {
 public:
+    /// The game's version, as the build names it ("1.0.0").
+    static const char* Version();
     static void SetTargetFrameRate(int fps);
     static int TargetFrameRate();  ///< 0: as fast as the display allows
     static void SetScreenNeverSleep(bool never);

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FileIO.h"
 #include "engine/content/RecordReader.h"
+#include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Network.h"
 #include "engine/time/Time.h"
@@ -19,14 +21,30 @@ double Now() {
     return Time::RealtimeSinceStartup();
 }
 
-void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const RecordRead read = ReadRecord(text, c, file.string(), "ads", true);
+/// A settings file is small: anything larger is no settings file.
+constexpr std::size_t kMaxConfigBytes = 64 * 1024;
+
+void ApplyConfig(const std::string& text, const std::string& name, AdsConfig& c) {
+    const RecordRead read = ReadRecord(text, c, name, "ads", true);
     if (!read.parseError.empty())
-        Log::Error("PublisherKit: {} is not valid JSON ({}); keeping the other settings", file.string(),
-                   read.parseError);
+        Log::Error("PublisherKit: {} is not valid JSON ({}); keeping the other settings", name, read.parseError);
+}
+
+void ReadConfig(const std::filesystem::path& file, AdsConfig& c) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    std::string why;
+    const auto text = ReadSmallFile(file, kMaxConfigBytes, &why);
+    if (!text) {
+        Log::Error("PublisherKit: {}; keeping the other settings", why);
+        return;
+    }
+    ApplyConfig(*text, file.string(), c);
+}
+
+bool KnownConsent(const std::string& status) {
+    return status == PublisherKit::CONSENT_GRANTED || status == PublisherKit::CONSENT_DENIED ||
+           status == PublisherKit::CONSENT_NOT_ASKED;
 }
 }  // namespace
 
@@ -58,12 +76,42 @@ PublisherKit::~PublisherKit() {
 }
 
 void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
-    if (!contentDir.empty()) ReadConfig(contentDir / "Config/ads.json", config_);
-    if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
-    if (!dataDir.empty()) {
-        consentFile_ = dataDir / "consent.json";
-        ReadConfig(consentFile_, config_);
+    if (!contentDir.empty()) {
+        // Through the content's own checks: a link may not lead out of the content folder.
+        if (const auto text = Resources::ReadTextIn(contentDir, "Config/ads.json"))
+            ApplyConfig(*text, "Config/ads.json", config_);
     }
+    if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
+    if (dataDir.empty()) return;
+    consentFile_ = dataDir / "consent.json";
+    ReadConsent();
+}
+
+void PublisherKit::ReadConsent() {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(consentFile_, ec))) {
+        // Never answered: a first launch. Where the rules apply the player is asked.
+        if (config_.gdprApplies) config_.consentStatus = CONSENT_NOT_ASKED;
+        return;
+    }
+    // An answer that cannot be read is no answer: the player is asked again, never taken as granting.
+    std::string why;
+    const auto text = ReadSmallFile(consentFile_, kMaxConfigBytes, &why);
+    std::string status;
+    if (text) {
+        const auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_object() && json.contains("consentStatus") && json["consentStatus"].is_string())
+            status = json["consentStatus"].get<std::string>();
+        why = consentFile_.string() + " holds no consent answer";
+    }
+    if (KnownConsent(status)) {
+        config_.consentStatus = status;
+        consentAnswered_ = status != CONSENT_NOT_ASKED;
+        return;
+    }
+    if (!status.empty()) why = fmt::format("{} holds an unknown consent answer \"{}\"", consentFile_.string(), status);
+    Log::Error("PublisherKit: {}; consent counts as not asked yet", why);
+    config_.consentStatus = CONSENT_NOT_ASKED;
 }
 
 void PublisherKit::ShowConsentScreen() {
@@ -73,12 +121,14 @@ void PublisherKit::ShowConsentScreen() {
 
 void PublisherKit::AnswerConsent(bool granted) {
     consentShowing_ = false;
-    config_.consentStatus = granted ? "Granted" : "Denied";
+    consentAnswered_ = true;
+    config_.consentStatus = granted ? CONSENT_GRANTED : CONSENT_DENIED;
     Log::Info("GDPR Status : {}", config_.consentStatus);
     if (consentFile_.empty()) return;
-    std::ofstream out(consentFile_);
-    out << nlohmann::json{{"consentStatus", config_.consentStatus}}.dump() << "\n";
-    if (!out) Log::Error("PublisherKit: the consent answer could not be kept in {}", consentFile_.string());
+    // Whole or not at all: a kill while it is written leaves the earlier answer.
+    std::string why;
+    if (!WriteFileWhole(consentFile_, nlohmann::json{{"consentStatus", config_.consentStatus}}.dump() + "\n", &why))
+        Log::Error("PublisherKit: the consent answer could not be kept ({})", why);
 }
 
 PublisherKit* PublisherKit::Current() {
@@ -93,7 +143,10 @@ void PublisherKit::After(double seconds, std::function<void()> action) {
 }
 
 void PublisherKit::BeginFrame() {
-    if (!initialized_ && !hold_) {
+    // A first launch where the consent rules apply asks before the kit starts.
+    const bool mustAsk = config_.gdprApplies && !consentAnswered_;
+    if (!initialized_ && !hold_ && mustAsk && !consentShowing_) ShowConsentScreen();
+    if (!initialized_ && !hold_ && !mustAsk) {
         initialized_ = true;
         Log::Info("PublisherKit: initialised");
         auto pending = std::move(whenInitialized_);
@@ -187,6 +240,16 @@ void PublisherKit::LogEvent(const std::string& name, const std::map<std::string,
     if (analyticsFile_.empty()) return;
     if (!analytics_.is_open()) {
         analytics_.clear();
+        // A pipe there would block the game for good, a folder fails every time.
+        if (std::string why; !WritableFileKind(analyticsFile_, &why)) {
+            if (!analyticsFailed_)
+                Log::Error(
+                    "PublisherKit: analytics cannot be written ({}); event \"{}\" and those after it are lost "
+                    "until it can",
+                    why, name);
+            analyticsFailed_ = true;
+            return;
+        }
         analytics_.open(analyticsFile_, std::ios::app);
     }
     analytics_ << line.dump() << '\n';

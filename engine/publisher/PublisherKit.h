@@ -74,8 +74,17 @@ public:
     /// The device is online (platform setting) and the kit's config does not say otherwise.
     bool IsNetworkReachable() const;
     const std::string& ConsentStatus() const { return config_.consentStatus; }
+    /// The consent answers the kit knows; anything else read back counts as not asked.
+    static constexpr const char* CONSENT_GRANTED = "Granted";
+    static constexpr const char* CONSENT_DENIED = "Denied";
+    static constexpr const char* CONSENT_NOT_ASKED = "Unknown";
     bool GdprApplies() const { return config_.gdprApplies; }
-    /// The consent screen: shown until answered; the answer is kept in the data folder.
+    /// The player has answered the consent screen (now or on an earlier run).
+    bool ConsentAnswered() const { return consentAnswered_; }
+    /// The consent screen: shown until answered; the answer is kept in the data
+    /// folder. Where the consent rules apply and no answer is kept, the kit
+    /// shows it by itself on start-up and reports itself initialised only
+    /// once it is answered; until then the status is CONSENT_NOT_ASKED.
     void ShowConsentScreen();
     bool IsShowingConsent() const { return consentShowing_; }
     void AnswerConsent(bool granted);
@@ -100,6 +109,7 @@ private:
     };
     void After(double seconds, std::function<void()> action);
     void LoadConfig(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+    void ReadConsent();
 
     AdsConfig config_;
     bool initialized_ = false;
@@ -108,6 +118,7 @@ private:
     bool loading_ = false;
     bool showing_ = false;
     bool consentShowing_ = false;
+    bool consentAnswered_ = false;
     std::filesystem::path consentFile_;
     bool granted_ = false;
     double showEndsAt_ = 0;

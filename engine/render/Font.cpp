@@ -10,17 +10,43 @@
 #include <tuple>
 
 #include "engine/log/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace eng {
 
 namespace {
 
 // One rounded family for both weights; DejaVu covers the symbols it lacks, WenQuanYi the CJK.
-const std::vector<std::string> kDefaultFiles = {"/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
-                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                                "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
-const std::vector<std::string> kDefaultBoldFiles = {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", ""};
+// Each is asked of fontconfig by name; the path is where Debian's packages put it, for
+// a system whose fontconfig does not know the family.
+struct DefaultFace {
+    const char* family;
+    const char* file;
+};
+const DefaultFace kDefaultFaces[] = {{"Quicksand Medium", "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf"},
+                                     {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                                     {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}};
+const DefaultFace kDefaultBoldFaces[] = {{"Quicksand:bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+                                         {"DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+                                         {nullptr, ""}};
+
+std::vector<std::string> Faces(const DefaultFace (&faces)[3], bool bold) {
+    std::vector<std::string> out;
+    for (const DefaultFace& f : faces) {
+        std::string file = f.family ? FontLookup::Find(f.family, bold) : std::string{};
+        out.push_back(file.empty() ? f.file : file);
+    }
+    return out;
+}
+
+const std::vector<std::string>& DefaultFiles() {
+    static const std::vector<std::string> files = Faces(kDefaultFaces, false);
+    return files;
+}
+const std::vector<std::string>& DefaultBoldFiles() {
+    static const std::vector<std::string> files = Faces(kDefaultBoldFaces, true);
+    return files;
+}
 std::shared_ptr<Font> g_default;
 
 std::u32string DecodeUtf8(std::string_view s) {
@@ -226,8 +252,8 @@ static bool EnsureTtf() {
 
 std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> files, std::vector<std::string> boldFiles) {
     if (files.empty()) {
-        files = kDefaultFiles;
-        boldFiles = kDefaultBoldFiles;
+        files = DefaultFiles();
+        boldFiles = DefaultBoldFiles();
     }
     boldFiles.resize(files.size());
     std::shared_ptr<Font> f(new Font());
@@ -251,7 +277,7 @@ std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> files, std::vecto
 }
 
 std::shared_ptr<Font> Font::Default() {
-    if (!g_default) g_default = FromFiles(kDefaultFiles, kDefaultBoldFiles);
+    if (!g_default) g_default = FromFiles(DefaultFiles(), DefaultBoldFiles());
     return g_default;
 }
 
@@ -266,9 +292,15 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Resource
         Log::Error("Font {} needs a list \"files\"", file.string());
         return nullptr;
     }
-    // Installed system faces, or font files inside the content.
+    // Installed system faces, a family by name ("Fredoka", "Noto Sans:bold"), or font files inside the content.
     auto resolve = [&](const std::string& name) -> std::string {
         if (name.rfind("/usr/share/fonts/", 0) == 0 && name.find("..") == std::string::npos) return name;
+        if (FontLookup::IsFamilyName(name)) {
+            if (std::string found = FontLookup::Find(name, name.find(":bold") != std::string::npos); !found.empty())
+                return found;
+            Log::Warning("Font {}: family {} is not installed", file.string(), name);
+            return {};
+        }
         if (auto p = from.Resolve(name, {""}, true)) return p->string();
         Log::Warning("Font {}: face {} not found", file.string(), name);
         return {};
@@ -285,8 +317,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Resource
         boldFiles.push_back(i < bolds.size() && bolds[i].is_string() ? resolve(bolds[i].get<std::string>()) : "");
     }
     // Always a fallback.
-    files.insert(files.end(), kDefaultFiles.begin(), kDefaultFiles.end());
-    boldFiles.insert(boldFiles.end(), kDefaultBoldFiles.begin(), kDefaultBoldFiles.end());
+    files.insert(files.end(), DefaultFiles().begin(), DefaultFiles().end());
+    boldFiles.insert(boldFiles.end(), DefaultBoldFiles().begin(), DefaultBoldFiles().end());
     return FromFiles(std::move(files), std::move(boldFiles));
 }
 

@@ -38,8 +38,10 @@ struct TextStyle {
 /// A typeface with fallbacks: each character is drawn with the first face
 /// that has it (Quicksand, then DejaVu Sans, then WenQuanYi Micro Hei for CJK).
 /// Each face may have a drawn bold beside it; one without is emboldened.
-/// Content may name its own: Font/X.json { "files": ["Font/Title.ttf", ...],
-/// "boldFiles": ["Font/Title-Bold.ttf", ...] }.
+/// The faces are installed families found by name (fontconfig), else the
+/// files Debian's font packages install. Content may name its own:
+/// Font/X.json { "files": ["Font/Title.ttf" or a family, "Noto Sans", ...],
+/// "boldFiles": ["Font/Title-Bold.ttf" or "Noto Sans:bold", ...] }.
 class Font : public Resource {
 public:
     ~Font() override;

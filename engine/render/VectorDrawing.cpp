@@ -11,13 +11,39 @@
 #include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
 #include "engine/render/Geometry.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SoftRaster.h"
 
 namespace eng {
 
 namespace {
 
 constexpr float kScale = 2;
+// Raise when the drawing code here changes what a drawing looks like: it keys the picture cache.
+constexpr std::uint32_t kDrawingVersion = 1;
+
+/// Notes whether anything was logged while it lives: a drawing that needed a warning is drawn
+/// (and warned about) again on every load rather than kept.
+class LogWatch {
+public:
+    LogWatch()
+        : previous_(Log::SetSink([this](const LogLine& line) {
+              clean_ = false;
+              if (previous_)
+                  previous_(line);
+              else
+                  Log::Print(line);
+          })) {}
+    ~LogWatch() { Log::SetSink(std::move(previous_)); }
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+    bool Clean() const { return clean_; }
+
+private:
+    bool clean_ = true;
+    Log::Sink previous_;
+};
 
 void Emit(RenderDevice& d, const geom::Points& tris, Color32 c) {
     std::vector<Vertex2D> v;
@@ -43,6 +69,16 @@ glm::vec2 Vec(const nlohmann::json& s, const char* key, glm::vec2 def = {0, 0}) 
 }  // namespace
 
 std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::string_view name) {
+    const auto key = PictureCache::KeyOf(text, kDrawingVersion * 1000 + SoftRaster::kVersion);
+    if (auto kept = PictureCache::Find(key)) return kept;
+    LogWatch watch;
+    bool drawnShapes = false;
+    auto drawn = Draw(text, name, drawnShapes);
+    if (drawn && drawnShapes && watch.Clean()) PictureCache::Store(key, *drawn);
+    return drawn;
+}
+
+std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_view name, bool& drawnShapes) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         Log::Error("Drawing {} is not a JSON object", name);
@@ -123,6 +159,7 @@ std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::strin
             }
         }
     }
+    drawnShapes = true;
     return dev->ReadPixels().Downsampled2x();
 }
 

@@ -17,11 +17,16 @@ namespace eng {
 ///                 { "type": "line", "points": [[x, y], ...], "width": 4, "stroke": "#..." } ] }
 /// Coordinates are pixels from the top-left corner. Edges are smoothed by
 /// drawing at twice the size and halving. { "width": w, "height": h,
-/// "renderTexture": true } is an empty picture a camera draws into.
+/// "renderTexture": true } is an empty picture a camera draws into. A drawing
+/// drawn once is kept (PictureCache) and not drawn again.
 class VectorDrawing {
 public:
     static std::optional<Bitmap> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");
     static std::optional<Bitmap> RasteriseFile(const std::filesystem::path& file);
+
+private:
+    /// drawnShapes: false for an empty picture to draw into (nothing worth keeping).
+    static std::optional<Bitmap> Draw(std::string_view json, std::string_view nameForLog, bool& drawnShapes);
 };
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -11,6 +13,27 @@ namespace eng {
 class Component;
 class Scene;
 class Transform;
+
+/// dynamic_cast<T*>(c), with the answer remembered per concrete type: the cast walks the
+/// type's bases comparing type names, and layout and drawing ask the same questions of the
+/// same types every frame. Main thread only.
+template <class T, class C>
+T* CastComponent(C* c) {
+    if constexpr (requires { static_cast<T*>(c); }) {
+        struct Answer {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        static Answer answers[64];
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+        if (a.type != type) a = {type, dynamic_cast<T*>(c) != nullptr};
+        return a.is ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 /// A node of the scene: name, tag, layer, active flag, parent and children,
 /// and its components (the first is always its Transform).
@@ -53,14 +76,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -94,7 +117,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
         for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     void PropagateActivation(bool wasActive);

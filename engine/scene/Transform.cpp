@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,11 +40,29 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+namespace {
+/// Every change of a placement takes the next stamp, so a newer change always reads higher.
+unsigned long long g_lastStamp = 1;
+}  // namespace
+
 void Transform::MarkDirty() {
+    stamp_ = ++g_lastStamp;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A dirty transform's whole subtree is dirty already: a world matrix is only made clean
+    // after its parent's, so the walk stops there.
+    if (dirty_) return;
     dirty_ = true;
-    ++version_;
     if (!Owner()) return;
-    for (auto* child : Owner()->Children()) child->GetTransform()->MarkDirty();
+    for (auto* child : Owner()->Children()) child->GetTransform()->MarkSubtreeDirty();
+}
+
+unsigned long long Transform::Version() const {
+    unsigned long long v = stamp_;
+    for (const Transform* p = Parent(); p; p = p->Parent()) v = std::max(v, p->stamp_);
+    return v;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -89,6 +108,9 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 glm::vec3 Transform::Position() const {
+    // At the root the world placement is the local one: no matrix needed (the physics
+    // write-back asks for it on every body every step).
+    if (!Parent()) return localPosition_;
     return glm::vec3(LocalToWorld()[3]);
 }
 
@@ -100,6 +122,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
+    if (!Parent()) return localRotation_;
     LocalToWorld();
     return worldRotation_;
 }
@@ -119,6 +142,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::LossyScale() const {
+    if (!Parent()) return localScale_;
     LocalToWorld();
     return lossyScale_;
 }

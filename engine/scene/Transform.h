@@ -51,7 +51,7 @@ public:
 
     /// Rises whenever the world placement changes (here or in a parent); the
     /// physics layer uses it to tell a moved transform from its own write-back.
-    unsigned long long Version() const { return version_; }
+    unsigned long long Version() const;
 
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);
@@ -59,6 +59,7 @@ public:
 private:
     friend class SceneObject;
     void MarkDirty();
+    void MarkSubtreeDirty();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -67,7 +68,7 @@ private:
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 lossyScale_{1.0f};
     mutable bool dirty_ = true;
-    unsigned long long version_ = 1;
+    unsigned long long stamp_ = 1;  ///< when this placement itself last changed
 };
 
 }  // namespace eng

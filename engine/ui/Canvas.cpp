@@ -74,9 +74,11 @@ void Canvas::Layout(int w, int h) {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     scale_ = std::exp2(lw + (lh - lw) * m);
     Transform* t = GetTransform();
-    t->SetPosition({sw * 0.5f, sh * 0.5f, 0});
-    t->SetRotation(glm::quat(1, 0, 0, 0));
-    t->SetLocalScale({scale_, scale_, 1});
+    // Set only what changed: a set marks the whole UI below as moved.
+    const glm::vec3 centre(sw * 0.5f, sh * 0.5f, 0);
+    if (t->Position() != centre) t->SetPosition(centre);
+    if (t->Rotation() != glm::quat(1, 0, 0, 0)) t->SetRotation(glm::quat(1, 0, 0, 0));
+    if (t->LocalScale() != glm::vec3(scale_, scale_, 1)) t->SetLocalScale({scale_, scale_, 1});
     const Rect root{-sw / scale_ * 0.5f, -sh / scale_ * 0.5f, sw / scale_, sh / scale_};
     if (auto* rt = GetComponent<RectTransform>()) rt->SetRootRect(root);
     LayoutChildren(Owner(), root);

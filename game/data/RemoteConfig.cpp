@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/FileIO.h"
 #include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
@@ -16,10 +17,13 @@ RemoteConfig RemoteConfig::Read() {
             config.Merge(*text, "Config/remote_config.json");
     if (auto* engine = eng::Engine::Current(); engine && !engine->Config().dataDir.empty()) {
         const auto file = engine->Config().dataDir / FILE_NAME;
-        if (std::ifstream in(file, std::ios::binary); in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            config.Merge(ss.str(), file.string());
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            std::string why;
+            if (const auto text = eng::ReadSmallFile(file, eng::Resources::MAX_TEXT_BYTES, &why))
+                config.Merge(*text, file.string());
+            else
+                eng::Log::Error("RemoteConfig: {}; its values are ignored", why);
         }
     }
     return config;

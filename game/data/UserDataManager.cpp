@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "game/daily/DailyDate.h"
 #include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 
@@ -55,6 +56,9 @@ void UserDataManager::SaveBaseItem() {
 void UserDataManager::SaveReward() {
     Stored(records.Save(GAME_REWARD_DATA, userRewardStepData));
 }
+void UserDataManager::SaveDaily() {
+    Stored(records.Save(GAME_DAILY_DATA, userDailyData));
+}
 
 bool UserDataManager::WriteTouched(unsigned touched) {
     bool all = true;
@@ -62,6 +66,7 @@ bool UserDataManager::WriteTouched(unsigned touched) {
     if (touched & TOUCH_ITEMS) all = all && records.Save(GAME_ITEM_DATA, userItemData);
     if (touched & TOUCH_BASE) all = all && records.Save(GAME_BASE_ITEM_DATA, userBaseItemData);
     if (touched & TOUCH_REWARD) all = all && records.Save(GAME_REWARD_DATA, userRewardStepData);
+    if (touched & TOUCH_DAILY) all = all && records.Save(GAME_DAILY_DATA, userDailyData);
     if (touched & TOUCH_MODES)
         for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
     return all;
@@ -101,7 +106,8 @@ bool UserDataManager::RetrySave() {
     auto* store = records.Store();
     if (!store || blind || store->Unread()) return false;
     const bool ok = records.Transaction([this] {
-        if (!WriteTouched(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD | TOUCH_MODES)) return false;
+        if (!WriteTouched(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD | TOUCH_MODES | TOUCH_DAILY))
+            return false;
         for (const auto& [storeKey, value] : pendingKeys)
             if (!records.SetInt(storeKey, value)) return false;
         return true;
@@ -172,6 +178,7 @@ void UserDataManager::LoadFromStore() {
     LoadRecord<UserItemData>(GAME_ITEM_DATA, userItemData, FirstRunItems, &UserDataManager::SaveItem);
     LoadRecord<UserBaseItemData>(GAME_BASE_ITEM_DATA, userBaseItemData, nullptr, &UserDataManager::SaveBaseItem);
     LoadRecord<UserRewardStepData>(GAME_REWARD_DATA, userRewardStepData, FirstRunReward, &UserDataManager::SaveReward);
+    LoadRecord<UserDailyData>(GAME_DAILY_DATA, userDailyData, nullptr, &UserDataManager::SaveDaily);
 
     const auto* tables = TableManager::instance();
     bool modeKeys = false;
@@ -226,6 +233,7 @@ void UserDataManager::Merge() {
     inventory = Inventory{};
     rewards = RewardTrack{};
     progress.rates.clear();
+    userDailyData = UserDailyData{};
     LoadFromStore();
     if (blind) {
         journal = std::move(changes);
@@ -339,6 +347,56 @@ bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold,
     }
     if (reported) reported();
     return true;
+}
+
+bool UserDataManager::SaveDailyResult(int day, int rate, int gold, std::function<void()> reported) {
+    bankedClearGold = std::max(gold, 0);
+    clearMeter.reset();
+    // The day's stars, its gold and the meter's step are one change, as a stage's clear is.
+    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_DAILY, [this, day, rate, gold] {
+        auto& d = userDailyData;
+        const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+        const auto i = at - d.days.begin();
+        if (at != d.days.end() && *at == day) {
+            d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
+        } else {
+            d.days.insert(at, day);
+            d.rates.insert(d.rates.begin() + i, rate);
+            if (d.days.size() > DAILY_KEPT) {
+                const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+                d.days.erase(d.days.begin(), d.days.begin() + drop);
+                d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+            }
+        }
+        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+        if (rate >= 0) clearMeter = StepMeter();
+    });
+    if (!ok) {
+        if (reported) pendingReports.push_back(std::move(reported));
+        return false;
+    }
+    if (reported) reported();
+    return true;
+}
+
+int UserDataManager::GetDailyRate(int day) const {
+    const auto& d = userDailyData;
+    const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+    if (at == d.days.end() || *at != day) return -1;
+    return d.rates[static_cast<size_t>(at - d.days.begin())];
+}
+
+int UserDataManager::GetDailyStreak(int today) const {
+    const auto day = DailyDate::FromNumber(today);
+    if (!day) return 0;
+    // Today still open does not break the streak; it only is not counted yet.
+    DailyDate at = GetDailyRate(today) >= 0 ? *day : day->Plus(-1);
+    int streak = 0;
+    while (GetDailyRate(at.ToNumber()) >= 0 && streak < static_cast<int>(DAILY_KEPT)) {
+        ++streak;
+        at = at.Plus(-1);
+    }
+    return streak;
 }
 
 bool UserDataManager::ClaimClearGold(int gold) {

@@ -18,5 +18,5 @@ eng::SceneObject* BootGame(eng::Engine&) {
 
 bool StartupFailed() {
     auto* ui = UIManager::m_Instance.get();
-    return ui && !ui->StartupError().empty();
+    return UIManager::startupFailed || (ui && !ui->StartupError().empty());
 }

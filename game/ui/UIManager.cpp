@@ -303,6 +303,7 @@ eng::Routine UIManager::LoadingFallback(int endValue) {
 
 void UIManager::ShowStartupError(const std::string& text) {
     startupError = text;
+    startupFailed = true;
     eng::Log::Error("The game cannot start: {}", text);
     if (auto* t = text_StartupError.get()) t->SetText("The game cannot start.\n" + text);
     if (auto* s = m_startupError.get()) s->SetActive(true);

@@ -51,6 +51,8 @@ public:
     /// Start-up cannot go on (broken tables): shown over the loading overlay.
     void ShowStartupError(const std::string& text);
     const std::string& StartupError() const { return startupError; }
+    /// Kept past the screens: a run whose start failed exits with an error even after its scene is gone.
+    static inline bool startupFailed = false;
 
     void SetErrorPopup(ErrorType type);
     void CheckInventoryNoti();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
+#include "engine/platform/Application.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,7 @@ void UISettingPopup::Describe(eng::Fields& f) {
     f("check_Sound", check_Sound);
     f("check_Vibrate", check_Vibrate);
     f("privacy", privacy);
+    f("text_Version", text_Version);
     f("image_Sound", image_Sound);
     f("sprite_SoundOn", sprite_SoundOn);
     f("sprite_SoundOff", sprite_SoundOff);
@@ -35,6 +37,8 @@ void UISettingPopup::OnEnable() {
     UIShow::Set(check_Vibrate, vibrate);
     auto* kit = eng::PublisherKit::Current();
     UIShow::Set(privacy, kit && kit->GdprApplies());
+    // The build's version, so a player's report names the build they play.
+    if (text_Version) text_Version->SetText(std::string("v") + eng::Application::Version());
 }
 
 void UISettingPopup::ShowSound() {

@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 class Image;
@@ -10,7 +11,7 @@ class Image;
 
 /// The lobby's settings: sound and vibration switches, the privacy button
 /// (the publisher kit's consent screen, where consent rules apply) and the
-/// title, whose taps count towards the hidden debug mode.
+/// title, whose taps count towards the hidden debug mode, and the version label at its foot.
 class UISettingPopup : public eng::Component {
     RH_COMPONENT(UISettingPopup)
 public:
@@ -35,4 +36,5 @@ public:
 private:
     void ShowSound();
     eng::Ref<eng::SceneObject> check_Sound, check_Vibrate, privacy;
+    eng::Ref<eng::Text> text_Version;
 };

@@ -33,7 +33,8 @@ TEST(ComponentsReference, AFieldShowsItsTypeDefaultAndMeaning) {
     const std::string text = ComponentsReference(RH_SOURCE_DIR);
     // A content value with its documented member, an enumeration and a list, as authors meet them.
     EXPECT_NE(text.find("## StageManager\n"), std::string::npos);
-    EXPECT_NE(text.find("| `playStageNo` | int | 0 | content: every next, retry and debug step uses this stage (0: off) |"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("| `playStageNo` | int | 0 | content: every next, retry and debug step uses this stage (0: off) |"),
+        std::string::npos);
     EXPECT_NE(text.find("| `checkClearWaitTime` | list of float | [] |"), std::string::npos);
 }

@@ -435,3 +435,84 @@ TEST(UserDataManager, ARecordStoredAsANumberIsKeptAsideAndResetLikeAnyDamagedOne
     EXPECT_EQ(user->EquipChId(), 1);
     EXPECT_NE(Decrypt(world.Store().GetString("GameItemData")), "<unreadable>") << "a fresh record replaces it";
 }
+
+TEST(UserDataManager, ADailyClearPaysItsGoldAndKeepsItsRecordInOneWrite) {
+    for (const char* refused : {"GameDailyData", "GameData"}) {
+        SCOPED_TRACE(refused);
+        DataWorld world(std::string("UserDailyResult") + refused, {{"Table_Stage", kTwoModes}});
+        auto* user = world.LoadUser();
+        const auto file = world.Store().File();
+        RefuseWritesOf(file, refused, true);
+        int reported = 0;
+        eng::LogCapture log;
+        EXPECT_FALSE(user->SaveDailyResult(20270102, 1, 75, [&] { ++reported; }));
+        EXPECT_EQ(reported, 0) << "a daily clear is reported only once it is stored";
+        EXPECT_EQ(user->GetDailyRate(20270102), 1) << "play goes on from memory";
+        {
+            eng::SettingsStore other(file);
+            EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[],"rates":[]})")
+                << "neither the day nor its gold";
+            EXPECT_EQ(Decrypt(other.GetString("GameData")).find("\"gold\":75"), std::string::npos);
+        }
+        RefuseWritesOf(file, refused, false);
+        EXPECT_TRUE(user->RetrySave());
+        EXPECT_EQ(reported, 1);
+        eng::SettingsStore other(file);
+        EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[20270102],"rates":[1]})");
+        EXPECT_NE(Decrypt(other.GetString("GameData")).find("\"gold\":75"), std::string::npos);
+    }
+}
+
+TEST(UserDataManager, DailyStarsKeepTheBestAndTheStreakCountsDaysInARow) {
+    DataWorld world("UserDailyStreak", {{"Table_Stage", kTwoModes}});
+    auto* user = world.LoadUser();
+    for (const auto& [day, rate] : std::vector<std::pair<int, int>>{
+             {20261230, 0}, {20261231, 2}, {20270101, 1}, {20270101, 0}, {20270228, 0}, {20270301, 2}})
+        EXPECT_TRUE(user->SaveDailyResult(day, rate, 50));
+    EXPECT_EQ(user->GetDailyRate(20270101), 1) << "a replay with fewer stars keeps the best";
+    EXPECT_EQ(user->GetDailyRate(20270102), -1);
+    EXPECT_EQ(user->Gold(), 300) << "every clear pays";
+    struct Case {
+        int today, streak;
+    } cases[] = {
+        {20270101, 3},  // cleared today, across the year's end
+        {20270102, 3},  // today still open: yesterday's streak stands
+        {20270103, 0},  // a day missed
+        {20270301, 2},  // across the end of February
+        {20270302, 2}, {20261229, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(user->GetDailyStreak(c.today), c.streak) << c.today;
+}
+
+TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool damaged;
+        const char* kept;
+    } cases[] = {
+        {"unreadable", "garbage", true, R"({"days":[],"rates":[]})"},
+        {"not a record", Encrypt(R"({"days":"yesterday"})"), true, R"({"days":[],"rates":[]})"},
+        {"no such day, stars out of range, out of order, twice",
+         Encrypt(R"({"days":[20270105,20270230,20270101,20270105],"rates":[1,2,7,2]})"), false,
+         R"({"days":[20270101,20270105],"rates":[2,2]})"},
+        {"more days than stars", Encrypt(R"({"days":[20270101,20270102],"rates":[0]})"), false,
+         R"({"days":[20270101],"rates":[0]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataWorld world(std::string("UserDailyDamaged"), {{"Table_Stage", kTwoModes}});
+        world.Store().SetString("GameDailyData", c.stored);
+        eng::LogCapture log;
+        auto* user = world.LoadUser();
+        EXPECT_EQ(world.Store().HasKey("GameDailyData.damaged"), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(world.Store().GetString("GameDailyData.damaged"), c.stored);
+        }
+        EXPECT_FALSE(log.Lines().empty()) << "a log line says what was wrong";
+        const auto& d = user->userDailyData;
+        EXPECT_EQ(ToJson(d), c.kept);
+        user->SaveDaily();
+        EXPECT_EQ(Decrypt(world.Store().GetString("GameDailyData")), c.kept);
+    }
+}
