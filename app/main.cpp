@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
@@ -9,12 +11,16 @@
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ChildProcess.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
 #include "game/base/GameRandom.h"
+#include "game/daily/DailyProof.h"
 #include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
+#include "game/ui/UIDailyCard.h"
+#include "tools/DailyProver.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +85,26 @@ fs::path FindContentDir(const char* argv0) {
     return {};
 }
 
+/// The lobby's child process: proves one day's stage and leaves the proof in the cache folder.
+int ProveDaily(const std::string& day, const fs::path& cache, const fs::path& content) {
+    const auto date = DailyDate::Parse(day);
+    if (!date || cache.empty()) {
+        eng::Log::Error("--prove-daily wants a date YYYY-MM-DD and --daily-cache");
+        return 2;
+    }
+    const fs::path scratch = fs::temp_directory_path() / ("rubberhook-daily-" + std::to_string(::getpid()));
+    const DailyDay proven = DailyProver(content, scratch).Prove(*date);
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    if (!proven.proven) {
+        eng::Log::Error("Daily {}: no candidate was proven", day);
+        return 1;
+    }
+    eng::Log::Info("Daily {}: candidate {} in {} launches, {:.2f} s", day, proven.proof.candidate,
+                   proven.proof.launches, proven.proof.seconds);
+    return proven.proof.Write(cache) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +112,7 @@ int main(int argc, char** argv) {
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
         "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
-        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n" +
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
         ContentLookupHelp());
     app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
                          "Print the version and exit");
@@ -123,8 +149,15 @@ int main(int argc, char** argv) {
     app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
     app.add_option("--stage", stage,
                    "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
+    std::string daily, proveDaily, dailyCache;
+    app.add_option("--daily", daily, "Open the daily stage of a day (YYYY-MM-DD) straight after start-up");
+    // The lobby runs the game's own binary with these to prove a day's stage beside the frame.
+    app.add_option("--prove-daily", proveDaily)->group("");
+    app.add_option("--daily-cache", dailyCache)->group("");
     // --- end of presentation options ---
     CLI11_PARSE(app, argc, argv);
+    if (!proveDaily.empty())
+        return ProveDaily(proveDaily, dailyCache, contentDir.empty() ? FindContentDir(argv[0]) : fs::path(contentDir));
     // An empty folder or file name is a mistake, not a wish for the default.
     for (const char* option : {"--data-dir", "--screenshot", "--record", "--content-dir"}) {
         const CLI::Option* given = app.get_option(option);
@@ -153,6 +186,14 @@ int main(int argc, char** argv) {
         }
         StartScreens::RequestStage(mode, stageNo);
     }
+    if (!daily.empty()) {
+        const auto date = DailyDate::Parse(daily);
+        if (!date) {
+            eng::Log::Error("--daily wants a date YYYY-MM-DD, for example 2027-01-31 (got \"{}\")", daily);
+            return 2;
+        }
+        StartScreens::RequestDaily(date->ToNumber());
+    }
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
@@ -179,6 +220,7 @@ int main(int argc, char** argv) {
     if (seed != 0) GameRandom::Seed(seed);
     window.seed = seed;
 
+    UIDailyCard::Prover() = eng::ChildProcess::SelfPath();
     // One copy of the game per data folder: two would write over each other's progress.
     // The lock goes with the process, so a copy that was killed leaves nothing that blocks.
     std::error_code ec;

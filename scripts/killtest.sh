@@ -41,6 +41,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d "${TMPDIR:-/tmp}/rh-killtest.XXXXXX")"
 data="$work/data"
 mkdir -p "$data" "$work/faults" "$work/bin"
+# A player who answered the consent screen on an earlier run: no first-launch screen covers the stage.
+answer_consent() { printf '{"consentStatus":"Granted"}\n' > "$1/consent.json"; }
+answer_consent "$data"
 # Copies, so that a rebuild while the test runs changes nothing under it.
 cp "$game" "$check" "$driver" "$work/bin/"
 ln -s "$root/content" "$work/bin/content"  # found beside the program, as in the build tree
@@ -105,6 +108,7 @@ run_ms="" clear_ms=""
 for probe_run in 1 2 3; do
   probe="$work/probe$probe_run"
   mkdir -p "$probe"
+  answer_consent "$probe"
   start=$(now_ms)
   "$game" --headless --data-dir "$probe" --stage "$mode-$stage" --script "$work/script" > "$work/probe.log" 2>&1 &
   pid=$!

@@ -25,4 +25,9 @@ bool Graphic::Raycast(glm::vec2 screen) const {
     return rt && rt->ContainsScreenPoint(screen);
 }
 
+Rect Graphic::DrawnArea() const {
+    auto* rt = rectTransform();
+    return rt ? rt->rect() : Rect{};
+}
+
 }  // namespace eng

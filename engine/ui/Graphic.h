@@ -2,6 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/base/Color.h"
+#include "engine/platform/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -26,6 +27,9 @@ public:
     Color FinalColor(float alpha) const;
     /// Whether a screen point hits it (its rectangle by default).
     virtual bool Raycast(glm::vec2 screen) const;
+    /// What it covers when drawn, in its own canvas units: its rectangle by
+    /// default; a text, the ink of its last drawing.
+    virtual Rect DrawnArea() const;
 
 private:
     Color tint_ = Color::White();

@@ -103,6 +103,14 @@ void Image::Describe(Fields& f) {
     f("outlineWidth", outlineWidth);
 }
 
+Rect Image::DrawnArea() const {
+    auto* rt = rectTransform();
+    if (!rt) return {};
+    Sprite* spr = GetSprite();
+    const Texture* tex = spr ? spr->GetTexture() : nullptr;
+    return tex && preserveAspect ? FitAspect(rt->rect(), *tex) : rt->rect();
+}
+
 void Image::DrawUI(DrawContext& ctx, float alpha) {
     auto* rt = rectTransform();
     if (!rt) return;

@@ -34,6 +34,8 @@ public:
 
     void Describe(Fields& f) override;
     void DrawUI(DrawContext& ctx, float alpha) override;
+    /// Its rectangle, or the part a kept aspect fills.
+    Rect DrawnArea() const override;
 
     Sprite* GetSprite() const { return override_ ? override_.get() : sprite.get(); }
     void SetSprite(std::shared_ptr<Sprite> s) { override_ = std::move(s); }

@@ -26,6 +26,19 @@ void Text::Describe(Fields& f) {
     f("minSize", minSize);
 }
 
+// Only when the picture changes: the layout check reads it, drawing does not.
+void Text::MeasureInk(const Bitmap& img) {
+    glm::ivec2 lo(img.Width(), img.Height()), hi(0, 0);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            if (img.At(x, y).a > 32) {
+                lo = glm::min(lo, glm::ivec2(x, y));
+                hi = glm::max(hi, glm::ivec2(x + 1, y + 1));
+            }
+    inkLo_ = glm::min(lo, hi);
+    inkHi_ = hi;
+}
+
 Font* Text::UsedFont() {
     return font ? font.get() : Font::Default().get();
 }
@@ -70,6 +83,7 @@ void Text::DrawUI(DrawContext& ctx, float alpha) {
     if (!key_ || !(*key_ == key)) {
         key_ = std::make_unique<Key>(key);
         Bitmap img = fnt->Render(text, st);
+        MeasureInk(img);
         if (img.Empty()) {
             texture_.reset();
         } else if (texture_) {
@@ -79,7 +93,10 @@ void Text::DrawUI(DrawContext& ctx, float alpha) {
             texture_->smooth = false;
         }
     }
-    if (!texture_) return;
+    if (!texture_) {
+        drawnInk_ = {};
+        return;
+    }
     const glm::vec2 size = glm::vec2(texture_->Width(), texture_->Height()) / ppu;
     const int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
     glm::vec2 lo;
@@ -90,6 +107,8 @@ void Text::DrawUI(DrawContext& ctx, float alpha) {
     lo += (glm::round(px) - px) / glm::vec2(ppu, -ppu);
     const glm::vec2 corners[4] = {lo, lo + glm::vec2(size.x, 0), lo + size, lo + glm::vec2(0, size.y)};
     const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    drawnInk_ = {lo.x + static_cast<float>(inkLo_.x) / ppu, lo.y + size.y - static_cast<float>(inkHi_.y) / ppu,
+                 static_cast<float>(inkHi_.x - inkLo_.x) / ppu, static_cast<float>(inkHi_.y - inkLo_.y) / ppu};
     ctx.Quad(model, corners, uv, texture_.get(), Color(1, 1, 1, c.a * alpha));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,8 +41,11 @@ public:
     glm::vec2 PreferredSize();
     /// The font it draws with: its own, else the game's default.
     Font* UsedFont();
+    /// The ink of its last drawing (empty before the first).
+    Rect DrawnArea() const override { return drawnInk_; }
 
 private:
+    void MeasureInk(const Bitmap& img);
     struct Key {
         std::string text;
         int sizePx, outlinePx, wrapPx;
@@ -51,6 +56,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     std::unique_ptr<Key> key_;
+    /// The inked part of the rendered picture, in its pixels from the top-left.
+    glm::ivec2 inkLo_{0, 0}, inkHi_{0, 0};
+    Rect drawnInk_;
     std::shared_ptr<Texture> texture_;
     float lastScale_ = 1;
 };

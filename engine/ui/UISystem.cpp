@@ -191,7 +191,20 @@ bool UISystem::IsPointerOverUI(int fingerId) const {
 void UISystem::BeginFrame() {
     auto* input = InputSystem::Current();
     if (!input) return;
+    // The wheel scrolls the scroll view under the cursor; elsewhere it zooms the game's view.
+    if (input->WheelSteps() != 0) {
+        Graphic* hit = RaycastTop(input->WheelPosition());
+        if (SceneObject* scroll = hit ? FindHandler<IScrollHandler>(hit->Owner()) : nullptr) {
+            PointerEventData e;
+            e.position = input->WheelPosition();
+            e.scrollDelta = input->WheelSteps();
+            Send<IScrollHandler>(scroll, [&](IScrollHandler& h) { h.OnScroll(e); });
+            input->CancelWheelGesture();
+        }
+    }
     for (auto& t : input->Touches()) {
+        // A zoom gesture's fingers press nothing they land on.
+        if (t.gesture) continue;
         PointerEventData e;
         e.pointerId = t.fingerId;
         e.position = t.position;
@@ -268,6 +281,17 @@ void UISystem::DrawCanvas(RenderDevice& device, Canvas& canvas) {
             clipped = false;
         }
         g.DrawUI(ctx, alpha);
+        if (recordDrawn_) {
+            const Rect a = g.DrawnArea();
+            const glm::mat4& model = g.GetTransform()->LocalToWorld();
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (glm::vec2 c : {a.min(), a.max(), glm::vec2(a.x, a.y + a.height), glm::vec2(a.x + a.width, a.y)}) {
+                const glm::vec2 p = ctx.ToPixels(model, c);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            recordDrawn_->push_back({&g, lo, hi, g.FinalColor(alpha).a, clip.on});
+        }
     };
     Walk(canvas.Owner(), toPx, Clip{}, 1, draw);
     device.SetClip(nullptr);

@@ -45,6 +45,17 @@ public:
 
     float dragThresholdPx = 5;
 
+    /// One graphic as drawn: its area in screen pixels from the top-left, its
+    /// opacity, and whether a mask clipped it. In drawing order.
+    struct Drawn {
+        Graphic* graphic = nullptr;
+        glm::vec2 lo{0, 0}, hi{0, 0};
+        float alpha = 1;
+        bool clipped = false;
+    };
+    /// Records the graphics of the next drawings into out (nothing: stop), for layout checks.
+    void RecordDrawn(std::vector<Drawn>* out) { recordDrawn_ = out; }
+
 private:
     struct Pointer {
         Ref<SceneObject> press, click, drag;
@@ -55,6 +66,7 @@ private:
     void DrawCanvas(RenderDevice& device, Canvas& canvas);
     std::map<int, Pointer> pointers_;
     bool registered_ = false;
+    std::vector<Drawn>* recordDrawn_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #include "game/baseroom/Item_BaseMainObject.h"
 
 #include "engine/content/Fields.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/baseroom/BaseItem.h"
 #include "game/baseroom/BaseRoom.h"
@@ -18,6 +20,7 @@
 void Item_BaseMainObject::Describe(eng::Fields& f) {
     f("price", price);
     f("offset", offset);
+    f("edgeMargin", edgeMargin);
     f.Handler("BuyGold_OnClick", [this](int) { BuyGold_OnClick(); });
 }
 
@@ -37,6 +40,16 @@ void Item_BaseMainObject::LateUpdate() {
     glm::vec3 p =
         UISpace::WorldToUIWorldSpace(cam.get(), canvas.get(), place->GetTransform()->Position(), offset.x, offset.y);
     p.z = 0;
+    // A badge whose object is on screen stays whole at the edge instead of
+    // being cut by it; one whose object has gone off screen goes with it.
+    auto* rt = Owner()->GetComponent<eng::RectTransform>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    if (rt && scale > 0) {
+        const float half = (rt->rect().width * 0.5f + edgeMargin) * scale;
+        const float width = static_cast<float>(eng::Screen::width());
+        if (p.x > -half && p.x < half) p.x = half;
+        if (p.x < width + half && p.x > width - half) p.x = width - half;
+    }
     GetTransform()->SetPosition(p);
 }
 

@@ -24,6 +24,7 @@ public:
     BaseItem* Target() const { return target.get(); }
 
     glm::vec2 offset{0, 120};  ///< canvas units from the object's point on screen
+    float edgeMargin = 16;     ///< canvas units a badge keeps from the screen's side
 
 private:
     eng::Ref<eng::Text> price;

@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "game/daily/DailyDate.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 
 namespace {
@@ -27,7 +29,7 @@ std::string UserDataManager::ModeGroupClearKey(int mode, int group) {
 }
 
 void UserDataManager::Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params) const {
-    if (links.analyticsEvent) links.analyticsEvent(name, params);
+    if (auto* above = SaveDataAbove::Get()) above->AnalyticsEvent(name, params);
 }
 
 // ---- Loading and saving ----
@@ -37,7 +39,7 @@ bool UserDataManager::Stored(bool ok) {
         unsaved = true;
         retryIn = RETRY_SECONDS;
         eng::Log::Error("UserDataManager: progress could not be saved; it is kept for this run and saving is retried");
-        if (links.saveTrouble) links.saveTrouble(true);
+        if (auto* above = SaveDataAbove::Get()) above->SaveTrouble(true);
     }
     return ok;
 }
@@ -54,6 +56,9 @@ void UserDataManager::SaveBaseItem() {
 void UserDataManager::SaveReward() {
     Stored(records.Save(GAME_REWARD_DATA, userRewardStepData));
 }
+void UserDataManager::SaveDaily() {
+    Stored(records.Save(GAME_DAILY_DATA, userDailyData));
+}
 
 bool UserDataManager::WriteTouched(unsigned touched) {
     bool all = true;
@@ -61,6 +66,7 @@ bool UserDataManager::WriteTouched(unsigned touched) {
     if (touched & TOUCH_ITEMS) all = all && records.Save(GAME_ITEM_DATA, userItemData);
     if (touched & TOUCH_BASE) all = all && records.Save(GAME_BASE_ITEM_DATA, userBaseItemData);
     if (touched & TOUCH_REWARD) all = all && records.Save(GAME_REWARD_DATA, userRewardStepData);
+    if (touched & TOUCH_DAILY) all = all && records.Save(GAME_DAILY_DATA, userDailyData);
     if (touched & TOUCH_MODES)
         for (const auto& [mode, stages] : progress.rates) all = all && SaveModeInfoKey(mode);
     return all;
@@ -100,7 +106,8 @@ bool UserDataManager::RetrySave() {
     auto* store = records.Store();
     if (!store || blind || store->Unread()) return false;
     const bool ok = records.Transaction([this] {
-        if (!WriteTouched(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD | TOUCH_MODES)) return false;
+        if (!WriteTouched(TOUCH_GAME | TOUCH_ITEMS | TOUCH_BASE | TOUCH_REWARD | TOUCH_MODES | TOUCH_DAILY))
+            return false;
         for (const auto& [storeKey, value] : pendingKeys)
             if (!records.SetInt(storeKey, value)) return false;
         return true;
@@ -110,7 +117,7 @@ bool UserDataManager::RetrySave() {
     pendingKeys.clear();
     if (unsaved) eng::Log::Info("UserDataManager: progress is saved again");
     unsaved = false;
-    if (links.saveTrouble) links.saveTrouble(false);
+    if (auto* above = SaveDataAbove::Get()) above->SaveTrouble(false);
     auto reports = std::move(pendingReports);
     pendingReports.clear();
     for (auto& report : reports)
@@ -171,6 +178,7 @@ void UserDataManager::LoadFromStore() {
     LoadRecord<UserItemData>(GAME_ITEM_DATA, userItemData, FirstRunItems, &UserDataManager::SaveItem);
     LoadRecord<UserBaseItemData>(GAME_BASE_ITEM_DATA, userBaseItemData, nullptr, &UserDataManager::SaveBaseItem);
     LoadRecord<UserRewardStepData>(GAME_REWARD_DATA, userRewardStepData, FirstRunReward, &UserDataManager::SaveReward);
+    LoadRecord<UserDailyData>(GAME_DAILY_DATA, userDailyData, nullptr, &UserDataManager::SaveDaily);
 
     const auto* tables = TableManager::instance();
     bool modeKeys = false;
@@ -225,6 +233,7 @@ void UserDataManager::Merge() {
     inventory = Inventory{};
     rewards = RewardTrack{};
     progress.rates.clear();
+    userDailyData = UserDailyData{};
     LoadFromStore();
     if (blind) {
         journal = std::move(changes);
@@ -236,7 +245,7 @@ void UserDataManager::Merge() {
                    changes.size());
     unsaved = true;
     RetrySave();
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::LoadMode() {
@@ -286,7 +295,7 @@ void UserDataManager::SaveRate(int value) {
 }
 
 void UserDataManager::SaveStage() {
-    const int current = links.currentStageNo ? links.currentStageNo() : 0;
+    const int current = SaveDataAbove::Get() ? SaveDataAbove::Get()->CurrentStageNo() : 0;
     Change(TOUCH_GAME, [this, current] {
         userData.lastClearStage = std::max(userData.lastClearStage, current);
         userData.playStage = std::max(userData.playStage, current);
@@ -340,6 +349,56 @@ bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold,
     return true;
 }
 
+bool UserDataManager::SaveDailyResult(int day, int rate, int gold, std::function<void()> reported) {
+    bankedClearGold = std::max(gold, 0);
+    clearMeter.reset();
+    // The day's stars, its gold and the meter's step are one change, as a stage's clear is.
+    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_DAILY, [this, day, rate, gold] {
+        auto& d = userDailyData;
+        const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+        const auto i = at - d.days.begin();
+        if (at != d.days.end() && *at == day) {
+            d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
+        } else {
+            d.days.insert(at, day);
+            d.rates.insert(d.rates.begin() + i, rate);
+            if (d.days.size() > DAILY_KEPT) {
+                const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+                d.days.erase(d.days.begin(), d.days.begin() + drop);
+                d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+            }
+        }
+        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
+        if (rate >= 0) clearMeter = StepMeter();
+    });
+    if (!ok) {
+        if (reported) pendingReports.push_back(std::move(reported));
+        return false;
+    }
+    if (reported) reported();
+    return true;
+}
+
+int UserDataManager::GetDailyRate(int day) const {
+    const auto& d = userDailyData;
+    const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+    if (at == d.days.end() || *at != day) return -1;
+    return d.rates[static_cast<size_t>(at - d.days.begin())];
+}
+
+int UserDataManager::GetDailyStreak(int today) const {
+    const auto day = DailyDate::FromNumber(today);
+    if (!day) return 0;
+    // Today still open does not break the streak; it only is not counted yet.
+    DailyDate at = GetDailyRate(today) >= 0 ? *day : day->Plus(-1);
+    int streak = 0;
+    while (GetDailyRate(at.ToNumber()) >= 0 && streak < static_cast<int>(DAILY_KEPT)) {
+        ++streak;
+        at = at.Plus(-1);
+    }
+    return streak;
+}
+
 bool UserDataManager::ClaimClearGold(int gold) {
     if (bankedClearGold < 0 || bankedClearGold != std::max(gold, 0)) return false;
     bankedClearGold = -1;
@@ -349,7 +408,7 @@ bool UserDataManager::ClaimClearGold(int gold) {
 RewardMeterAdvance UserDataManager::StepMeter() {
     RewardMeterAdvance meter;
     const auto* tables = TableManager::instance();
-    const int length = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    const int length = SaveDataAbove::Get() ? SaveDataAbove::Get()->RewardMeterLength() : 0;
     if (!tables || length <= 0) return meter;
     // Every row done: a new pass of the track starts with this clear.
     if (GetRewardIndex() == 0) rewards.ClearUnLockRewards();
@@ -405,8 +464,8 @@ bool UserDataManager::ClearCurrentGroup(int mode, int group, int stageNo) const 
 // ---- Mode unlocking ----
 
 int UserDataManager::CheckNextModeUnLock(int mode) const {
-    const auto unlock = links.modeUnLockClearStageNo ? links.modeUnLockClearStageNo() : std::vector<int>{};
-    const auto free = links.modeFreeUnLockClearStageNo ? links.modeFreeUnLockClearStageNo() : std::vector<int>{};
+    const auto unlock = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeUnLockClearStageNo() : std::vector<int>{};
+    const auto free = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeFreeUnLockClearStageNo() : std::vector<int>{};
     const size_t i = static_cast<size_t>(mode - 1);
     if (mode < 1 || i >= unlock.size() || i >= free.size()) {
         eng::Log::Error("UserDataManager: no unlock stages are set for mode {}; the next mode stays locked", mode);
@@ -448,13 +507,13 @@ void UserDataManager::SaveLastPlayMode(int mode) {
 
 void UserDataManager::AddGoldDrop(int value) {
     Change(TOUCH_GAME, [this, value] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) + value); });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::UseGold(int useGold) {
     Change(TOUCH_GAME,
            [this, useGold] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) - useGold); });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::CreditGold(int gold) {
@@ -501,7 +560,7 @@ bool UserDataManager::Purchase(Goods goods, int id, int price) {
                 break;
         }
     });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
     return true;
 }
 
@@ -524,7 +583,7 @@ bool UserDataManager::WelcomeVisitor(int id, int gold) {
         if (!inventory.AddVisitor(id)) return;
         userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
     });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
     return true;
 }
 

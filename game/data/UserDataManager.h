@@ -15,30 +15,6 @@
 #include "game/data/UserRecordStore.h"
 #include "game/data/UserRecords.h"
 
-/// The calls the save store makes into other managers. The boot links them to
-/// the real managers; tests set them to watch or steer. An unset one does
-/// nothing (its reads give 0 or an empty list).
-struct UserDataLinks {
-    /// Redraw the gold counter after gold changed.
-    std::function<void()> refreshGold;
-    /// The stage sequencer's current stage number (0 when unset).
-    std::function<int()> currentStageNo;
-    /// The stage sequencer's per-mode unlock lists: entry k belongs to mode k + 1.
-    std::function<std::vector<int>()> modeUnLockClearStageNo;
-    std::function<std::vector<int>()> modeFreeUnLockClearStageNo;
-    /// An analytics event with its parameters.
-    std::function<void(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params)>
-        analyticsEvent;
-    /// The UI's debug text field.
-    std::function<void(const std::string&)> showDebugText;
-    /// Saving failed (true) and progress is kept in memory, or saving works again (false).
-    std::function<void(bool)> saveTrouble;
-    /// A uniform integer from min to max inclusive (default: a random engine).
-    std::function<int(int min, int max)> randomRange;
-    /// Steps of the clear-reward meter (0 when unset: the meter does not move).
-    std::function<int()> rewardMeterLength;
-};
-
 /// What gold buys: the inventory's characters and punches, the base room's objects.
 enum class Goods { Ch, Punch, BaseMain, BaseSub };
 
@@ -68,6 +44,7 @@ public:
     static constexpr const char* GAME_ITEM_DATA = "GameItemData";
     static constexpr const char* GAME_BASE_ITEM_DATA = "GameBaseItemData";
     static constexpr const char* GAME_REWARD_DATA = "GameRewardData";
+    static constexpr const char* GAME_DAILY_DATA = "GameDailyData";
     static constexpr const char* MODE_INFO_DATA = "ModeInfoData";
     static constexpr const char* SOUND = "Sound";
     static constexpr const char* VIBRATION = "Vibration";
@@ -81,14 +58,13 @@ public:
     static std::string UnLockModeKey(int mode);
     static std::string ModeGroupClearKey(int mode, int group);
 
-    UserDataLinks links;
-
     // Loading and saving.
     void Load(std::function<void()> action) override;
     void Save();
     void SaveItem();
     void SaveBaseItem();
     void SaveReward();
+    void SaveDaily();
     void LoadMode();
     void SetInitModeData();
     void SaveSound(bool on);
@@ -148,6 +124,16 @@ public:
     /// Highest stage recorded in the mode (skipped ones count); 0 if none.
     int GetModeLastClearStageNo(int mode) const;
     bool ClearCurrentGroup(int mode, int group, int stageNo) const;
+
+    // Daily stages. day is 20270131-style.
+    /// A daily clear, stored as one: the day's best stars and the clear gold. Otherwise as SaveStageResult.
+    bool SaveDailyResult(int day, int rate, int gold, std::function<void()> reported = {});
+    /// The day's best stars (0 one star .. 2 three), -1 when it was not cleared.
+    int GetDailyRate(int day) const;
+    /// Days cleared one after another up to today, or up to yesterday while today is still open.
+    int GetDailyStreak(int today) const;
+    /// Clears kept: enough for any streak a year long, and the saved text stays small.
+    static constexpr size_t DAILY_KEPT = 400;
 
     // Mode unlocking.
     /// 0 not yet, 1 unlock offered now, 2 past the offer, 3 free.
@@ -231,6 +217,7 @@ public:
     UserItemData& userItemData = inventory.items;
     UserBaseItemData& userBaseItemData = inventory.base;
     UserRewardStepData& userRewardStepData = rewards.data;
+    UserDailyData userDailyData;
     int sound = 1;
     int vibration = 1;
     int rate = 0;
@@ -242,6 +229,7 @@ private:
     void Update() override;
     /// Clamps (or leaves out) loaded values that no table or counter allows, with a log line each.
     void KeepInRange();
+    void KeepDailyInRange();
     /// Notes a write the store refused, so that a retry writes it again.
     bool Stored(bool ok);
     /// Applies firstRun and saves when the record was absent or damaged.
@@ -249,7 +237,14 @@ private:
     void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
     bool SaveModeInfoKey(int mode);
     /// Record kinds an operation touches.
-    enum Touch : unsigned { TOUCH_GAME = 1, TOUCH_ITEMS = 2, TOUCH_BASE = 4, TOUCH_REWARD = 8, TOUCH_MODES = 16 };
+    enum Touch : unsigned {
+        TOUCH_GAME = 1,
+        TOUCH_ITEMS = 2,
+        TOUCH_BASE = 4,
+        TOUCH_REWARD = 8,
+        TOUCH_MODES = 16,
+        TOUCH_DAILY = 32
+    };
     /// Runs change on the memory and stores the records it touches as one
     /// transaction (everything, when earlier progress waits unsaved). While the
     /// store is unread the change is kept to be played again on what it holds.

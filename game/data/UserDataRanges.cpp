@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "game/daily/DailyDate.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 
@@ -30,8 +32,9 @@ void UserDataManager::KeepInRange() {
     ClampLogged(userData.gold, 0, kMax, "gold");
     ClampLogged(userData.playStage, 0, kMax, "play stage");
     ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
+    KeepDailyInRange();
     // A step past the meter would overflow as it grows and never fill the meter again.
-    const int meter = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    const int meter = SaveDataAbove::Get() ? SaveDataAbove::Get()->RewardMeterLength() : 0;
     ClampLogged(userRewardStepData.currentStep, 0, meter > 0 ? meter : MAX_METER_STEPS, "reward meter step");
     ClampLogged(userRewardStepData.index, 0, kMax, "reward index");
     ClampLogged(userBaseItemData.lastVisitorId, 0, kMax, "last visitor");
@@ -51,5 +54,44 @@ void UserDataManager::KeepInRange() {
             kept.Add(stage, stars);
         }
         stages = std::move(kept);
+    }
+}
+
+void UserDataManager::KeepDailyInRange() {
+    auto& d = userDailyData;
+    if (d.days.size() != d.rates.size()) {
+        eng::Log::Error(
+            "UserDataManager: the saved daily record has {} days and {} star counts; the unmatched are left out",
+            d.days.size(), d.rates.size());
+        const size_t n = std::min(d.days.size(), d.rates.size());
+        d.days.resize(n);
+        d.rates.resize(n);
+    }
+    // In day order, each real day once with its best stars.
+    std::vector<std::pair<int, int>> kept;
+    for (size_t i = 0; i < d.days.size(); ++i) {
+        if (!DailyDate::FromNumber(d.days[i])) {
+            eng::Log::Error("UserDataManager: the saved daily day {} is no date; it is left out", d.days[i]);
+            continue;
+        }
+        int stars = d.rates[i];
+        ClampLogged(stars, 0, 2, "daily star count");
+        kept.emplace_back(d.days[i], stars);
+    }
+    std::sort(kept.begin(), kept.end());
+    d.days.clear();
+    d.rates.clear();
+    for (const auto& [day, stars] : kept) {
+        if (!d.days.empty() && d.days.back() == day) {
+            d.rates.back() = std::max(d.rates.back(), stars);
+            continue;
+        }
+        d.days.push_back(day);
+        d.rates.push_back(stars);
+    }
+    if (d.days.size() > DAILY_KEPT) {
+        const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+        d.days.erase(d.days.begin(), d.days.begin() + drop);
+        d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
     }
 }

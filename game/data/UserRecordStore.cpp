@@ -141,4 +141,5 @@ RH_USER_RECORD(UserData)
 RH_USER_RECORD(UserItemData)
 RH_USER_RECORD(UserBaseItemData)
 RH_USER_RECORD(UserRewardStepData)
+RH_USER_RECORD(UserDailyData)
 #undef RH_USER_RECORD

@@ -43,12 +43,17 @@ void UserBaseItemData::Describe(eng::Fields& f) {
 void UserRewardStepData::Describe(eng::Fields& f) {
     Fields(*this, f);
 }
+void UserDailyData::Describe(eng::Fields& f) {
+    Fields(*this, f);
+}
 
 template std::string ToJson(const UserData&);
 template std::string ToJson(const UserItemData&);
 template std::string ToJson(const UserBaseItemData&);
 template std::string ToJson(const UserRewardStepData&);
+template std::string ToJson(const UserDailyData&);
 template bool FromJson(std::string_view, UserData&);
 template bool FromJson(std::string_view, UserItemData&);
 template bool FromJson(std::string_view, UserBaseItemData&);
 template bool FromJson(std::string_view, UserRewardStepData&);
+template bool FromJson(std::string_view, UserDailyData&);

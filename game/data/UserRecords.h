@@ -84,6 +84,20 @@ struct UserRewardStepData {
     void Describe(eng::Fields& f);
 };
 
+/// The daily stages cleared: the days (20270131-style) in order, each with its best
+/// stars (0 one star .. 2 three). The streak is read off the days.
+struct UserDailyData {
+    std::vector<int> days;
+    std::vector<int> rates;
+
+    template <class Self, class V>
+    static void Fields(Self& s, V&& v) {
+        v("days", s.days);
+        v("rates", s.rates);
+    }
+    void Describe(eng::Fields& f);
+};
+
 /// Not saved: read from the remote configuration.
 struct PlayerConfig {
     int stageTypeBProb = 0;  ///< percent of new players put in stage type B

@@ -67,7 +67,7 @@ eng::Routine Stage::StageInit() {
     if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
-    if (stages->StageNoZoomInOut() < stages->Run().CurrentStageNo) {
+    if (stages->StageNoZoomInOut() < stages->Run().CurrentStageNo || stages->IsDaily()) {
         co_await eng::WaitSeconds(0.1f);
         stages->OnStagePlay();
         SetHp();
@@ -229,10 +229,16 @@ eng::Routine Stage::ShowResult() {
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
                          ? amounts[static_cast<size_t>(clearRating)]
                          : 0;
-    UserDataManager::instance()->SaveStageResult(stages->Run().CurrentModeNo, stages->Run().CurrentStageNo, clearRating,
-                                                 gold, [tag = stages->StageTag()] {
-                                                     Analytics::LogEvent("StageClear", {{"StageNo", tag}});
-                                                 });
+    if (stages->IsDaily())
+        UserDataManager::instance()->SaveDailyResult(
+            stages->DailyDay(), clearRating, gold, [tag = stages->StageTag(), stars = clearRating + 1] {
+                Analytics::LogEvent("DailyClear", {{"StageNo", tag}, {"Stars", std::to_string(stars)}});
+            });
+    else
+        UserDataManager::instance()->SaveStageResult(stages->Run().CurrentModeNo, stages->Run().CurrentStageNo,
+                                                     clearRating, gold, [tag = stages->StageTag()] {
+                                                         Analytics::LogEvent("StageClear", {{"StageNo", tag}});
+                                                     });
     if (player) player->SetFacial(FacialType::Smile);
     stages->OnStageResult();
     if (player) player->AniClear();
@@ -242,8 +248,8 @@ eng::Routine Stage::ShowResult() {
     co_await eng::WaitSeconds(0.5f);
     co_await eng::NextFrame{};
     auto* user = UserDataManager::instance();
-    if (stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo == 1 && user->Rate() == 0 &&
-        !user->StageAllClear()) {
+    if (stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo == 1 && !stages->IsDaily() &&
+        user->Rate() == 0 && !user->StageAllClear()) {
         co_await eng::WaitSeconds(1.5f);
         // The popup stands in for the result: its closing shows it.
         if (auto* view = PlayViewAbove::Get(); view && view->ShowRatePopup()) co_return;

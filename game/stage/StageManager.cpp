@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/Resources.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/GameAbove.h"
 #include "game/data/TableManager.h"
@@ -48,10 +49,13 @@ float StageManager::CheckClearWaitTime(int mode) const {
 }
 
 std::string StageManager::StageTag() const {
+    if (IsDaily())
+        return fmt::format("Daily_{:04}-{:02}-{:02}", dailyDay / 10000, dailyDay / 100 % 100, dailyDay % 100);
     return Analytics::StageTag(run.CurrentModeNo, run.CurrentStageNo);
 }
 
 std::string StageManager::StagePath() const {
+    if (IsDaily()) return fmt::format("Daily/{}", dailyDay);
     auto* tables = TableManager::instance();
     return fmt::format("Prefab/Stage/Mode_{0}/Group_{1}/Stage_{2}", run.CurrentModeNo,
                        tables->ModeStageGroupNo(run.CurrentModeNo, run.CurrentStageNo),
@@ -104,8 +108,23 @@ void StageManager::OnStagePlay() {
     run.StagePlay = true;
 }
 
+void StageManager::SetDaily(int day, std::shared_ptr<eng::Template> stage) {
+    dailyDay = day;
+    dailyStage = std::move(stage);
+}
+
+void StageManager::PlayDaily(int day, std::shared_ptr<eng::Template> stage) {
+    SetDaily(day, std::move(stage));
+    run.CurrentModeNo = DAILY_MODE;
+    run.CurrentGroupNo = 1;
+    run.CurrentStageNo = 1;
+    run.IsRetryGameStart = false;
+    StartRoutine(SetStage());
+    Analytics::LogEvent("DailyStart", {{"StageNo", StageTag()}});
+}
+
 void StageManager::SetStageNo(int stageNo) {
-    run.CurrentStageNo = stageNo > ModeStageCount() ? 1 : stageNo;
+    run.CurrentStageNo = stageNo > ModeStageCount() || IsDaily() ? 1 : stageNo;
     StartRoutine(SetStage());
 }
 
@@ -188,19 +207,23 @@ eng::Routine StageManager::StageLoading() {
     co_await UnloadUnused();
     co_await eng::WaitSeconds(0.1f);
     co_await eng::WaitSeconds(0.1f);
-    if (playModeNo != 0) run.CurrentModeNo = playModeNo;
+    if (playModeNo != 0 && !IsDaily()) run.CurrentModeNo = playModeNo;
 
-    run.CurrentGroupNo = TableManager::instance()->ModeStageGroupNo(run.CurrentModeNo, run.CurrentStageNo);
+    const bool daily = IsDaily();
+    if (!daily) run.CurrentGroupNo = TableManager::instance()->ModeStageGroupNo(run.CurrentModeNo, run.CurrentStageNo);
     const std::string path = StagePath();
     Log::Info("SetStage _path : {}", path);
     auto* res = eng::Resources::Current();
-    auto stageTemplate = res ? res->Load<eng::Template>(path, true) : nullptr;
+    auto stageTemplate = daily ? dailyStage : res ? res->Load<eng::Template>(path, true) : nullptr;
     if (!stageTemplate) {
         Log::Error("_loadStage null !!!  _path : {}", path);
         StageLoadFailed();
         co_return;
     }
-    const eng::Template& chosen = GameAbove::Get()->DebugMode() && testStage ? *testStage.get() : *stageTemplate;
+    const eng::Template& chosen =
+        GameAbove::Get()->DebugMode() && testStage && !daily ? *testStage.get() : *stageTemplate;
+    // Each stage draws its particles afresh, whatever played before it in this process.
+    eng::ParticleSystem::RestartStreams();
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) {
         Log::Error("StageManager: {} could not be placed", path);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -52,7 +53,17 @@ public:
     void UseMissile();
     void LaunchMissile();
 
-    /// "{mode}_{stage}" of the current stage.
+    /// The mode number of a daily run; its tuning values are the third entry of each per-mode list.
+    static constexpr int DAILY_MODE = 3;
+    /// Plays a generated stage instead of one of the table's (the daily stage of a day,
+    /// 20270131-style): "DailyStart" is logged. Retry plays it again; any other mode chosen ends it.
+    void PlayDaily(int day, std::shared_ptr<eng::Template> stage);
+    /// Makes the next load of the daily mode (SetStageNo with the daily mode selected) that stage.
+    void SetDaily(int day, std::shared_ptr<eng::Template> stage);
+    bool IsDaily() const { return dailyDay != 0 && run.CurrentModeNo == DAILY_MODE; }
+    int DailyDay() const { return IsDaily() ? dailyDay : 0; }
+
+    /// "{mode}_{stage}" of the current stage ("Daily_2027-01-31" on a daily run).
     std::string StageTag() const;
     std::string StagePath() const;
 
@@ -114,4 +125,6 @@ private:
 
     eng::Ref<Stage> currentStage;
     RunState run;
+    int dailyDay = 0;
+    std::shared_ptr<eng::Template> dailyStage;
 };

@@ -9,6 +9,7 @@
 #include "game/data/TableManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/BaseRoomAbove.h"
+#include "game/ui/UIDailyCard.h"
 #include "game/ui/UIInventoryPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIManager.h"
@@ -64,6 +65,7 @@ std::vector<Screen> Table() {
 struct Pending {
     std::string screen;
     int mode = 0, stage = 0;
+    int daily = 0;
 };
 Pending& Requests() {
     static Pending pending;
@@ -129,6 +131,11 @@ void RequestStage(int mode, int stage) {
     if (Requests().screen.empty()) Requests().screen = "lobby";
 }
 
+void RequestDaily(int day) {
+    Requests().daily = day;
+    if (Requests().screen.empty()) Requests().screen = "lobby";
+}
+
 const std::string& Requested() {
     return Requests().screen;
 }
@@ -144,6 +151,15 @@ bool OpenRequested() {
     eng::Log::Info("Start-up screen: {}", pending.screen);
     UIManager::instance()->LoadUI();
     if (!s->open(colon == std::string::npos ? std::string() : pending.screen.substr(colon + 1))) return false;
+    if (pending.daily != 0) {
+        const auto proof = UIDailyCard::ProveNow(pending.daily);
+        if (!proof) {
+            eng::Log::Error("--daily: day {} has no stage; staying in the lobby", pending.daily);
+            return true;
+        }
+        UIDailyCard::PlayDay(*proof);
+        return true;
+    }
     return pending.mode == 0 || OpenStage(pending.mode, pending.stage);
 }
 

@@ -29,6 +29,8 @@ bool ParseStage(std::string_view value, int& mode, int& stage, std::string* erro
 /// Chosen before start-up: a checked --screen value, and a stage to start after it.
 void Request(std::string value);
 void RequestStage(int mode, int stage);
+/// The daily stage of a day (20270131-style) to start after start-up, proven first when it is not yet.
+void RequestDaily(int day);
 /// What was requested ("lobby" for a stage alone); empty means the usual first screen.
 const std::string& Requested();
 /// Brings up the lobby, opens the requested screen, then starts the requested stage;

@@ -13,6 +13,7 @@
 #include "game/ui/RollingNumber.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/UIClearRewardInfo.h"
+#include "game/ui/UIDailyCard.h"
 #include "game/ui/UIErrorPopup.h"
 #include "game/ui/UIGroupClearPopup.h"
 #include "game/ui/UIInventoryPopup.h"
@@ -38,6 +39,7 @@ void RegisterUIComponents() {
     eng::ComponentRegistry::Register<DesktopControls>();
     eng::ComponentRegistry::Register<UIPausePanel>();
     eng::ComponentRegistry::Register<UILobby>();
+    eng::ComponentRegistry::Register<UIDailyCard>();
     eng::ComponentRegistry::Register<UITextManager>();
     eng::ComponentRegistry::Register<RollingNumber>();
     eng::ComponentRegistry::Register<AniEndEvent>();

@@ -141,7 +141,7 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1);
+    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
     const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
@@ -170,7 +170,8 @@ void UIPlay::RefreshMissileIcons() {
 
 void UIPlay::ShowButtonSkipStage(bool show) {
     skipShown = show;
-    Show(uiButtonSkipStage, show);
+    // A daily stage is not skipped: the day counts only when it is cleared.
+    Show(uiButtonSkipStage, show && !StageManager::instance()->IsDaily());
     Show(uiButtonRePlayStage, show);
 }
 
@@ -210,7 +211,7 @@ eng::Routine UIPlay::ShowFail(float delay) {
     if (delay > 0) co_await eng::WaitSeconds(delay);
     Show(m_gameResultFail, true);
     auto* kit = eng::PublisherKit::Current();
-    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable());
+    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily());
 }
 
 void UIPlay::SetClearAddGoldOffer(bool open) {
@@ -295,6 +296,12 @@ eng::Routine UIPlay::ShowUnLockPopup() {
     auto* stages = StageManager::instance();
     auto* user = UserDataManager::instance();
     const int mode = stages->Run().CurrentModeNo;
+    if (stages->IsDaily()) {
+        // No mode or group is cleared by a daily stage: straight to the gold offer.
+        isClickClearUI = true;
+        Show(uiButtonClearAddGold, true);
+        co_return;
+    }
     const int r = user->CheckNextModeUnLock(mode);
     const bool nextModeExists = TableManager::instance()->GetModeStageCount(mode + 1) > 0;
     if (nextModeExists && (r == 1 || r == 3) && user->GetUnLockMode(mode + 1) == 0) {
@@ -389,6 +396,11 @@ void UIPlay::NextStage_OnClick() {
         return;
     }
     HideResultPanels();
+    if (stages->IsDaily()) {
+        // A day has one stage: after it the lobby, where the card shows the streak.
+        OnPlayExit();
+        return;
+    }
     if (room && room->Unlock() && room->IsVisitorStage(stages->Run().CurrentStageNo) &&
         UserDataManager::instance()->IsRemainVisitor()) {
         room->Enter(2);

@@ -16,6 +16,7 @@
 void UITextManager::Describe(eng::Fields& f) {
     f("m_gold", m_gold);
     f("m_stageNo", m_stageNo);
+    f("m_stageCaption", m_stageCaption);
     f("m_interTime", m_interTime);
     f("m_clearGold", m_clearGold);
     f("m_clearAddGold", m_clearAddGold);
@@ -104,6 +105,12 @@ void UITextManager::SetClearAddGoldDoubleValue() {
 // With more than one mode the number names the mode too ("2-5"), as the stage lists do.
 void UITextManager::StageNo() {
     auto* stages = StageManager::instance();
+    // A daily run names its day of the month.
+    Write(m_stageCaption.get(), stages->IsDaily() ? "DAILY" : "STAGE");
+    if (stages->IsDaily()) {
+        Write(m_stageNo.get(), std::to_string(stages->DailyDay() % 100));
+        return;
+    }
     std::string number = std::to_string(stages->Run().CurrentStageNo);
     if (TableManager::instance()->ModeInfos().size() > 1)
         number = std::to_string(stages->Run().CurrentModeNo) + "-" + number;

@@ -33,8 +33,8 @@ public:
 
     /// The locked room tab's caption; "{0}" becomes the mode 1 stage whose clear opens the room.
     std::string baseRoomUnlockFormat = "CLEAR 1-{0}";
-    eng::Ref<eng::Text> m_gold, m_stageNo, m_interTime, m_clearGold, m_clearAddGold, m_clearAddGoldDoubleValue,
-        m_baseRoomUnlock;
+    eng::Ref<eng::Text> m_gold, m_stageCaption, m_stageNo, m_interTime, m_clearGold, m_clearAddGold,
+        m_clearAddGoldDoubleValue, m_baseRoomUnlock;
 
 private:
     eng::Routine GoldRolling(int getGold, bool credited);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "engine/base/Random.h"
 #include "engine/log/LogCapture.h"
+#include "game/base/GameRandom.h"
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -239,7 +241,7 @@ TEST(UserDataManager, SaveStageRaisesTheSingleTrackToTheCurrentStage) {
     DataWorld world("UserSaveStage");
     auto* user = world.LoadUser();
     int current = 4;
-    user->links.currentStageNo = [&] { return current; };
+    world.above.currentStageNo = [&] { return current; };
     user->SaveStage();
     current = 2;
     user->SaveStage();
@@ -255,20 +257,21 @@ struct PlayerConfigRun {
     std::vector<std::string> events;
 };
 
+/// A seed whose first whole number from 1 to 100 is r: the draw is the game's chance, fixed by its seed.
+std::uint32_t SeedRolling(int r) {
+    for (std::uint32_t seed = 1;; ++seed)
+        if (eng::Random(seed).Range(1, 100) == r) return seed;
+}
+
 /// Runs the draw for every r from 1 to 100 as a fresh install would see it.
 PlayerConfigRun DrawAll(DataWorld& world, UserDataManager* user) {
     PlayerConfigRun run;
-    int r = 0;
-    user->links.randomRange = [&](int lo, int hi) {
-        EXPECT_EQ(lo, 1);
-        EXPECT_EQ(hi, 100);
-        return r;
-    };
-    user->links.analyticsEvent = [&](const std::string& name, const auto& params) {
+    world.above.analyticsEvent = [&](const std::string& name, const auto& params) {
         run.events.push_back(name + (params.empty() ? "" : " " + params[0].first + "=" + params[0].second));
     };
-    for (r = 1; r <= 100; ++r) {
+    for (int r = 1; r <= 100; ++r) {
         world.Store().DeleteKey("StageType");
+        GameRandom::Seed(SeedRolling(r));
         user->SetPlayerConfig();
         run.typeB += user->StageType();
         EXPECT_EQ(world.Store().GetInt("StageType"), user->StageType());
@@ -303,9 +306,9 @@ TEST(UserDataManager, AnInstallKeepsItsStageTypeAndGroupWhateverTheRemoteSays) {
                         R"({"stageTypeBProb": 0, "ab_experiment_group": "second"})");
     auto* user = world.LoadUser();
     int events = 0;
-    user->links.analyticsEvent = [&](const std::string&, const auto&) { ++events; };
+    world.above.analyticsEvent = [&](const std::string&, const auto&) { ++events; };
     std::string debugText;
-    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
+    world.above.showDebugText = [&](const std::string& t) { debugText = t; };
     eng::LogCapture log;
     user->SetPlayerConfig();
 
@@ -327,8 +330,8 @@ TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
     datatest::WriteFile(world.engine.dataDir / "remote_config.json", R"({"ab_experiment_group": "tester"})");
     auto* user = world.LoadUser();
     std::string debugText;
-    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
-    user->links.randomRange = [](int, int hi) { return hi; };
+    world.above.showDebugText = [&](const std::string& t) { debugText = t; };
+    GameRandom::Seed(SeedRolling(100));  // the highest roll still draws type B at 100 percent
     user->SetPlayerConfig();
     EXPECT_EQ(user->StageType(), 1);
     EXPECT_EQ(user->ab_experiment_group, "tester");
@@ -431,4 +434,85 @@ TEST(UserDataManager, ARecordStoredAsANumberIsKeptAsideAndResetLikeAnyDamagedOne
     EXPECT_EQ(world.Store().GetString("ModeInfo_2.damaged"), "3");
     EXPECT_EQ(user->EquipChId(), 1);
     EXPECT_NE(Decrypt(world.Store().GetString("GameItemData")), "<unreadable>") << "a fresh record replaces it";
+}
+
+TEST(UserDataManager, ADailyClearPaysItsGoldAndKeepsItsRecordInOneWrite) {
+    for (const char* refused : {"GameDailyData", "GameData"}) {
+        SCOPED_TRACE(refused);
+        DataWorld world(std::string("UserDailyResult") + refused, {{"Table_Stage", kTwoModes}});
+        auto* user = world.LoadUser();
+        const auto file = world.Store().File();
+        RefuseWritesOf(file, refused, true);
+        int reported = 0;
+        eng::LogCapture log;
+        EXPECT_FALSE(user->SaveDailyResult(20270102, 1, 75, [&] { ++reported; }));
+        EXPECT_EQ(reported, 0) << "a daily clear is reported only once it is stored";
+        EXPECT_EQ(user->GetDailyRate(20270102), 1) << "play goes on from memory";
+        {
+            eng::SettingsStore other(file);
+            EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[],"rates":[]})")
+                << "neither the day nor its gold";
+            EXPECT_EQ(Decrypt(other.GetString("GameData")).find("\"gold\":75"), std::string::npos);
+        }
+        RefuseWritesOf(file, refused, false);
+        EXPECT_TRUE(user->RetrySave());
+        EXPECT_EQ(reported, 1);
+        eng::SettingsStore other(file);
+        EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[20270102],"rates":[1]})");
+        EXPECT_NE(Decrypt(other.GetString("GameData")).find("\"gold\":75"), std::string::npos);
+    }
+}
+
+TEST(UserDataManager, DailyStarsKeepTheBestAndTheStreakCountsDaysInARow) {
+    DataWorld world("UserDailyStreak", {{"Table_Stage", kTwoModes}});
+    auto* user = world.LoadUser();
+    for (const auto& [day, rate] : std::vector<std::pair<int, int>>{
+             {20261230, 0}, {20261231, 2}, {20270101, 1}, {20270101, 0}, {20270228, 0}, {20270301, 2}})
+        EXPECT_TRUE(user->SaveDailyResult(day, rate, 50));
+    EXPECT_EQ(user->GetDailyRate(20270101), 1) << "a replay with fewer stars keeps the best";
+    EXPECT_EQ(user->GetDailyRate(20270102), -1);
+    EXPECT_EQ(user->Gold(), 300) << "every clear pays";
+    struct Case {
+        int today, streak;
+    } cases[] = {
+        {20270101, 3},  // cleared today, across the year's end
+        {20270102, 3},  // today still open: yesterday's streak stands
+        {20270103, 0},  // a day missed
+        {20270301, 2},  // across the end of February
+        {20270302, 2}, {20261229, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(user->GetDailyStreak(c.today), c.streak) << c.today;
+}
+
+TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool damaged;
+        const char* kept;
+    } cases[] = {
+        {"unreadable", "garbage", true, R"({"days":[],"rates":[]})"},
+        {"not a record", Encrypt(R"({"days":"yesterday"})"), true, R"({"days":[],"rates":[]})"},
+        {"no such day, stars out of range, out of order, twice",
+         Encrypt(R"({"days":[20270105,20270230,20270101,20270105],"rates":[1,2,7,2]})"), false,
+         R"({"days":[20270101,20270105],"rates":[2,2]})"},
+        {"more days than stars", Encrypt(R"({"days":[20270101,20270102],"rates":[0]})"), false,
+         R"({"days":[20270101],"rates":[0]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataWorld world(std::string("UserDailyDamaged"), {{"Table_Stage", kTwoModes}});
+        world.Store().SetString("GameDailyData", c.stored);
+        eng::LogCapture log;
+        auto* user = world.LoadUser();
+        EXPECT_EQ(world.Store().HasKey("GameDailyData.damaged"), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(world.Store().GetString("GameDailyData.damaged"), c.stored);
+        }
+        EXPECT_FALSE(log.Lines().empty()) << "a log line says what was wrong";
+        const auto& d = user->userDailyData;
+        EXPECT_EQ(ToJson(d), c.kept);
+        user->SaveDaily();
+        EXPECT_EQ(Decrypt(world.Store().GetString("GameDailyData")), c.kept);
+    }
 }

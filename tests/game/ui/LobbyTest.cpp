@@ -70,11 +70,8 @@ TEST_F(Lobby, TheModeCardsCountStarsAndLockWhatIsNotUnlocked) {
               "12/" + std::to_string(stages * 3));
     EXPECT_FLOAT_EQ(w.Obj(kLobby + "/ModeView/Card1/GaugeBg/Fill")->GetComponent<eng::Image>()->fillAmount,
                     12.0f / static_cast<float>(stages * 3));
-    EXPECT_EQ(w.Obj(kLobby + "/ModeView/Card3/StarCount")->GetComponent<eng::Text>()->text, "0/0")
-        << "a mode without stages";
-    EXPECT_FLOAT_EQ(w.Obj(kLobby + "/ModeView/Card3/GaugeBg/Fill")->GetComponent<eng::Image>()->fillAmount, 0);
     EXPECT_TRUE(w.Shown(kLobby + "/ModeView/Card2/Lock"));
-    EXPECT_TRUE(w.Shown(kLobby + "/ModeView/Card3/Lock"));
+    EXPECT_EQ(w.Obj(kLobby + "/ModeView/Card3/Lock"), nullptr) << "the third card is the daily card, never locked";
 
     // Progress alone never opens a mode; debug mode shows no locks until it goes off again.
     ClearMode1Through(20);

@@ -142,9 +142,9 @@ TEST_F(Pictures, AFullRewardMeterOffersTheNextHero) {
     const eng::Bitmap img = Shot("ui_clear_reward");
     ASSERT_FALSE(img.Empty());
     EXPECT_TRUE(Near(Probe(img, 0.15f, 0.2f), {0x43, 0x61, 0xEE, 255})) << "band " << Str(Probe(img, 0.15f, 0.2f));
-    EXPECT_TRUE(Near(Probe(img, 0.681f, 0.6615f), {0xFF, 0xD2, 0x3F, 255}))
-        << "fourth step " << Str(Probe(img, 0.681f, 0.6615f));
-    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.76f), {0xFF, 0x9F, 0x1C, 255})) << "take it " << Str(Probe(img, 0.3f, 0.76f));
+    EXPECT_TRUE(Near(Probe(img, 0.681f, 0.6355f), {0xFF, 0xD2, 0x3F, 255}))
+        << "fourth step " << Str(Probe(img, 0.681f, 0.6355f));
+    EXPECT_TRUE(Near(Probe(img, 0.3f, 0.734f), {0xFF, 0x9F, 0x1C, 255})) << "take it " << Str(Probe(img, 0.3f, 0.734f));
 }
 
 TEST_F(Pictures, TheHouseAdvertisementCoversTheScreen) {

@@ -346,3 +346,29 @@ TEST_F(PlayScreen, TheLaunchIconsShowTheEquippedPunch) {
     PlayStage(3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(icon(i), "Image/Punch/Punch_03") << i;
 }
+
+// Watched through the real advertisement, the needle stands still where the
+// reward was taken, and the paid multiplier stays the one shown.
+TEST_F(PlayScreen, TheNeedleStandsStillOnceTheOfferIsWatchedThroughTheAdvertisement) {
+    auto* kit = eng::PublisherKit::Current();
+    kit->Config().countdownSeconds = 2;
+    kit->Config().autoClose = true;
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    ASSERT_TRUE(kit->IsRewardedAdReady());
+    PlayStage(2);
+    w.play->StageResult(true, 2);
+    w.AdvanceRealtime(8.5f);
+    auto* needle = w.Obj(kClear + "/Card/Multiplier")->GetComponent<eng::Animation>();
+    auto* shownMultiplier = w.Obj(kClear + "/Card/ButtonAddGold/Double/T")->GetComponent<eng::Text>();
+    ASSERT_TRUE(needle->isPlaying());
+    w.play->ClearAddGoldReward_OnClick();
+    const std::string taken = shownMultiplier->text;
+    w.AdvanceRealtime(4.0f);
+    ASSERT_FALSE(w.Shown("AdCanvas/Panel"));
+    EXPECT_FALSE(needle->isPlaying());
+    const glm::vec3 at = w.Obj(kClear + "/Card/Multiplier/Needle")->GetTransform()->LocalPosition();
+    w.AdvanceRealtime(1.0f);
+    EXPECT_EQ(w.Obj(kClear + "/Card/Multiplier/Needle")->GetTransform()->LocalPosition(), at) << "the needle stays";
+    EXPECT_EQ(shownMultiplier->text, taken) << "the multiplier paid is the one taken";
+}

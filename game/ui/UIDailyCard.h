@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+#include "game/daily/DailyProof.h"
+
+namespace eng {
+class ChildProcess;
+class Image;
+class Text;
+}  // namespace eng
+
+/// The lobby's daily card: today's stage, how few launches clear it, the player's best
+/// stars for it and the streak of days cleared. A day not yet proven is proven by a
+/// short child process of the game beside the frame; the card waits for it meanwhile.
+class UIDailyCard : public eng::Component {
+    RH_COMPONENT(UIDailyCard)
+public:
+    UIDailyCard();
+    ~UIDailyCard() override;
+    void Describe(eng::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+
+    /// Reads today's proof (asking for one when there is none) and shows what is known.
+    void Refresh();
+    void Play_OnClick();
+
+    /// Where proofs are kept: "daily" in the data folder.
+    static std::filesystem::path CacheFolder();
+    /// The program proving a day: the game sets its own binary; unset, no day is proven.
+    static std::filesystem::path& Prover();
+    /// Today, 20270131-style; tests fix it (0: the clock's day).
+    static int& TodayOverride();
+    static int Today();
+    /// Plays a proven day's stage.
+    static bool PlayDay(const DailyProof& proof);
+    /// The day's proof, proving it now (waiting for the child) when there is none; for --daily.
+    static std::optional<DailyProof> ProveNow(int day);
+
+    bool Ready() const { return proof_.has_value(); }
+    const std::optional<DailyProof>& Proof() const { return proof_; }
+
+private:
+    static std::vector<std::string> ProverArgs(const DailyDate& date);
+    void Show();
+
+    eng::Ref<eng::Text> text_Sub, text_Streak, text_Status;
+    std::vector<eng::Ref<eng::SceneObject>> stars;
+    eng::Ref<eng::SceneObject> play;
+    std::optional<DailyProof> proof_;
+    std::unique_ptr<eng::ChildProcess> child_;
+    int day_ = 0;
+    bool failed_ = false;
+    float clockCheckIn_ = 0;
+};
