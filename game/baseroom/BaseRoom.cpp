@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -182,6 +183,8 @@ eng::SceneObject* BaseRoom::Visitor(int id) const {
 }
 
 void BaseRoom::PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker) {
+    // Drawn as one piece at its feet, so it walks behind the furniture it passes.
+    if (!o->GetComponent<eng::SortingGroup>()) o->AddComponent<eng::SortingGroup>();
     o->GetTransform()->SetPosition(GetAreaRandomPosition());
     walker->SetHeadingDegrees(GameRandom::Value() * 360.0f);
 }

@@ -126,8 +126,8 @@ TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
         if (e->Data() && e->Data()->effectType == EffectType::DieWater) ++splashes;
     EXPECT_EQ(splashes, 1);
     enemy->Die({0, 0, 0});  // a second touch of the water changes nothing
-    EXPECT_EQ(log.Count("CheckClear : True"), 1);
     session.Until([&] { return stage->IsResult(); }, 6);
+    EXPECT_TRUE(stage->IsClear());
     EXPECT_EQ(stage->ClearRating(), 2) << "no launch used: the best rating there is, three stars";
 }
 

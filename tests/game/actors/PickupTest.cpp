@@ -71,7 +71,7 @@ TEST_F(Pickups, AHandGrabsThePersonAndCarriesItHomeWithoutABlow) {
     EXPECT_TRUE(person->Find("SavedBadge") && person->Find("SavedBadge")->ActiveSelf());
     session->Wait(1.0f);
     EXPECT_TRUE(person) << "and stays there";
-    EXPECT_FALSE(log.Contains("Person Die"));
+    EXPECT_FALSE(person->GetComponent<Person>()->IsDie());
     EXPECT_FALSE(stage->IsResult());
     // The way is free now.
     ASSERT_TRUE(session->Launch(270));

@@ -75,8 +75,8 @@ TEST(UIManagerOverlay, TheClosingClipLoadsTheStageAndTheOpeningClipHidesTheOverl
     w.stages->StartStage(1, 2);
     ASSERT_TRUE(w.E().RunUntil([&] { return overlay->ActiveSelf(); }, 1));
     EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_CLOSE));
-    ASSERT_TRUE(w.E().RunUntil([&] { return log.Count("StageManager: stage 2") == 1; }, 2)) << log.Joined();
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() != nullptr; }, 2));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() != nullptr; }, 4));
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, 2);
     EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_OPEN));
     ASSERT_TRUE(w.E().RunUntil([&] { return !overlay->ActiveSelf(); }, 1));
     EXPECT_EQ(w.ui->current, UIManager::Screen::Play);
