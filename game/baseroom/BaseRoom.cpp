@@ -345,7 +345,11 @@ void BaseRoom::CameraInput() {
     // The floor follows the finger: the move is taken from where the view is
     // going, not from where its easing has got to, so a drag of N pixels moves
     // the view N pixels.
-    const glm::vec2 delta = touch.position - prevTouchPosition;
-    SetLocalTarget(LocalTarget() - FloorMoveForPixels(delta, std::clamp(cameraTargetZoom, minZoom, maxZoom)));
+    PanByPixels(touch.position - prevTouchPosition);
     prevTouchPosition = touch.position;
+}
+
+void BaseRoom::PanByPixels(glm::vec2 delta) {
+    if (cameraLock || !initialized || !baseRoomCamera) return;
+    SetLocalTarget(LocalTarget() - FloorMoveForPixels(delta, std::clamp(cameraTargetZoom, minZoom, maxZoom)));
 }
