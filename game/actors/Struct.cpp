@@ -28,7 +28,8 @@ void Struct::OnCollisionEnter2D(const eng::Collision2D& c) {
         }
         GameAbove::Get()->Vibrate();
         if (auto* body = GetComponent<eng::Rigidbody2D>())
-            ExplosionForce::AddExplosionForce2(body, force, p, radius, uplift, true);
+            ExplosionForce::AddExplosionForce2(body, force, c.gameObject->GetTransform()->Position(), radius, uplift,
+                                               true);
     } else if (c.gameObject->CompareTag("Punch") && isCollisionPunch) {
         auto* sw = GetComponent<Switch>();
         if (sw && sw->GetSwitchType() == SwitchType::HingeUseMotor)

@@ -139,3 +139,30 @@ TEST(BombBlast, StrikesOnlyAroundTheBombNotAlongTheWayFromTheOrigin) {
     EXPECT_EQ(r.enemiesDead, 1);
     EXPECT_FALSE(r.cleared);
 }
+
+TEST(BombBlast, ThrowsCratesAwayFromTheBombOnEitherSide) {
+    // The blast's circle swallows a crate beside the bomb, so the push must come from the blast's
+    // centre: taken from the touching point, it lies past the crate and throws it over the bomb.
+    eng::LogCapture log;
+    StageSession session(RH_CONTENT_DIR, test::TempDir("blast-crates"));
+    ASSERT_TRUE(session.Open(1, 1)) << session.problem;
+    Stage* stage = session.GetStage();
+    session.Wait(1.0f);
+    const char* crate =
+        R"(, "components": [ { "type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 0.5, "gravityScale": 0 },
+        { "type": "BoxCollider2D", "size": [0.9, 0.9] }, { "type": "Struct" } ] })";
+    auto rig = eng::Template::FromText(std::string(R"({ "name": "Rig", "children": [
+        { "template": "Prefab/Bomb/Bomb_01", "name": "Bomb", "position": [0, 3] },
+        { "name": "Left", "position": [-0.9, 3])") +
+                                       crate + R"(,
+        { "name": "Right", "position": [0.9, 3])" +
+                                       crate + "] }");
+    eng::SceneObject* placed = eng::Instantiate(*rig, stage->Owner());
+    ASSERT_NE(placed, nullptr);
+    auto* bomb = placed->Find("Bomb")->GetComponent<Bomb>();
+    ASSERT_NE(bomb, nullptr);
+    bomb->OnExplosion();
+    session.Wait(0.3f);
+    EXPECT_LT(placed->Find("Left")->GetTransform()->Position().x, -1.2f);
+    EXPECT_GT(placed->Find("Right")->GetTransform()->Position().x, 1.2f);
+}
