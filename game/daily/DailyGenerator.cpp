@@ -187,15 +187,11 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
         if (!s) break;
         const int u = s->taken.back();
         int feet = s->top;
-        // Now and then a guard stands on crates that topple when hit.
-        const bool roomy =
-            std::none_of(s->taken.begin(), s->taken.end() - 1, [&](int o) { return std::abs(o - u) < kTowerRoom; });
-        if (s->ground && roomy && percent(25)) {
-            s->towers.push_back(u);
-            const int crates = roll(1, 2);
-            for (int k = 0; k < crates; ++k)
-                children.push_back(Crate("Crate_" + std::to_string(++crateNo), X(u), feet + kCrate / 2 + kCrate * k));
-            feet += kCrate * crates;
+        // Now and then a guard stands on a plinth, out of a flat shot's way.
+        if (s->ground && percent(20)) {
+            const int h = roll(10, 24);
+            children.push_back(Block("Plinth_" + std::to_string(i + 1), X(u), feet + h / 2, 20, h, "#A1887F"));
+            feet += h;
         }
         children.push_back(Piece(which, "Enemy_" + std::to_string(i + 1), T(X(u)), T(feet)));
         ++out.enemies;
@@ -203,11 +199,21 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     // A roof over the farthest guard on the ground, held by a post on its far side.
     if (auto& g = surfaces.front(); !g.taken.empty() && percent(25)) {
         const int u = *std::max_element(g.taken.begin(), g.taken.end());
-        if (u + 22 <= kInner - 4) {
+        if (u + 26 <= g.to + 12) {
             const int roofY = kGroundTop + roll(46, 56);
             children.push_back(Block("Roof", X(u + 4), roofY, 44, 8, "#A1887F"));
             children.push_back(Block("Post", X(u + 22), (kGroundTop + roofY) / 2, 6, roofY - kGroundTop, "#A1887F"));
             g.taken.push_back(u + 22);
+        }
+    }
+    // Crates standing free beside the guards, to be knocked into them.
+    if (percent(30)) {
+        if (Surface* s = place(12, true)) {
+            const int u = s->taken.back();
+            s->towers.push_back(u);
+            const int crates = roll(1, 2);
+            for (int k = 0; k < crates; ++k)
+                children.push_back(Crate("Crate_" + std::to_string(++crateNo), X(u), s->top + kCrate / 2 + kCrate * k));
         }
     }
     // Bystanders among the guards.
