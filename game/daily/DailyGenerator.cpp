@@ -122,20 +122,23 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     auto X = [f](int u) { return f * u; };
     Json children = Json::array();
     children.push_back(Json{{"template", "Prefab/Stage/Parts/Frame"}});
-    children.push_back(Piece("Prefab/Character/Player_01", "Player", T(X(-72)), T(kGroundTop)));
+    children.push_back(Piece("Prefab/Character/Player_01", "Player", T(X(roll(-84, -64))), T(kGroundTop)));
     children.push_back(Ground());
 
     // The far side's ground, a raised step against the far wall, a ledge in the air.
     std::vector<Surface> surfaces;
     int groundEnd = 100;
-    if (percent(35)) {
+    const bool step = percent(35), ledge = percent(50);
+    // A bare field with a guard or two would come round again within a year: one of the three always stands.
+    const bool wall = percent(60) || (!step && !ledge);
+    if (step) {
         const int from = roll(60, 78), h = roll(16, 36);
         children.push_back(Block("Step", X((from + kInner) / 2), kGroundTop + h / 2, kInner - from, h, "#A1887F"));
         surfaces.push_back({from + 12, 102, kGroundTop + h, false, {}, {}});
         groundEnd = from - 12;
     }
     surfaces.insert(surfaces.begin(), Surface{14, groundEnd, kGroundTop, true, {}, {}});
-    if (percent(50)) {
+    if (ledge) {
         const int w = roll(34, 54);
         const int c = roll(20 + w / 2, kInner - 4 - w / 2);
         int below = kGroundTop;
@@ -148,7 +151,7 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
         }
     }
     // Something between the player and the far side: a wall to go over, or one hanging from the ceiling to go under.
-    if (percent(60)) {
+    if (wall) {
         const int u = roll(-30, 2), w = roll(6, 10);
         if (percent(70)) {
             const int h = roll(24, 76);
