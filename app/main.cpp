@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     app.footer(
         "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
         "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
-        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n" +
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
         ContentLookupHelp());
     app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
                          "Print the version and exit");
@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
+    // Offscreen nothing quits but a script, so "the last frame" needs something that ends the run.
+    if (!window.screenshot.empty() && window.screenshotAt < 0 && seconds <= 0 && window.script.empty()) {
+        eng::Log::Error("--screenshot needs --screenshot-at T, --seconds N or a --script to say when to take it");
+        return 2;
+    }
     if (std::string error; !window.script.empty() && !eng::InputScript::Load(window.script, &error)) {
         eng::Log::Error("Script {} refused, {}", window.script.string(), error);
         return 2;

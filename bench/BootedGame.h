@@ -2,6 +2,7 @@
 // The game booted headless on a fresh save, its first stage held back, for a
 // benchmark to set up what it measures.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ struct BootedGame {
     explicit BootedGame(const std::string& dataName) {
         const auto data = std::filesystem::temp_directory_path() / dataName;
         std::filesystem::remove_all(data);
+        // A returning player: the consent was answered, no first-launch screen covers the game.
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "consent.json") << R"({"consentStatus":"Granted"})"
+                                             << "\n";
         SingletonRegistry::ResetAll();
         GameRandom::Seed(7);
         eng::EngineConfig cfg;

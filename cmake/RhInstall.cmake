@@ -97,7 +97,7 @@ include(CPack)
 if(RH_BUILD_TESTS)
   add_test(NAME Install.RunsFromAPrefixWithTheBuildOutOfReach
     COMMAND "${CMAKE_SOURCE_DIR}/scripts/install-check.sh" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" "${RH_APP_ID}"
-    "${CMAKE_INSTALL_FULL_DATADIR}/rubberhook")
+    "${CMAKE_INSTALL_FULL_DATADIR}/rubberhook" "${CMAKE_SOURCE_DIR}")
   set_tests_properties(Install.RunsFromAPrefixWithTheBuildOutOfReach PROPERTIES TIMEOUT 120
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endif()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and plays from it, as a player or a
-# packager would: install-check.sh <build dir> <version> <app id> <configured data dir>.
+# packager would: install-check.sh <build dir> <version> <app id> <configured data dir> <source dir>.
 # The installed tree must run with its own content only (the build tree's is
 # never reached, even once the installed content is gone), run again after the
 # whole prefix is moved, and hold the menu entry, every icon size, the
 # metainfo and the manual page, the first two passing their validators.
 set -euo pipefail
-build="$1" version="$2" id="$3" configured="$4"
+build="$1" version="$2" id="$3" configured="$4" source="$5"
 unset RH_CONTENT_DIR
 work="$(mktemp -d "${TMPDIR:-/tmp}/rh-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +32,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$wor
 grep -q "Exec=rubberhook$" "$prefix/share/applications/$id.desktop" || fail "the menu entry does not start rubberhook"
 zcat "$prefix/share/man/man6/rubberhook.6.gz" | grep -q 'content\\-dir' || fail "the manual page lacks the options"
 
+# The program names no folder of the source tree to fall back on.
+if grep -qaF "$source/content" "$prefix/bin/rubberhook"; then fail "the program has the source tree's content path built in"; fi
 [ "$("$prefix/bin/rubberhook" --version)" = "rubberhook $version" ] || fail "--version is not rubberhook $version"
 
 play() {  # play <program> <log>: a second of the game, headless, on a fresh data folder

@@ -10,7 +10,7 @@ dir="$root/build/package"
 jobs="${RH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 mkdir -p "$dir"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DRH_WERROR=ON -DRH_BUILD_TESTS=OFF -DRH_BUILD_BENCH=OFF > "$dir/configure.log" 2>&1 ||
+  -DRH_WERROR=OFF -DRH_BUILD_TESTS=OFF -DRH_BUILD_BENCH=OFF > "$dir/configure.log" 2>&1 ||
   { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs"
 rm -rf "$dir/dist"

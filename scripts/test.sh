@@ -2,8 +2,9 @@
 # Installs what is missing, builds with warnings as errors and runs every test;
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the tests there too (RH_SKIP_SANITIZE=1 skips that second pass). The
-# sources must match .clang-format first (scripts/check-format.sh --fix). A
-# short kill test follows the first pass and a short soak the second.
+# sources must match .clang-format first (scripts/check-format.sh --fix), and
+# pass .clang-tidy after the first build (scripts/tidy.sh). A short kill test
+# follows the first pass and a short soak the second.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -19,8 +20,12 @@ run_suite() {
 
 "$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON
 run_suite build/test
+# The static checks the sources pass (.clang-tidy); RH_SKIP_TIDY=1 leaves them out.
+if [ "${RH_SKIP_TIDY:-0}" != "1" ]; then "$root/scripts/tidy.sh" build/test; fi
 # A short kill test: the game killed at random moments keeps every clear it reported.
 "$root/scripts/killtest.sh" 20 build/test
+# And over purchases, bonuses, visitors and rewards taken: the books balance after every kill.
+"$root/scripts/killtest.sh" --flows 20 build/test
 
 if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
   "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "engine/log/Log.h"
@@ -42,6 +43,11 @@ StageSession::StageSession(const std::filesystem::path& contentDir, const std::f
     std::error_code ec;
     if (fresh) std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);
+    // A sandbox plays as a player who answered the consent screen on an earlier
+    // run: the first-launch screen would hold the kit, and its advertisements, back.
+    if (fresh)
+        std::ofstream(dataDir / "consent.json") << R"({"consentStatus":"Granted"})"
+                                                << "\n";
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);
     eng::EngineConfig cfg;
@@ -383,20 +389,8 @@ StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int la
     return result;
 }
 
-StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage) {
-    StageDifficulty d;
-    std::vector<PlayJob> fan;
-    for (int a = 0; a < 360; a += 10) fan.push_back({mode, stage, {{static_cast<float>(a)}}, sandbox.seed});
-    for (const auto& r : sandbox.PlayMany(fan)) {
-        ++d.fanAims;
-        if (r.cleared) ++d.fanClears;
-    }
-    const StageSearch s = SearchClear(sandbox, mode, stage);
-    if (s.best.cleared) d.fewestLaunches = s.best.launches;
-    return d;
-}
-
-std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error) {
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error,
+                                             std::vector<int>* groups) {
     std::vector<std::pair<int, int>> stages;
     eng::LogCapture quiet;
     SingletonRegistry::ResetAll();
@@ -410,7 +404,10 @@ std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& conten
         tables->LoadGameTable([&] { loaded = true; });
         if (loaded) {
             for (const auto& [mode, rows] : tables->ModeInfos())
-                for (size_t i = 0; i < rows.size(); ++i) stages.emplace_back(mode, static_cast<int>(i) + 1);
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    stages.emplace_back(mode, static_cast<int>(i) + 1);
+                    if (groups) groups->push_back(rows[i].group);
+                }
         } else if (error) {
             *error = tables->LoadError();
         }

@@ -139,7 +139,9 @@ struct StageSearch {
 };
 /// The stages of the stage table in mode and stage order, read from a content folder; empty
 /// (with the reason in error) when the tables do not load.
-std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error = nullptr);
+/// groups, when given, gets each stage's group number.
+std::vector<std::pair<int, int>> TableStages(const std::filesystem::path& contentDir, std::string* error = nullptr,
+                                             std::vector<int>* groups = nullptr);
 /// Reads a plan written as the stored plans are ("300~240@50 270"); empty when it does not parse.
 std::vector<LaunchPlan> ParsePlan(const std::string& text);
 std::string FormatPlan(const std::vector<LaunchPlan>& plan);
@@ -150,11 +152,3 @@ const char* StoredPlanOf(int mode, int stage);
 bool PlayStoredPlan(StageSession& s, int mode, int stageNo);
 
 StageSearch SearchClear(const StageSandbox& sandbox, int mode, int stage, int launches = 3);
-
-/// How hard a stage is, in figures a content author can act on.
-struct StageDifficulty {
-    int fanAims = 0;         ///< straight single launches tried, every 10 degrees
-    int fanClears = 0;       ///< of those, how many clear the stage on their own
-    int fewestLaunches = 0;  ///< launches the full search needed to clear it; 0 when it found none
-};
-StageDifficulty MeasureDifficulty(const StageSandbox& sandbox, int mode, int stage);

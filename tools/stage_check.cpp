@@ -18,6 +18,7 @@
 #include "game/data/TableManager.h"
 #include "game/top/GameComponents.h"
 #include "tools/StageCheck.h"
+#include "tools/StageDifficulty.h"
 #include "tools/StagePlans.h"
 
 namespace {
@@ -54,20 +55,6 @@ int PlayOnePlan(StageSandbox& sandbox, const std::string& only, const char* text
         all = all && r.cleared;
     }
     return all ? 0 : 1;
-}
-
-/// The difficulty curve: per stage, the share of a fan of straight aims that clears it with one
-/// launch and the fewest launches the search needs.
-int PrintDifficulty(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
-                    const std::string& only) {
-    std::printf("%-8s %-10s %s\n", "stage", "fan", "fewest launches");
-    for (auto [mode, stage] : stages) {
-        if (!Selected(only, mode, stage)) continue;
-        const StageDifficulty d = MeasureDifficulty(sandbox, mode, stage);
-        std::printf("%d_%-6d %2d/%-7d %d\n", mode, stage, d.fanClears, d.fanAims, d.fewestLaunches);
-        std::fflush(stdout);
-    }
-    return 0;
 }
 
 /// Each stage's stored plan played under every seed, all side by side: per stage, the run that
@@ -161,7 +148,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path content = args.size() > 1 && args[1][0] ? args[1] : RH_CONTENT_DIR;
     std::string error;
-    const std::vector<std::pair<int, int>> stages = TableStages(content, &error);
+    std::vector<int> groups;
+    const std::vector<std::pair<int, int>> stages = TableStages(content, &error, &groups);
     if (stages.empty()) {
         std::fprintf(stderr, "stage_check: the tables did not load: %s\n", error.c_str());
         return 2;
@@ -172,10 +160,20 @@ int main(int argc, char** argv) {
     sandbox.seed = seeds.front();
     // A second argument such as "1_9" checks only that stage.
     const std::string only = args.size() > 2 ? args[2] : "";
+    if (std::getenv("RH_STAGE_DIFFICULTY")) return PrintDifficultyReport(sandbox, stages, groups, only, seeds);
+    // RH_STAGE_WINDOW=1 with a stage (and optionally a plan) scans the stored plan's tolerance window.
+    if (std::getenv("RH_STAGE_WINDOW") && !only.empty()) {
+        const int mode = std::stoi(only), stage = std::stoi(only.substr(only.find('_') + 1));
+        const char* stored = StoredPlanOf(mode, stage);
+        return PrintPlanWindow(sandbox, mode, stage,
+                               ParsePlan(args.size() > 3 ? args[3]
+                                         : stored        ? stored
+                                                         : ""),
+                               seeds);
+    }
     std::printf("%-8s %-8s %-8s %-9s %-9s %s\n", "stage", "cleared", "rating", "launches", "seconds", "plan / problem");
     // A third argument plays one plan instead of searching: "300~240@50 270" (angle, ~turn@centiseconds).
     if (args.size() > 3 && !only.empty()) return PlayOnePlan(sandbox, only, args[3], seeds);
-    if (std::getenv("RH_STAGE_DIFFICULTY")) return PrintDifficulty(sandbox, stages, only);
     // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
     const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
     std::vector<std::pair<int, int>> selected;

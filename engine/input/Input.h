@@ -16,6 +16,9 @@ struct Touch {
     glm::vec2 pressPosition{0, 0};
     TouchPhase phase = TouchPhase::Began;
     bool overUI = false;  ///< the UI took this touch when it began
+    /// A finger of a zoom gesture (the wheel, a Ctrl drag): it pinches the
+    /// game's view and never presses, drags or scrolls anything of the UI.
+    bool gesture = false;
 };
 
 /// The keys the game reads. Names follow SDL's key names ("Right", "Space").
@@ -27,8 +30,8 @@ const char* KeyName(KeyCode key);
 bool KeyFromName(std::string_view name, KeyCode& key);
 
 /// The touches and keys of this frame. The mouse is touch 0; a second touch
-/// comes from the wheel or a drag with Ctrl held (pinching). Touches the UI
-/// took are not counted for the game.
+/// comes from the wheel or a drag with Ctrl held (pinching): those gestures
+/// zoom only. Touches the UI took are not counted for the game.
 class Input {
 public:
     static int touchCount();

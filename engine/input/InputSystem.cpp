@@ -29,8 +29,8 @@ void InputSystem::PointerDown(glm::vec2 p, bool pinch) {
     pinchCentre_ = p;
     mouse_ = p;
     Tell({Raw::Kind::Down, p});
-    Push({Kind::Down, 0, p});
-    if (pinch) Push({Kind::Down, 1, p});
+    Push({Kind::Down, 0, p, KeyCode::Escape, false, pinch});
+    if (pinch) Push({Kind::Down, 1, p, KeyCode::Escape, false, true});
 }
 
 void InputSystem::PointerMove(glm::vec2 p) {
@@ -54,18 +54,38 @@ void InputSystem::PointerUp(glm::vec2 p) {
 
 void InputSystem::Wheel(float steps, glm::vec2 at) {
     if (held_ || steps == 0) return;
-    // A short two-finger gesture over three frames: down, spread, up.
+    // A short two-finger gesture over three frames: down, spread, up. Its
+    // fingers are marked as a gesture: they zoom, and press nothing they land on.
+    const int id = ++wheelCount_;
     const float d0 = kWheelPinchStart * 0.5f, d1 = std::max(1.0f, d0 + steps * kWheelPinchStep * 0.5f);
+    auto finger = [&](Kind kind, int f, glm::vec2 p) {
+        Event e{kind, f, p};
+        e.gesture = true;
+        e.wheel = id;
+        Push(e);
+    };
     Push({Kind::FrameBreak});
-    Push({Kind::Down, 0, at - glm::vec2(d0, 0)});
-    Push({Kind::Down, 1, at + glm::vec2(d0, 0)});
+    Event w{Kind::Wheel, 0, at};
+    w.wheel = id;
+    w.steps = steps;
+    Push(w);
+    finger(Kind::Down, 0, at - glm::vec2(d0, 0));
+    finger(Kind::Down, 1, at + glm::vec2(d0, 0));
     Push({Kind::FrameBreak});
-    Push({Kind::Move, 0, at - glm::vec2(d1, 0)});
-    Push({Kind::Move, 1, at + glm::vec2(d1, 0)});
+    finger(Kind::Move, 0, at - glm::vec2(d1, 0));
+    finger(Kind::Move, 1, at + glm::vec2(d1, 0));
     Push({Kind::FrameBreak});
-    Push({Kind::Up, 0, at - glm::vec2(d1, 0)});
-    Push({Kind::Up, 1, at + glm::vec2(d1, 0)});
+    finger(Kind::Up, 0, at - glm::vec2(d1, 0));
+    finger(Kind::Up, 1, at + glm::vec2(d1, 0));
     Push({Kind::FrameBreak});
+}
+
+void InputSystem::CancelWheelGesture() {
+    if (wheelThisFrame_ == 0) return;
+    const int id = wheelThisFrame_;
+    std::erase_if(touches_, [](const Touch& t) { return t.gesture && t.phase == TouchPhase::Began; });
+    std::erase_if(queue_, [id](const Event& e) { return e.wheel == id; });
+    wheelSteps_ = 0;
 }
 
 void InputSystem::KeyDown(KeyCode key, bool shift) {
@@ -92,6 +112,8 @@ bool InputSystem::KeyDownThisFrame(KeyCode key) const {
 
 void InputSystem::BeginFrame() {
     keys_.clear();
+    wheelSteps_ = 0;
+    wheelThisFrame_ = 0;
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
@@ -110,7 +132,13 @@ void InputSystem::BeginFrame() {
         auto it =
             std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         const bool settled = std::find(changed.begin(), changed.end(), e.finger) != changed.end();
-        if (e.kind == Kind::Key) {
+        if (e.kind == Kind::Wheel) {
+            // One turn a frame: the next waits, so each scrolls or zooms by itself.
+            if (wheelThisFrame_ != 0) break;
+            wheelThisFrame_ = e.wheel;
+            wheelSteps_ = e.steps;
+            wheelAt_ = e.position;
+        } else if (e.kind == Kind::Key) {
             // Pressed and released in the same frame: still seen as held this frame.
             if (KeyDownThisFrame(e.key) && !KeyHeld(e.key)) break;
             keys_.push_back(e.key);
@@ -126,6 +154,7 @@ void InputSystem::BeginFrame() {
             t.fingerId = e.finger;
             t.position = t.pressPosition = e.position;
             t.phase = TouchPhase::Began;
+            t.gesture = e.gesture;
             touches_.push_back(t);
             changed.push_back(e.finger);
         } else if (it != touches_.end()) {

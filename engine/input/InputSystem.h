@@ -23,8 +23,14 @@ public:
     void PointerDown(glm::vec2 position, bool pinch = false);
     void PointerMove(glm::vec2 position);
     void PointerUp(glm::vec2 position);
-    /// One wheel step zooms like spreading two fingers by a few pixels.
+    /// One wheel step zooms like spreading two fingers by a few pixels, about
+    /// the cursor; over a scroll view the UI takes it and scrolls instead.
     void Wheel(float steps, glm::vec2 at);
+    /// The wheel's turn seen this frame (0 for none) and where the cursor was.
+    float WheelSteps() const { return wheelSteps_; }
+    glm::vec2 WheelPosition() const { return wheelAt_; }
+    /// Drops this frame's wheel gesture and what is left of it (the UI scrolled instead).
+    void CancelWheelGesture();
     /// A key pressed (held until KeyUp) and released.
     void KeyDown(KeyCode key, bool shift = false);
     void KeyUp(KeyCode key);
@@ -53,13 +59,16 @@ public:
     glm::vec2 MousePosition() const { return mouse_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key, KeyRelease, FrameBreak };
+    enum class Kind { Down, Move, Up, Key, KeyRelease, FrameBreak, Wheel };
     struct Event {
         Kind kind;
         int finger = 0;
         glm::vec2 position{0, 0};
         KeyCode key = KeyCode::Escape;
         bool shift = false;
+        bool gesture = false;  ///< part of a zoom gesture
+        int wheel = 0;         ///< the wheel gesture it belongs to (0: none)
+        float steps = 0;
     };
     void Push(Event e) { queue_.push_back(e); }
     void Tell(const Raw& r) {
@@ -69,7 +78,9 @@ private:
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_, held_keys_;
-    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0}, stick_{0, 0};
+    glm::vec2 mouse_{0, 0}, pinchCentre_{0, 0}, stick_{0, 0}, wheelAt_{0, 0};
+    float wheelSteps_ = 0;
+    int wheelCount_ = 0, wheelThisFrame_ = 0;
     bool held_ = false, pinching_ = false, shift_ = false;
 };
 

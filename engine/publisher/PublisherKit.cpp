@@ -82,15 +82,18 @@ void PublisherKit::LoadConfig(const std::filesystem::path& contentDir, const std
             ApplyConfig(*text, "Config/ads.json", config_);
     }
     if (!dataDir.empty()) ReadConfig(dataDir / "ads.json", config_);
-    if (!dataDir.empty()) {
-        consentFile_ = dataDir / "consent.json";
-        ReadConsent();
-    }
+    if (dataDir.empty()) return;
+    consentFile_ = dataDir / "consent.json";
+    ReadConsent();
 }
 
 void PublisherKit::ReadConsent() {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(consentFile_, ec))) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(consentFile_, ec))) {
+        // Never answered: a first launch. Where the rules apply the player is asked.
+        if (config_.gdprApplies) config_.consentStatus = CONSENT_NOT_ASKED;
+        return;
+    }
     // An answer that cannot be read is no answer: the player is asked again, never taken as granting.
     std::string why;
     const auto text = ReadSmallFile(consentFile_, kMaxConfigBytes, &why);
@@ -103,6 +106,7 @@ void PublisherKit::ReadConsent() {
     }
     if (KnownConsent(status)) {
         config_.consentStatus = status;
+        consentAnswered_ = status != CONSENT_NOT_ASKED;
         return;
     }
     if (!status.empty()) why = fmt::format("{} holds an unknown consent answer \"{}\"", consentFile_.string(), status);
@@ -117,6 +121,7 @@ void PublisherKit::ShowConsentScreen() {
 
 void PublisherKit::AnswerConsent(bool granted) {
     consentShowing_ = false;
+    consentAnswered_ = true;
     config_.consentStatus = granted ? CONSENT_GRANTED : CONSENT_DENIED;
     Log::Info("GDPR Status : {}", config_.consentStatus);
     if (consentFile_.empty()) return;
@@ -138,7 +143,10 @@ void PublisherKit::After(double seconds, std::function<void()> action) {
 }
 
 void PublisherKit::BeginFrame() {
-    if (!initialized_ && !hold_) {
+    // A first launch where the consent rules apply asks before the kit starts.
+    const bool mustAsk = config_.gdprApplies && !consentAnswered_;
+    if (!initialized_ && !hold_ && mustAsk && !consentShowing_) ShowConsentScreen();
+    if (!initialized_ && !hold_ && !mustAsk) {
         initialized_ = true;
         Log::Info("PublisherKit: initialised");
         auto pending = std::move(whenInitialized_);

@@ -79,7 +79,12 @@ public:
     static constexpr const char* CONSENT_DENIED = "Denied";
     static constexpr const char* CONSENT_NOT_ASKED = "Unknown";
     bool GdprApplies() const { return config_.gdprApplies; }
-    /// The consent screen: shown until answered; the answer is kept in the data folder.
+    /// The player has answered the consent screen (now or on an earlier run).
+    bool ConsentAnswered() const { return consentAnswered_; }
+    /// The consent screen: shown until answered; the answer is kept in the data
+    /// folder. Where the consent rules apply and no answer is kept, the kit
+    /// shows it by itself on start-up and reports itself initialised only
+    /// once it is answered; until then the status is CONSENT_NOT_ASKED.
     void ShowConsentScreen();
     bool IsShowingConsent() const { return consentShowing_; }
     void AnswerConsent(bool granted);
@@ -113,6 +118,7 @@ private:
     bool loading_ = false;
     bool showing_ = false;
     bool consentShowing_ = false;
+    bool consentAnswered_ = false;
     std::filesystem::path consentFile_;
     bool granted_ = false;
     double showEndsAt_ = 0;

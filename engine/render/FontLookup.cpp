@@ -9,6 +9,21 @@
 
 #include "engine/log/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RH_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef RH_LEAK_CHECKED
+// fontconfig loses a few hundred bytes once, while it parses its configuration
+// files at start-up; that is its own, and must not hide leaks of ours.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace eng {
 
 namespace {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -45,8 +48,9 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const float ws = w00 + w10 + w01 + w11;
     const float a = (1 - tx) * (1 - ty) * p00.a + tx * (1 - ty) * p10.a + (1 - tx) * ty * p01.a + tx * ty * p11.a;
     if (ws <= 0) return {0, 0, 0, 0};
+    const float inv = 1.0f / ws;  // one division a texel, not one a channel
     auto ch = [&](uint8_t c00, uint8_t c10, uint8_t c01, uint8_t c11) {
-        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) / ws + 0.5f);
+        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) * inv + 0.5f);
     };
     return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
             static_cast<uint8_t>(a + 0.5f)};
@@ -122,34 +126,117 @@ inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
     return xs <= xe;
 }
 
-// One row's pixels, colours (and texture) interpolated by barycentric weights.
+// x / 255 rounded, for x up to 255 * 255, without dividing.
+inline uint32_t Div255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+// One pixel blended over d: the same sums as Blend, with no branch (alpha 0 and 255 come out
+// of the sums exactly), so a row can be blended four pixels at a time with the same result.
+inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    d.r = static_cast<uint8_t>(Div255(r * a + d.r * ia));
+    d.g = static_cast<uint8_t>(Div255(g * a + d.g * ia));
+    d.b = static_cast<uint8_t>(Div255(b * a + d.b * ia));
+    d.a = static_cast<uint8_t>(a + Div255(d.a * ia));
+}
+
+inline uint32_t Channel(float v) {
+    // Pixels on the span's rim may lie a hair outside: keep values in range.
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+#if defined(__SSE2__)
+// Four pixels: the channels in 32-bit lanes (at most 255 * 255 + 255, so the 16-bit multiply
+// and shifts of the baseline instruction set serve).
+inline __m128i Div255x4(__m128i x) {
+    const __m128i half = _mm_set1_epi32(128);
+    const __m128i t = _mm_add_epi32(x, half);
+    return _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+}
+
+inline void BlendPixels4(Color32* d, __m128i r, __m128i g, __m128i b, __m128i a) {
+    const __m128i byte = _mm_set1_epi32(0xff);
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i ia = _mm_sub_epi32(byte, a);
+    const __m128i dr = _mm_and_si128(dst, byte), dg = _mm_and_si128(_mm_srli_epi32(dst, 8), byte),
+                  db = _mm_and_si128(_mm_srli_epi32(dst, 16), byte), da = _mm_srli_epi32(dst, 24);
+    auto mix = [&](__m128i s, __m128i dc) {
+        return Div255x4(_mm_add_epi32(_mm_mullo_epi16(s, a), _mm_mullo_epi16(dc, ia)));
+    };
+    const __m128i outA = _mm_add_epi32(a, Div255x4(_mm_mullo_epi16(da, ia)));
+    const __m128i out = _mm_or_si128(_mm_or_si128(mix(r, dr), _mm_slli_epi32(mix(g, dg), 8)),
+                                     _mm_or_si128(_mm_slli_epi32(mix(b, db), 16), _mm_slli_epi32(outA, 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+
+inline __m128i Channel4(__m128 v) {
+    const __m128 c = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    return _mm_cvttps_epi32(_mm_add_ps(c, _mm_set1_ps(0.5f)));
+}
+#endif
+
+// One colour blended over a run of pixels.
+inline void BlendRun(Color32* p, int n, Color32 c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i r = _mm_set1_epi32(c.r), g = _mm_set1_epi32(c.g), b = _mm_set1_epi32(c.b), a = _mm_set1_epi32(c.a);
+    for (; i + 4 <= n; i += 4) BlendPixels4(p + i, r, g, b, a);
+#endif
+    for (; i < n; ++i) BlendPixel(p[i], c.r, c.g, c.b, c.a);
+}
+
+// A value along a span: v0 at its first pixel, rising by dv a pixel. Each pixel's value is
+// worked out from the start (not summed step by step), so long spans do not drift.
+struct Ramp {
+    float v0, dv;
+    float At(float i) const { return v0 + dv * i; }
+};
+
+// One row's pixels, colours (and texture) interpolated across the triangle: the barycentric
+// weights are plane equations, so along a row every value is a ramp set up once a row.
 // Built once per kind of span, so the per-pixel loop carries no branch on it.
 template <bool kTextured, bool kSmooth>
 void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
                const Vertex2D& b, const Vertex2D& c, const Bitmap* tex) {
-    for (int x = xs; x <= xe; ++x) {
-        const float px = static_cast<float>(x) + 0.5f;
-        const float w0 = e[0].A * px + e[0].B * py + e[0].C;
-        const float w1 = e[1].A * px + e[1].B * py + e[1].C;
-        const float w2 = e[2].A * px + e[2].B * py + e[2].C;
-        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-        float r = a.color.r * l0 + b.color.r * l1 + c.color.r * l2;
-        float g = a.color.g * l0 + b.color.g * l1 + c.color.g * l2;
-        float bl = a.color.b * l0 + b.color.b * l1 + c.color.b * l2;
-        float al = a.color.a * l0 + b.color.a * l1 + c.color.a * l2;
-        if constexpr (kTextured) {
-            const float u = std::clamp(a.uv.x * l0 + b.uv.x * l1 + c.uv.x * l2, 0.0f, 1.0f);
-            const float v = std::clamp(a.uv.y * l0 + b.uv.y * l1 + c.uv.y * l2, 0.0f, 1.0f);
-            const Color32 t = Sample(*tex, u, v, kSmooth);
+    const float px = static_cast<float>(xs) + 0.5f;
+    const float l0 = (e[0].A * px + e[0].B * py + e[0].C) * inv, d0 = e[0].A * inv;
+    const float l1 = (e[1].A * px + e[1].B * py + e[1].C) * inv, d1 = e[1].A * inv;
+    const float l2 = (e[2].A * px + e[2].B * py + e[2].C) * inv, d2 = e[2].A * inv;
+    auto ramp = [&](float va, float vb, float vc) {
+        return Ramp{va * l0 + vb * l1 + vc * l2, va * d0 + vb * d1 + vc * d2};
+    };
+    const Ramp r = ramp(a.color.r, b.color.r, c.color.r), g = ramp(a.color.g, b.color.g, c.color.g),
+               bl = ramp(a.color.b, b.color.b, c.color.b), al = ramp(a.color.a, b.color.a, c.color.a);
+    Color32* p = row + xs;
+    const int n = xe - xs + 1;
+    if constexpr (kTextured) {
+        const Ramp u = ramp(a.uv.x, b.uv.x, c.uv.x), v = ramp(a.uv.y, b.uv.y, c.uv.y);
+        for (int i = 0; i < n; ++i) {
+            const float fi = static_cast<float>(i);
+            const Color32 t = Sample(*tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
             if (t.a == 0) continue;  // blends to nothing
-            r = r * t.r / 255.0f;
-            g = g * t.g / 255.0f;
-            bl = bl * t.b / 255.0f;
-            al = al * t.a / 255.0f;
+            constexpr float kUnit = 1.0f / 255.0f;
+            BlendPixel(p[i], Channel(r.At(fi) * t.r * kUnit), Channel(g.At(fi) * t.g * kUnit),
+                       Channel(bl.At(fi) * t.b * kUnit), Channel(al.At(fi) * t.a * kUnit));
         }
-        // Pixels on the span's rim may lie a hair outside: keep values in range.
-        auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-        Blend(row[x], ch(r), ch(g), ch(bl), ch(al));
+    } else {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128 step = _mm_set_ps(3, 2, 1, 0);
+        auto at4 = [&](const Ramp& q, __m128 fi) {
+            return _mm_add_ps(_mm_set1_ps(q.v0), _mm_mul_ps(_mm_set1_ps(q.dv), fi));
+        };
+        for (; i + 4 <= n; i += 4) {
+            const __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), step);
+            BlendPixels4(p + i, Channel4(at4(r, fi)), Channel4(at4(g, fi)), Channel4(at4(bl, fi)),
+                         Channel4(at4(al, fi)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const float fi = static_cast<float>(i);
+            BlendPixel(p[i], Channel(r.At(fi)), Channel(g.At(fi)), Channel(bl.At(fi)), Channel(al.At(fi)));
+        }
     }
 }
 
@@ -249,7 +336,7 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         } else if (a.color.a == 255) {
             FillRow(row + xs, row + xe + 1, a.color);
         } else {
-            for (int x = xs; x <= xe; ++x) Blend(row[x], a.color.r, a.color.g, a.color.b, a.color.a);
+            BlendRun(row + xs, xe - xs + 1, a.color);
         }
     }
 }

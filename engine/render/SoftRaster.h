@@ -10,7 +10,7 @@ namespace eng {
 class SoftRaster {
 public:
     /// Raise whenever a change here changes a pixel: drawn pictures are kept under it.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 3;
     explicit SoftRaster(Bitmap& target) : target_(target) {}
     void SetClip(const PixelRect* clip);
     void Clear(Color32 c, const PixelRect* area);

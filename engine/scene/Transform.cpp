@@ -108,6 +108,9 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 glm::vec3 Transform::Position() const {
+    // At the root the world placement is the local one: no matrix needed (the physics
+    // write-back asks for it on every body every step).
+    if (!Parent()) return localPosition_;
     return glm::vec3(LocalToWorld()[3]);
 }
 
@@ -119,6 +122,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
+    if (!Parent()) return localRotation_;
     LocalToWorld();
     return worldRotation_;
 }
@@ -138,6 +142,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::LossyScale() const {
+    if (!Parent()) return localScale_;
     LocalToWorld();
     return lossyScale_;
 }

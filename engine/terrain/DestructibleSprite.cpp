@@ -254,13 +254,20 @@ void DestructibleSprite::Cleanup(int x0, int y0, int x1, int y1) {
     // Small islands the stamp cut loose go too.
     const float m = MaskPixelsPerUnit();
     const int cap = std::max(1, static_cast<int>(minIslandArea * m * m));
-    scratch_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+    // Marks above the last call's are this call's: the mask-sized buffer is cleared only when
+    // the marks run out, not on every stamp.
+    const size_t cells = static_cast<size_t>(W) * static_cast<size_t>(H);
+    if (scratch_.size() != cells || scratchMark_ > (1 << 30)) {
+        scratch_.assign(cells, 0);
+        scratchMark_ = 0;
+    }
+    const int seen = scratchMark_;
     std::vector<int> stack, piece;
-    int mark = 0;
+    int mark = seen;
     for (int y = by0; y <= by1; ++y)
         for (int x = bx0; x <= bx1; ++x) {
             const int idx = y * W + x;
-            if (!solid(x, y) || scratch_[static_cast<size_t>(idx)]) continue;
+            if (!solid(x, y) || scratch_[static_cast<size_t>(idx)] > seen) continue;
             ++mark;
             stack.assign(1, idx);
             piece.clear();
@@ -276,7 +283,7 @@ void DestructibleSprite::Cleanup(int x0, int y0, int x1, int y1) {
                 for (auto& n : nb) {
                     if (n[0] < 0 || n[1] < 0 || n[0] >= W || n[1] >= H || !solid(n[0], n[1])) continue;
                     const int j = n[1] * W + n[0];
-                    if (scratch_[static_cast<size_t>(j)]) continue;
+                    if (scratch_[static_cast<size_t>(j)] > seen) continue;
                     scratch_[static_cast<size_t>(j)] = mark;
                     stack.push_back(j);
                 }
@@ -287,6 +294,7 @@ void DestructibleSprite::Cleanup(int x0, int y0, int x1, int y1) {
                 grow(i % W, i / W);
             }
         }
+    scratchMark_ = mark;
     contour_.MarkDirty(std::max(0, dx0 - 1), std::max(0, dy0 - 1), std::min(W - 1, dx1 + 1), std::min(H - 1, dy1 + 1));
     const int c = std::max(4, chunkSize);
     for (int cy = std::max(0, dy0 / c); cy <= std::min(boxNy_ - 1, dy1 / c); ++cy)

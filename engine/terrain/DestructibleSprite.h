@@ -129,6 +129,7 @@ private:
     std::vector<int> boxDirty_;
     std::vector<DestructibleFixture*> fixtures_;
     std::vector<int> scratch_;
+    int scratchMark_ = 0;  ///< the highest mark in scratch_
 };
 
 }  // namespace eng

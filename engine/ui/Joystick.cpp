@@ -32,15 +32,23 @@ Canvas* Joystick::GetCanvas() const {
     return found;
 }
 
+glm::vec2 Joystick::CentreOnScreen() const {
+    auto* bg = background.get();
+    if (!bg) return {0, 0};
+    return glm::vec2(bg->GetTransform()->TransformPoint({bg->rect().center(), 0}));
+}
+
 void Joystick::ReadInput(glm::vec2 screen) {
+    if (background) ReadInputFrom(CentreOnScreen(), screen);
+}
+
+void Joystick::ReadInputFrom(glm::vec2 origin, glm::vec2 screen) {
     auto* bg = background.get();
     if (!bg) return;
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const Rect r = bg->rect();
-    const glm::vec3 centre = bg->GetTransform()->TransformPoint({r.center(), 0});
-    const glm::vec2 radius = r.size() * 0.5f;
-    glm::vec2 in = (screen - glm::vec2(centre)) / (radius * scale);
+    const glm::vec2 radius = bg->rect().size() * 0.5f;
+    glm::vec2 in = (screen - origin) / (radius * scale);
     if (axisOptions == AxisOptions::Horizontal) in.y = 0;
     if (axisOptions == AxisOptions::Vertical) in.x = 0;
     const float len = glm::length(in);

@@ -48,6 +48,10 @@ public:
 protected:
     /// The standard reading for a touch at this screen point.
     void ReadInput(glm::vec2 screen);
+    /// The same reading measured from another screen point than the base's centre.
+    void ReadInputFrom(glm::vec2 origin, glm::vec2 screen);
+    /// The base's centre in screen pixels.
+    glm::vec2 CentreOnScreen() const;
     void ResetInput();
     glm::vec2 input_{0, 0};
 };

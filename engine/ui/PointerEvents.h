@@ -13,6 +13,7 @@ struct PointerEventData {
     glm::vec2 delta{0, 0};
     SceneObject* pointerPress = nullptr;  ///< the object that took the press
     bool dragging = false;
+    float scrollDelta = 0;  ///< wheel steps, positive away from the player
 };
 
 // Components take part in pointer routing by deriving from these.
@@ -30,6 +31,11 @@ class IPointerClickHandler {
 public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& e) = 0;
 };
 class IDragHandler {
 public:

@@ -32,6 +32,7 @@ void ScrollRect::Describe(Fields& f) {
     f("vertical", vertical);
     f("inertia", inertia);
     f("decelerationRate", decelerationRate);
+    f("scrollSensitivity", scrollSensitivity);
 }
 
 float ScrollRect::Scale() const {
@@ -63,6 +64,20 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) {
     dragging_ = false;
+}
+
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    auto* c = content.get();
+    if (!c || dragging_) return;
+    // Turning the wheel away shows what lies above (or to the left): the content moves down (or right).
+    glm::vec2 d{0, 0};
+    if (vertical)
+        d.y = -e.scrollDelta * scrollSensitivity;
+    else if (horizontal)
+        d.x = e.scrollDelta * scrollSensitivity;
+    c->anchoredPosition += d;
+    velocity = {0, 0};
+    Clamp();
 }
 
 void ScrollRect::LateUpdate() {

@@ -10,14 +10,16 @@ namespace eng {
 
 /// A scrolled list: dragging moves its content inside the viewport (its
 /// own rectangle unless set), clamped to the content's edges, with inertia.
-/// Put a RectMask2D on the viewport to clip the items.
-class ScrollRect : public Component, public IPointerDownHandler, public IDragHandler {
+/// Put a RectMask2D on the viewport to clip the items. The mouse wheel
+/// scrolls it too (a list that only runs sideways takes the wheel sideways).
+class ScrollRect : public Component, public IPointerDownHandler, public IDragHandler, public IScrollHandler {
     RH_COMPONENT(ScrollRect)
 public:
     Ref<RectTransform> content, viewport;
     bool horizontal = false, vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;  ///< share of speed left after a second
+    float scrollSensitivity = 120;    ///< canvas units the content moves for one wheel step
 
     void Describe(Fields& f) override;
     void LateUpdate() override;
@@ -25,6 +27,7 @@ public:
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    void OnScroll(const PointerEventData& e) override;
 
     /// 0..1; vertical 1 is the top, horizontal 0 the left.
     glm::vec2 normalizedPosition() const;

@@ -191,7 +191,20 @@ bool UISystem::IsPointerOverUI(int fingerId) const {
 void UISystem::BeginFrame() {
     auto* input = InputSystem::Current();
     if (!input) return;
+    // The wheel scrolls the scroll view under the cursor; elsewhere it zooms the game's view.
+    if (input->WheelSteps() != 0) {
+        Graphic* hit = RaycastTop(input->WheelPosition());
+        if (SceneObject* scroll = hit ? FindHandler<IScrollHandler>(hit->Owner()) : nullptr) {
+            PointerEventData e;
+            e.position = input->WheelPosition();
+            e.scrollDelta = input->WheelSteps();
+            Send<IScrollHandler>(scroll, [&](IScrollHandler& h) { h.OnScroll(e); });
+            input->CancelWheelGesture();
+        }
+    }
     for (auto& t : input->Touches()) {
+        // A zoom gesture's fingers press nothing they land on.
+        if (t.gesture) continue;
         PointerEventData e;
         e.pointerId = t.fingerId;
         e.position = t.position;

@@ -117,6 +117,11 @@ glm::quat Player::AimRotation(float z) const {
     return {1, 0, 0, 0};
 }
 
+glm::vec3 Player::LaunchOrigin() const {
+    if (GameAbove::Get()->LaunchHead() && rotateHead) return rotateHead->GetTransform()->Position();
+    return leftWrist ? leftWrist->GetTransform()->Position() : GetTransform()->Position();
+}
+
 bool Player::LaunchJoystick(float z) {
     if (StageAbove::Get()->HasStageResult() || missileMove) return false;
     SetFacial(FacialType::Launch);

@@ -41,6 +41,8 @@ public:
     bool IsDie() const { return isDie; }
     std::shared_ptr<eng::Texture> FacialTexture() const;
     eng::SceneObject* HeldPunch() const { return punch.get(); }
+    /// Where a launch leaves from: the wrist, or the head when the head flies.
+    glm::vec3 LaunchOrigin() const;
 
     static constexpr float START_WINDOW = 0.3f;  ///< seconds after activation in which contacts are ignored
     static constexpr float DEADLY_SPEED = 1;     ///< units per second

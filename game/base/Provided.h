@@ -14,6 +14,8 @@ public:
     static void ProvideBy(Finder find) { finder = find; }
     /// The implementation, or null when none is provided (or it finds none).
     static I* Get() { return finder ? finder() : nullptr; }
+    /// How it is found now, so a test that provides its own can put it back.
+    static Finder CurrentFinder() { return finder; }
 
 protected:
     ~Provided() = default;

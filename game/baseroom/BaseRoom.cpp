@@ -9,8 +9,10 @@
 #include "engine/content/Template.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -35,20 +37,25 @@ float SmoothStep(float from, float to, float t) {
 }
 
 glm::vec3 SlerpPosition(const glm::vec3& from, const glm::vec3& to, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float la = glm::length(from), lb = glm::length(to);
-    if (la < 1e-6f || lb < 1e-6f) return from + (to - from) * t;
-    const glm::vec3 a = from / la, b = to / lb;
-    const float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    const float angle = std::acos(d);
-    const float length = la + (lb - la) * t;
-    if (angle < 1e-5f) return glm::normalize(a + (b - a) * t) * length;
-    glm::vec3 axis = glm::cross(a, b);
-    if (glm::length(axis) < 1e-6f) {
+    // In doubles: the room sits far from the origin, where the angle between two
+    // nearby positions is below what a float's cosine can tell apart, and the
+    // camera would stop short of its target.
+    const double u = std::clamp(static_cast<double>(t), 0.0, 1.0);
+    const glm::dvec3 f(from), g(to);
+    const double la = glm::length(f), lb = glm::length(g);
+    if (la < 1e-9 || lb < 1e-9) return glm::vec3(f + (g - f) * u);
+    const glm::dvec3 a = f / la, b = g / lb;
+    const double length = la + (lb - la) * u;
+    // The angle from its sine and cosine stays exact for small angles, where acos does not.
+    const glm::dvec3 cross = glm::cross(a, b);
+    const double angle = std::atan2(glm::length(cross), glm::dot(a, b));
+    if (angle < 1e-12) return glm::vec3(glm::normalize(a + (b - a) * u) * length);
+    glm::dvec3 axis = cross;
+    if (glm::length(axis) < 1e-12) {
         // Opposite directions: any axis square to them turns one into the other.
-        axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+        axis = glm::cross(a, std::abs(a.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0));
     }
-    return glm::angleAxis(angle * t, glm::normalize(axis)) * a * length;
+    return glm::vec3(glm::angleAxis(angle * u, glm::normalize(axis)) * a * length);
 }
 
 void BaseRoom::Describe(eng::Fields& f) {
@@ -176,6 +183,8 @@ eng::SceneObject* BaseRoom::Visitor(int id) const {
 }
 
 void BaseRoom::PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker) {
+    // Drawn as one piece at its feet, so it walks behind the furniture it passes.
+    if (!o->GetComponent<eng::SortingGroup>()) o->AddComponent<eng::SortingGroup>();
     o->GetTransform()->SetPosition(GetAreaRandomPosition());
     walker->SetHeadingDegrees(GameRandom::Value() * 360.0f);
 }
@@ -271,6 +280,35 @@ void BaseRoom::Update() {
     cameraTargetZoom = std::clamp(cameraTargetZoom, minZoom, maxZoom);
 }
 
+glm::vec3 BaseRoom::FloorMoveForPixels(glm::vec2 px, float size) const {
+    // The camera moves on its floor plane (local x and z, y kept); an
+    // orthographic view shifts on screen by the part of the move across the
+    // view, so solve for the floor move whose image is px at this size.
+    const auto* cam = baseRoomCamera.get();
+    if (!cam) return {0, 0, 0};
+    const auto* t = cam->GetTransform();
+    const auto* parent = t->Parent();
+    const glm::vec3 r = parent ? parent->InverseTransformDirection(t->Right()) : t->Right();
+    const glm::vec3 u = parent ? parent->InverseTransformDirection(t->Up()) : t->Up();
+    const float h = static_cast<float>(std::max(1, cam->PixelViewport().h));
+    const glm::vec2 want = px * (2 * size / h);
+    const float det = r.x * u.z - r.z * u.x;
+    if (std::abs(det) < 1e-6f) return {0, 0, 0};
+    return {(want.x * u.z - want.y * r.z) / det, 0, (r.x * want.y - u.x * want.x) / det};
+}
+
+void BaseRoom::SetLocalTarget(glm::vec3 local) {
+    local.x = std::clamp(local.x, minBorderX, maxBorderX);
+    local.z = std::clamp(local.z, minBorderZ, maxBorderZ);
+    const auto* parent = baseRoomCamera->GetTransform()->Parent();
+    cameraTargetPosition = (parent ? parent->Position() : glm::vec3(0)) + local;
+}
+
+glm::vec3 BaseRoom::LocalTarget() const {
+    const auto* parent = baseRoomCamera->GetTransform()->Parent();
+    return cameraTargetPosition - (parent ? parent->Position() : glm::vec3(0));
+}
+
 void BaseRoom::CameraInput() {
     const int count = eng::Input::touchCount();
     if (count == 0) return;
@@ -287,7 +325,15 @@ void BaseRoom::CameraInput() {
         const float d0 = glm::length(prevTouchPosition - prevTouchPosition2);
         prevTouchPosition = a.position;
         prevTouchPosition2 = b.position;
-        cameraTargetZoom += (d - d0) * PINCH_ZOOM_PER_PIXEL;
+        // The point between the fingers stays where it is on screen as the view closes in or opens out.
+        const float before = std::clamp(cameraTargetZoom, minZoom, maxZoom);
+        cameraTargetZoom = std::clamp(cameraTargetZoom + (d - d0) * PINCH_ZOOM_PER_PIXEL, minZoom, maxZoom);
+        const eng::PixelRect vp = cam->PixelViewport();
+        const glm::vec2 centre{static_cast<float>(vp.x) + static_cast<float>(vp.w) * 0.5f,
+                               static_cast<float>(eng::Screen::height() - vp.y) - static_cast<float>(vp.h) * 0.5f};
+        const glm::vec2 offset = (a.position + b.position) * 0.5f - centre;
+        SetLocalTarget(LocalTarget() + FloorMoveForPixels(offset, before) -
+                       FloorMoveForPixels(offset, cameraTargetZoom));
         return;
     }
     const eng::Touch touch = eng::Input::GetTouch(0);
@@ -296,15 +342,14 @@ void BaseRoom::CameraInput() {
         prevTouchPosition = touch.position;
     }
     if (touch.phase != eng::TouchPhase::Moved) return;
-    const glm::vec2 delta = touch.position - prevTouchPosition;
-    const float s = cam->orthographicSize;
-    const glm::vec3 local = cam->GetTransform()->LocalPosition();
-    float x = local.x + (delta.y * PAN_PER_PIXEL + delta.x * PAN_PER_PIXEL) * (s / PAN_REFERENCE_SIZE);
-    float z = local.z + (delta.y * PAN_PER_PIXEL - delta.x * PAN_PER_PIXEL) * (s / PAN_REFERENCE_SIZE);
-    x = std::clamp(x, minBorderX, maxBorderX);
-    z = std::clamp(z, minBorderZ, maxBorderZ);
-    const auto* parent = cam->GetTransform()->Parent();
-    const glm::vec3 base = parent ? parent->Position() : glm::vec3(0);
-    cameraTargetPosition = base + glm::vec3(x, local.y, z);
+    // The floor follows the finger: the move is taken from where the view is
+    // going, not from where its easing has got to, so a drag of N pixels moves
+    // the view N pixels.
+    PanByPixels(touch.position - prevTouchPosition);
     prevTouchPosition = touch.position;
+}
+
+void BaseRoom::PanByPixels(glm::vec2 delta) {
+    if (cameraLock || !initialized || !baseRoomCamera) return;
+    SetLocalTarget(LocalTarget() - FloorMoveForPixels(delta, std::clamp(cameraTargetZoom, minZoom, maxZoom)));
 }

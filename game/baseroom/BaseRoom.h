@@ -62,11 +62,17 @@ public:
     static constexpr float EASE = 0.3f;
     static constexpr float ARRIVED = 0.1f;
     static constexpr float PINCH_ZOOM_PER_PIXEL = -0.1f;
-    static constexpr float PAN_PER_PIXEL = 0.1f;
-    static constexpr float PAN_REFERENCE_SIZE = -55;
+
+    /// Pans as a drag of delta screen pixels on the floor does (a drag that began on a badge).
+    void PanByPixels(glm::vec2 delta);
 
 private:
     void CameraInput();
+    /// The move of the camera along its floor that shifts the view by px screen pixels at this size.
+    glm::vec3 FloorMoveForPixels(glm::vec2 px, float size) const;
+    /// The camera's target relative to its parent; set within the borders.
+    glm::vec3 LocalTarget() const;
+    void SetLocalTarget(glm::vec3 local);
     const std::vector<eng::Ref<BaseObject>>* Places(BaseItemType type) const;
     void PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker);
 

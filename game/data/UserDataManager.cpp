@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/daily/DailyDate.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::string UserDataManager::ModeGroupClearKey(int mode, int group) {
 }
 
 void UserDataManager::Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params) const {
-    if (links.analyticsEvent) links.analyticsEvent(name, params);
+    if (auto* above = SaveDataAbove::Get()) above->AnalyticsEvent(name, params);
 }
 
 // ---- Loading and saving ----
@@ -38,7 +39,7 @@ bool UserDataManager::Stored(bool ok) {
         unsaved = true;
         retryIn = RETRY_SECONDS;
         eng::Log::Error("UserDataManager: progress could not be saved; it is kept for this run and saving is retried");
-        if (links.saveTrouble) links.saveTrouble(true);
+        if (auto* above = SaveDataAbove::Get()) above->SaveTrouble(true);
     }
     return ok;
 }
@@ -116,7 +117,7 @@ bool UserDataManager::RetrySave() {
     pendingKeys.clear();
     if (unsaved) eng::Log::Info("UserDataManager: progress is saved again");
     unsaved = false;
-    if (links.saveTrouble) links.saveTrouble(false);
+    if (auto* above = SaveDataAbove::Get()) above->SaveTrouble(false);
     auto reports = std::move(pendingReports);
     pendingReports.clear();
     for (auto& report : reports)
@@ -244,7 +245,7 @@ void UserDataManager::Merge() {
                    changes.size());
     unsaved = true;
     RetrySave();
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::LoadMode() {
@@ -294,7 +295,7 @@ void UserDataManager::SaveRate(int value) {
 }
 
 void UserDataManager::SaveStage() {
-    const int current = links.currentStageNo ? links.currentStageNo() : 0;
+    const int current = SaveDataAbove::Get() ? SaveDataAbove::Get()->CurrentStageNo() : 0;
     Change(TOUCH_GAME, [this, current] {
         userData.lastClearStage = std::max(userData.lastClearStage, current);
         userData.playStage = std::max(userData.playStage, current);
@@ -407,7 +408,7 @@ bool UserDataManager::ClaimClearGold(int gold) {
 RewardMeterAdvance UserDataManager::StepMeter() {
     RewardMeterAdvance meter;
     const auto* tables = TableManager::instance();
-    const int length = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    const int length = SaveDataAbove::Get() ? SaveDataAbove::Get()->RewardMeterLength() : 0;
     if (!tables || length <= 0) return meter;
     // Every row done: a new pass of the track starts with this clear.
     if (GetRewardIndex() == 0) rewards.ClearUnLockRewards();
@@ -463,8 +464,8 @@ bool UserDataManager::ClearCurrentGroup(int mode, int group, int stageNo) const 
 // ---- Mode unlocking ----
 
 int UserDataManager::CheckNextModeUnLock(int mode) const {
-    const auto unlock = links.modeUnLockClearStageNo ? links.modeUnLockClearStageNo() : std::vector<int>{};
-    const auto free = links.modeFreeUnLockClearStageNo ? links.modeFreeUnLockClearStageNo() : std::vector<int>{};
+    const auto unlock = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeUnLockClearStageNo() : std::vector<int>{};
+    const auto free = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeFreeUnLockClearStageNo() : std::vector<int>{};
     const size_t i = static_cast<size_t>(mode - 1);
     if (mode < 1 || i >= unlock.size() || i >= free.size()) {
         eng::Log::Error("UserDataManager: no unlock stages are set for mode {}; the next mode stays locked", mode);
@@ -506,13 +507,13 @@ void UserDataManager::SaveLastPlayMode(int mode) {
 
 void UserDataManager::AddGoldDrop(int value) {
     Change(TOUCH_GAME, [this, value] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) + value); });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::UseGold(int useGold) {
     Change(TOUCH_GAME,
            [this, useGold] { userData.gold = ClampToInt(static_cast<long long>(userData.gold) - useGold); });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
 }
 
 void UserDataManager::CreditGold(int gold) {
@@ -559,7 +560,7 @@ bool UserDataManager::Purchase(Goods goods, int id, int price) {
                 break;
         }
     });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
     return true;
 }
 
@@ -582,7 +583,7 @@ bool UserDataManager::WelcomeVisitor(int id, int gold) {
         if (!inventory.AddVisitor(id)) return;
         userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
     });
-    if (links.refreshGold) links.refreshGold();
+    if (auto* above = SaveDataAbove::Get()) above->RefreshGold();
     return true;
 }
 

@@ -15,30 +15,6 @@
 #include "game/data/UserRecordStore.h"
 #include "game/data/UserRecords.h"
 
-/// The calls the save store makes into other managers. The boot links them to
-/// the real managers; tests set them to watch or steer. An unset one does
-/// nothing (its reads give 0 or an empty list).
-struct UserDataLinks {
-    /// Redraw the gold counter after gold changed.
-    std::function<void()> refreshGold;
-    /// The stage sequencer's current stage number (0 when unset).
-    std::function<int()> currentStageNo;
-    /// The stage sequencer's per-mode unlock lists: entry k belongs to mode k + 1.
-    std::function<std::vector<int>()> modeUnLockClearStageNo;
-    std::function<std::vector<int>()> modeFreeUnLockClearStageNo;
-    /// An analytics event with its parameters.
-    std::function<void(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params)>
-        analyticsEvent;
-    /// The UI's debug text field.
-    std::function<void(const std::string&)> showDebugText;
-    /// Saving failed (true) and progress is kept in memory, or saving works again (false).
-    std::function<void(bool)> saveTrouble;
-    /// A uniform integer from min to max inclusive (default: a random engine).
-    std::function<int(int min, int max)> randomRange;
-    /// Steps of the clear-reward meter (0 when unset: the meter does not move).
-    std::function<int()> rewardMeterLength;
-};
-
 /// What gold buys: the inventory's characters and punches, the base room's objects.
 enum class Goods { Ch, Punch, BaseMain, BaseSub };
 
@@ -81,8 +57,6 @@ public:
     static std::string ModeInfoKey(int mode);
     static std::string UnLockModeKey(int mode);
     static std::string ModeGroupClearKey(int mode, int group);
-
-    UserDataLinks links;
 
     // Loading and saving.
     void Load(std::function<void()> action) override;

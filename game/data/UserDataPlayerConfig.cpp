@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "game/base/GameRandom.h"
 #include "game/data/RemoteConfig.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/UserDataManager.h"
 
 // The player's draw from the remote configuration: the experiment group and
@@ -32,7 +33,7 @@ void UserDataManager::SetPlayerConfig() {
         stageType = records.GetInt(STAGE_TYPE, 0);
     } else {
         eng::Log::Info("HasKey StageType false");
-        const int r = links.randomRange ? links.randomRange(1, 100) : GameRandom::Range(1, 100);
+        const int r = GameRandom::Range(1, 100);
         eng::Log::Info("_mode value : {}", r);
         stageType = config.stageTypeBProb < r ? 0 : 1;
         eng::Log::Info("HasKey false {}", stageType);
@@ -47,5 +48,5 @@ void UserDataManager::SetPlayerConfig() {
         remote.GetInt("InterstitialStartLevel").value_or(0), remote.GetNumber("InterstitialStartTimer").value_or(0),
         remote.GetNumber("MinInterstitialInterval").value_or(0),
         remote.GetNumber("RewardVideoInterstitialTimer").value_or(0), stageType, ab_experiment_group);
-    if (links.showDebugText) links.showDebugText(debugText);
+    if (auto* above = SaveDataAbove::Get()) above->ShowDebugText(debugText);
 }

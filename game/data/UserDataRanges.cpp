@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "game/daily/DailyDate.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 
@@ -33,7 +34,7 @@ void UserDataManager::KeepInRange() {
     ClampLogged(userData.lastClearStage, 0, kMax, "last cleared stage");
     KeepDailyInRange();
     // A step past the meter would overflow as it grows and never fill the meter again.
-    const int meter = links.rewardMeterLength ? links.rewardMeterLength() : 0;
+    const int meter = SaveDataAbove::Get() ? SaveDataAbove::Get()->RewardMeterLength() : 0;
     ClampLogged(userRewardStepData.currentStep, 0, meter > 0 ? meter : MAX_METER_STEPS, "reward meter step");
     ClampLogged(userRewardStepData.index, 0, kMax, "reward index");
     ClampLogged(userBaseItemData.lastVisitorId, 0, kMax, "last visitor");

@@ -31,24 +31,50 @@ void CameraShake::Start() {
 void CameraShake::Shake(bool isBomb) {
     Start();
     shakeAmount = isBomb ? amountBomb : amount;
-    StartRoutine(Shaking(shakeAmount));
+    const bool wasShaking = !jolts.empty();
+    jolts.push_back({shakeAmount, 0});
+    if (wasShaking) return;
+    auto* camera = GetComponent<eng::Camera>();
+    restSize = camera ? camera->orthographicSize : 0;
+    shakenSize = -1;
+    StartRoutine(Shaking());
 }
 
-// The view closes in by the shake's reach while it shakes, so a jolt never
-// shows what lies past the stage's edges (the frame, the window's clear colour).
-eng::Routine CameraShake::Shaking(float radius) {
+void CameraShake::Rest() {
+    GetTransform()->SetLocalPosition(originPos);
     auto* camera = GetComponent<eng::Camera>();
-    const float size = camera ? camera->orthographicSize : 0;
-    const float aspect = camera ? camera->Aspect() : 1;
-    // Half the view's width is size * aspect: both halves must shrink by the radius.
-    const float closer = radius / std::min(1.0f, aspect > 0 ? aspect : 1.0f);
-    if (camera) camera->orthographicSize = std::max(size * 0.5f, size - closer);
-    float timer = 0;
-    while (timer <= duration) {
+    // A size set by someone else while shaking (a zoom, a new stage) is the rest now.
+    if (camera && camera->orthographicSize == shakenSize) camera->orthographicSize = restSize;
+    jolts.clear();
+    shakenSize = -1;
+}
+
+void CameraShake::OnDisable() {
+    if (!jolts.empty()) Rest();
+}
+
+// The view closes in by the reach of the strongest running shake, so a jolt
+// never shows what lies past the stage's edges (the frame, the window's clear
+// colour). The closer view is always worked out from the view at rest, so
+// shakes that overlap, in any order, leave it as it was.
+eng::Routine CameraShake::Shaking() {
+    auto* camera = GetComponent<eng::Camera>();
+    while (true) {
+        std::erase_if(jolts, [this](const Jolt& j) { return j.timer > duration; });
+        if (jolts.empty()) break;
+        float radius = 0;
+        for (const Jolt& j : jolts) radius = std::max(radius, j.radius);
+        if (camera) {
+            if (shakenSize >= 0 && camera->orthographicSize != shakenSize) restSize = camera->orthographicSize;
+            const float aspect = camera->Aspect();
+            // Half the view's width is size * aspect: both halves must shrink by the radius.
+            const float closer = radius / std::min(1.0f, aspect > 0 ? aspect : 1.0f);
+            camera->orthographicSize = shakenSize = std::max(restSize * 0.5f, restSize - closer);
+        }
         GetTransform()->SetLocalPosition(originPos + InsideUnitCircle() * radius);
-        timer += eng::Time::DeltaTime();
+        const float dt = eng::Time::DeltaTime();
+        for (Jolt& j : jolts) j.timer += dt;
         co_await eng::NextFrame{};
     }
-    GetTransform()->SetLocalPosition(originPos);
-    if (camera) camera->orthographicSize = size;
+    Rest();
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
-/// Jolts the camera when a punch or a bomb goes off.
+/// Jolts the camera when a punch or a bomb goes off. Shakes may overlap; the
+/// view closes in while any runs and, once the last one ends, is back at its
+/// rest: the position it started at and the size it had before the shaking.
 class CameraShake : public eng::Component {
     RH_COMPONENT(CameraShake)
 public:
@@ -11,11 +14,19 @@ public:
     void Shake(bool isBomb);
     const glm::vec3& OriginPos() const { return originPos; }
 
+    bool IsShaking() const { return !jolts.empty(); }
+
 protected:
     void Start() override;
+    void OnDisable() override;
 
 private:
-    eng::Routine Shaking(float radius);
+    struct Jolt {
+        float radius;
+        float timer;
+    };
+    eng::Routine Shaking();
+    void Rest();
 
     float amount = 0.15f;
     float amountBomb = 0.4f;
@@ -23,4 +34,7 @@ private:
     glm::vec3 originPos{0};
     float shakeAmount = 1;
     bool started = false;
+    std::vector<Jolt> jolts;
+    float restSize = 0;     ///< the view's size before the shaking began
+    float shakenSize = -1;  ///< the size the shaking last set; any other means the view was changed
 };

@@ -25,8 +25,12 @@ void ConsentPanel::Update() {
     auto* p = panel.get();
     if (!p) return;
     if (p->ActiveSelf() != showing) p->SetActive(showing);
-    if (showing)
-        if (auto* t = text_Status.get()) t->SetText(fmt::format(fmt::runtime(statusFormat), kit->ConsentStatus()));
+    auto* t = text_Status.get();
+    if (!showing || !t) return;
+    // Before a first answer there is nothing to say the player chose.
+    const bool answered = kit->ConsentAnswered();
+    if (t->Owner()->ActiveSelf() != answered) t->Owner()->SetActive(answered);
+    if (answered) t->SetText(fmt::format(fmt::runtime(statusFormat), kit->ConsentStatus()));
 }
 
 void ConsentPanel::Allow_OnClick() {

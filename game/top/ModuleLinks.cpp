@@ -5,13 +5,16 @@
 #include "game/actors/StageAbove.h"
 #include "game/actors/SteerAbove.h"
 #include "game/baseroom/BaseRoomManager.h"
+#include "game/data/SaveDataAbove.h"
 #include "game/services/AdsAbove.h"
+#include "game/services/Analytics.h"
 #include "game/stage/PlayViewAbove.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageScreensAbove.h"
 #include "game/top/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UITextManager.h"
 
 namespace {
 // The play screen lives under the UI root, which may have none yet.
@@ -32,6 +35,54 @@ public:
         return gm && ui && gm->IsDebugMode && !ui->IsAdsOn;
     }
 };
+
+// The save store's questions go to the stage manager, the UI root and analytics, where
+// they exist: the store also runs alone (tools, tests) and must create none of them.
+class SaveDataLink final : public SaveDataAbove {
+public:
+    void RefreshGold() override {
+        if (auto* text = TextFields()) text->RefreshGold();
+    }
+    int CurrentStageNo() const override {
+        auto* stages = StageManager::m_Instance.get();
+        return stages ? stages->Run().CurrentStageNo : 0;
+    }
+    std::vector<int> ModeUnLockClearStageNo() const override {
+        auto* stages = StageManager::m_Instance.get();
+        return stages ? stages->ModeUnLockClearStageNo() : std::vector<int>{};
+    }
+    std::vector<int> ModeFreeUnLockClearStageNo() const override {
+        auto* stages = StageManager::m_Instance.get();
+        return stages ? stages->ModeFreeUnLockClearStageNo() : std::vector<int>{};
+    }
+    int RewardMeterLength() const override {
+        auto* stages = StageManager::m_Instance.get();
+        return stages ? stages->ShowStepClearRewardPopup() : 0;
+    }
+    void AnalyticsEvent(const std::string& name, const Params& params) override {
+        Analytics::LogEvent(name, Analytics::Params(params.begin(), params.end()));
+    }
+    void ShowDebugText(const std::string& line) override {
+        if (auto* text = TextFields()) text->ShowDebugText(line);
+    }
+    void SaveTrouble(bool failing) override {
+        if (auto* ui = UIManager::m_Instance.get()) ui->ShowSaveTrouble(failing);
+    }
+
+private:
+    static UITextManager* TextFields() {
+        auto* ui = UIManager::m_Instance.get();
+        return ui ? ui->UiTextManager() : nullptr;
+    }
+};
+
+template <class I, class Link>
+void ProvideLink() {
+    I::ProvideBy([]() -> I* {
+        static Link link;
+        return &link;
+    });
+}
 }  // namespace
 
 void LinkGameModules() {
@@ -42,8 +93,6 @@ void LinkGameModules() {
     StageScreensAbove::ProvideBy([]() -> StageScreensAbove* { return UIManager::instance(); });
     SteerAbove::ProvideBy([]() -> SteerAbove* { return PlayScreen(); });
     PlayViewAbove::ProvideBy([]() -> PlayViewAbove* { return PlayScreen(); });
-    AdsAbove::ProvideBy([]() -> AdsAbove* {
-        static AdsLink link;
-        return &link;
-    });
+    ProvideLink<AdsAbove, AdsLink>();
+    ProvideLink<SaveDataAbove, SaveDataLink>();
 }

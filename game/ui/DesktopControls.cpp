@@ -1,22 +1,27 @@
 #include "game/ui/DesktopControls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/GameAbove.h"
+#include "game/actors/Player.h"
 #include "game/base/CommonFunc.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LaunchJoystick.h"
@@ -36,7 +41,32 @@ void DesktopControls::Describe(eng::Fields& f) {
     f("focusRingMargin", focusRingMargin);
     f("focusRingWidth", focusRingWidth);
     f("focusRingColor", focusRingColor);
+    f("aimTapStep", aimTapStep);
+    f("aimSweepDelay", aimSweepDelay);
+    f("aimSweepSpeed", aimSweepSpeed);
+    f("aimSweepSlowSpeed", aimSweepSlowSpeed);
+    f("aimSweepRamp", aimSweepRamp);
+    f("aimStartAngle", aimStartAngle);
+    f("aimLineLength", aimLineLength);
+    f("aimLineWidth", aimLineWidth);
+    f("aimLineColor", aimLineColor);
 }
+
+namespace {
+glm::vec2 AngleDirection(float degrees) {
+    const float r = glm::radians(degrees);
+    return {-std::sin(r), std::cos(r)};
+}
+
+// Turns from toward to by at most step degrees, the short way round.
+float TurnToward(float from, float to, float step) {
+    const float diff = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+    float a = from + std::clamp(diff, -step, step);
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a >= 360.0f ? 0.0f : a;
+}
+}  // namespace
 
 UIPausePanel* DesktopControls::PausePanel() {
     if (auto* p = pause.get()) return p;
@@ -113,22 +143,57 @@ void DesktopControls::Aim() {
     auto* ui = UIManager::m_Instance.get();
     auto* play = ui ? ui->UiPlay() : nullptr;
     LaunchJoystick* stick = play ? play->GetLaunchJoystick() : nullptr;
-    if (!stick) return;
+    if (!stick) {
+        ShowAimLine(false);
+        return;
+    }
+    const bool accepting = stick->AcceptsLaunch();
+    Player* player = GameAbove::Get()->GetPlayer();
+    // Each stage (and each retry, with its new character) opens with the same aim.
+    if (player != aimPlayer.get()) {
+        aimPlayer = player;
+        aimAngle = aimStartAngle;
+    }
+    const bool flying = player && player->MissileMove();
+    if (eng::InputSystem* in = eng::InputSystem::Current(); in && in->PointerHeld()) aiming = false;
+
     glm::vec2 d{0, 0};
     if (Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A)) d.x -= 1;
     if (Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D)) d.x += 1;
     if (Input::GetKey(KeyCode::Up) || Input::GetKey(KeyCode::W)) d.y += 1;
     if (Input::GetKey(KeyCode::Down) || Input::GetKey(KeyCode::S)) d.y -= 1;
     glm::vec2 held{0, 0};
+    if (d == glm::vec2(0) && aimHeldFor > 0) {
+        aimHeldFor = 0;
+        aimAngle = std::fmod(std::round(aimAngle), 360.0f);
+    }
     if (d != glm::vec2(0)) {
-        held = aim = glm::normalize(d);
+        held = glm::normalize(d);
+        if (!flying) {
+            const float toward = CommonFunc::CalculateAngle({0, 0, 0}, {held.x, held.y, 0});
+            const float dt = eng::Time::DeltaTime();
+            if (aimHeldFor == 0) {
+                aimAngle = TurnToward(aimAngle, toward, aimTapStep);
+            } else if (aimHeldFor >= aimSweepDelay) {
+                const float t = aimHeldFor - aimSweepDelay;
+                const float ramp = aimSweepRamp > 0 ? std::min(1.0f, t / aimSweepRamp) : 1.0f;
+                aimAngle =
+                    TurnToward(aimAngle, toward, (aimSweepSlowSpeed + (aimSweepSpeed - aimSweepSlowSpeed) * ramp) * dt);
+            }
+            aimHeldFor += std::max(dt, 1e-6f);
+            aiming = true;
+        }
     } else if (const glm::vec2 pad = Input::Stick(); glm::length(pad) > std::max(stick->deadZone, padDeadZone)) {
-        // A pad's stick reads like the launch stick: past the launch threshold it aims.
         held = glm::length(pad) > 1 ? glm::normalize(pad) : pad;
-        if (glm::length(pad) > LaunchJoystick::LAUNCH_INPUT) aim = glm::normalize(pad);
+        // Past the launch threshold a pad's stick aims at its own angle.
+        if (!flying && glm::length(pad) > LaunchJoystick::LAUNCH_INPUT) {
+            aimAngle = CommonFunc::CalculateAngle({0, 0, 0}, {pad.x, pad.y, 0});
+            aiming = true;
+        }
     }
     if (held != glm::vec2(0)) {
-        stick->KeyHold(held);
+        // In flight the held direction steers; before it the knob shows the aim.
+        stick->KeyHold(flying ? held : AngleDirection(aimAngle));
         if (!steering) play->OnJoystickInfo(false);
         steering = true;
     } else if (steering) {
@@ -137,9 +202,41 @@ void DesktopControls::Aim() {
         steering = false;
     }
     if (Input::GetKeyDown(KeyCode::Space) || (Input::GetKeyDown(KeyCode::Return) && !focused)) {
-        GameAbove::Get()->Launcher(CommonFunc::CalculateAngle({0, 0, 0}, {aim.x, aim.y, 0}));
+        stick->Launch(aimAngle);
         if (!steering) play->OnJoystickInfo(true);
     }
+    const bool nowFlying = player && player->MissileMove();
+    ShowAimLine(aiming && accepting && !nowFlying && player && !player->IsDie());
+}
+
+bool DesktopControls::AimLineShown() const {
+    const eng::SceneObject* o = aimLine.get();
+    return o && o->ActiveSelf();
+}
+
+void DesktopControls::ShowAimLine(bool show) {
+    eng::SceneObject* o = aimLine.get();
+    if (!show) {
+        if (o) o->SetActive(false);
+        return;
+    }
+    const Player* player = GameAbove::Get()->GetPlayer();
+    if (!player) return;
+    if (!o) {
+        o = Owner()->GetScene()->CreateObject("AimLine");
+        auto* line = o->AddComponent<eng::LineRenderer>();
+        line->SetWidth(aimLineWidth);
+        line->startColor = aimLineColor;
+        line->endColor = {aimLineColor.r, aimLineColor.g, aimLineColor.b, 0};
+        line->sortingOrder = 100;
+        aimLine = o;
+    }
+    o->SetLayer(player->Owner()->Layer());
+    auto* line = o->GetComponent<eng::LineRenderer>();
+    const glm::vec3 from = player->LaunchOrigin();
+    const glm::vec2 dir = AngleDirection(aimAngle);
+    line->positions = {from, from + glm::vec3(dir * aimLineLength, 0)};
+    o->SetActive(true);
 }
 
 void DesktopControls::ClearFocus() {
@@ -244,6 +341,7 @@ void DesktopControls::Update() {
         Aim();
         return;
     }
+    ShowAimLine(false);
     if (steering) {
         if (auto* ui = UIManager::m_Instance.get())
             if (auto* play = ui->UiPlay())

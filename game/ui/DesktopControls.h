@@ -12,14 +12,17 @@
 namespace eng {
 class Button;
 }
+class Player;
 class UIPausePanel;
 
 /// What a desktop player's keys do: Escape goes back (the top popup's close
-/// button, out of a screen, or pauses a stage), the arrows or WASD aim and
-/// steer the fist like the launch stick, Space or Return launches, P pauses,
+/// button, out of a screen, or pauses a stage), the arrows or WASD turn the
+/// aim line toward the held direction at a steady rate (so any angle can be
+/// aimed, not only eight) and steer the fist in flight, Space or Return
+/// launches along the aim line, P pauses,
 /// M switches sound, Tab and the arrows move a highlight over the buttons a
-/// tap could reach and Return presses it. A pad's stick aims and steers
-/// like the arrows (its buttons arrive as keys). A stage also pauses when
+/// tap could reach and Return presses it. A pad's stick aims at its own
+/// angle and steers like the arrows (its buttons arrive as keys). A stage also pauses when
 /// the window loses focus.
 class DesktopControls : public eng::Component {
     RH_COMPONENT(DesktopControls)
@@ -44,12 +47,29 @@ public:
     /// The highlight: a ring around the focused button, this far out and this thick (canvas units).
     float focusRingMargin = 14, focusRingWidth = 10;
     eng::Color focusRingColor{1.0f, 0.84f, 0.2f, 1};
+    /// A press of a direction turns the aim by aimTapStep degrees at once; held
+    /// past aimSweepDelay seconds it sweeps, from aimSweepSlowSpeed up to
+    /// aimSweepSpeed degrees a second over aimSweepRamp seconds. Let go, the aim
+    /// rests on a whole degree, so taps reach every angle exactly.
+    float aimTapStep = 1, aimSweepDelay = 0.2f;
+    float aimSweepSpeed = 120, aimSweepSlowSpeed = 30, aimSweepRamp = 0.5f;
+    /// The aim when a stage opens, in degrees (0 up, 90 left, 270 right).
+    float aimStartAngle = 270;
+    /// The aim line: its length and width (world units) and its colour at the wrist; it fades out.
+    float aimLineLength = 2.5f, aimLineWidth = 0.12f;
+    eng::Color aimLineColor{1, 1, 1, 0.85f};
+
+    /// The angle a key or pad launch goes at now.
+    float AimAngle() const { return aimAngle; }
+    /// The aim line is on screen.
+    bool AimLineShown() const;
 
 private:
     void Back();
     void TogglePause();
     void ToggleSound();
     void Aim();
+    void ShowAimLine(bool show);
     void MoveFocus(int step);
     void MoveFocusTo(eng::Button* b);
     void ClearFocus();
@@ -57,8 +77,11 @@ private:
 
     eng::Ref<UIPausePanel> pause;
     eng::Ref<eng::Button> focused;
-    eng::Ref<eng::SceneObject> ring;
-    glm::vec2 aim{0, 1};  ///< last direction held; straight up until one is
+    eng::Ref<eng::SceneObject> ring, aimLine;
+    float aimAngle = 270;
+    float aimHeldFor = 0;        ///< seconds the current direction has been held
+    bool aiming = false;         ///< keys or the pad aim now (a touch takes over)
+    eng::Ref<Player> aimPlayer;  ///< the character the aim was last reset for
     bool steering = false;
     int focusLosses = 0;
 };

@@ -4,9 +4,11 @@
 
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
+#include "engine/publisher/PublisherKit.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/GameAbove.h"
 #include "game/base/CommonFunc.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/UIPlay.h"
 
 void LaunchJoystick::Describe(eng::Fields& f) {
@@ -50,16 +52,30 @@ void LaunchJoystick::KeyHold(glm::vec2 v) {
         h->anchoredPosition = v * background->rect().size() * 0.5f * handleRange;
 }
 
+bool LaunchJoystick::AcceptsLaunch() const {
+    if (!IsActiveAndEnabled()) return false;
+    // The kit's screens (consent, an advertisement) cover the stage: nothing launches under them.
+    if (const auto* kit = eng::PublisherKit::Current(); kit && (kit->IsShowingConsent() || kit->IsShowingAd()))
+        return false;
+    auto* stages = StageManager::instance();
+    return stages && stages->Run().StagePlay;
+}
+
+bool LaunchJoystick::Launch(float angle) {
+    if (!AcceptsLaunch()) return false;
+    GameAbove::Get()->Launcher(angle);
+    return true;
+}
+
 // A press alone neither moves the base nor reads the stick.
 void LaunchJoystick::OnPointerDown(const eng::PointerEventData&) {}
 
 void LaunchJoystick::OnDrag(const eng::PointerEventData& e) {
-    ReadInput(e.position);
+    ReadInputFrom(e.pressPosition, e.position);
     if (auto* play = uiPlay.get()) play->OnJoystickInfo(false);
     if (launched || glm::length(input_) <= LAUNCH_INPUT) return;
     launched = true;
-    const float angle = CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0});
-    GameAbove::Get()->Launcher(angle);
+    Launch(CommonFunc::CalculateAngle({0, 0, 0}, {input_.x, input_.y, 0}));
 }
 
 void LaunchJoystick::OnPointerUp(const eng::PointerEventData&) {

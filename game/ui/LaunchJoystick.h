@@ -8,6 +8,8 @@ class UIPlay;
 
 /// The launch stick: its base rests low in the middle of the screen; a drag
 /// past LAUNCH_INPUT launches once per touch, and the flight steers by it after.
+/// A drag reads from where its press went down, not from the base's centre:
+/// a press a little off the knob still flies the way the finger moved.
 class LaunchJoystick : public eng::Joystick {
     RH_COMPONENT(LaunchJoystick)
 public:
@@ -23,6 +25,14 @@ public:
     /// A reading held by keys or a pad (length 0 to 1): the dead zone applies
     /// and the handle shows it, as for a touch.
     void KeyHold(glm::vec2 v);
+
+    /// Whether a launch would be taken now: the stick is on screen, play is
+    /// open and no screen of the publisher kit covers it. Touch, keys and pad
+    /// all ask here.
+    bool AcceptsLaunch() const;
+    /// Asks the game for a launch toward angle (degrees, 0 up, counter-clockwise)
+    /// when one is accepted; true when it was asked.
+    bool Launch(float angle);
 
     bool Launched() const { return launched; }
     glm::vec2 RestPosition() const { return restPosition; }

@@ -84,26 +84,13 @@ void UIManager::Init() {
 void UIManager::Load(std::function<void()> action) {
     if (action) action();
     m_hpList.Grow(hpItemCount);
-    // The save store redraws the counter through these after gold changes.
-    auto& links = UserDataManager::instance()->links;
-    if (!links.refreshGold)
-        links.refreshGold = [] {
-            if (auto* ui = UIManager::m_Instance.get())
-                if (auto* text = ui->UiTextManager()) text->RefreshGold();
-        };
-    if (!links.saveTrouble)
-        links.saveTrouble = [](bool failing) {
-            if (auto* ui = UIManager::m_Instance.get())
-                if (auto* notice = ui->m_saveNotice.get()) notice->SetActive(failing);
-        };
-    // Saving may have failed while the records loaded, before this link was set.
-    links.saveTrouble(UserDataManager::instance()->Unsaved());
-    if (!links.showDebugText)
-        links.showDebugText = [](const std::string& line) {
-            if (auto* ui = UIManager::m_Instance.get())
-                if (auto* text = ui->UiTextManager()) text->ShowDebugText(line);
-        };
+    // Saving may have failed while the records loaded, before the notice existed.
+    ShowSaveTrouble(UserDataManager::instance()->Unsaved());
     if (auto* text = uiTextManager.get()) text->Initialize();
+}
+
+void UIManager::ShowSaveTrouble(bool failing) {
+    if (auto* notice = m_saveNotice.get()) notice->SetActive(failing);
 }
 
 UIPlay* UIManager::UiPlay() const {

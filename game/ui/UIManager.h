@@ -90,6 +90,8 @@ public:
     /// The base room's screen object (its component lives with the room).
     eng::SceneObject* BaseRoomScreen() const { return m_uiBaseRoom.get(); }
     UITextManager* UiTextManager() const { return uiTextManager.get(); }
+    /// The bar that says progress cannot be saved, shown while saving fails.
+    void ShowSaveTrouble(bool failing);
     eng::Canvas* Canvas() const { return m_uiCanvas.get(); }
     bool IsUIOn() const { return isUIOn; }
 

@@ -33,7 +33,7 @@ void RunFor(eng::Engine& engine, double seconds) {
 
 // The controller's events as SDL delivers them, with no device needed.
 TEST(Gamepad, TheStickAimsAndSteersALaunchesAndAPulledPadLetsGo) {
-    const auto data = test::TempDir("gamepad");
+    const auto data = test::PlayerDataDir("gamepad");
     SingletonRegistry::ResetAll();
     {
         eng::EngineConfig cfg;

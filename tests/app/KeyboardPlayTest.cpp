@@ -19,7 +19,7 @@
 namespace {
 // Runs the game headless over a new save with this script; the log is kept.
 struct KeyRun {
-    explicit KeyRun(const std::string& name, const std::string& script) : data(test::TempDir(name)) {
+    explicit KeyRun(const std::string& name, const std::string& script) : data(test::PlayerDataDir(name)) {
         std::ofstream(data / "keys.script") << script;
         options.script = data / "keys.script";
     }
@@ -155,6 +155,8 @@ int PixelsApart(const std::filesystem::path& a, const std::filesystem::path& b) 
 // One headless run from a new save with this seed; the last frame is written to shot.
 void PlayHeadless(const std::filesystem::path& data, eng::WindowOptions options, unsigned seed) {
     std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    test::KeepConsentAnswer(data);
     options.seed = seed;
     SingletonRegistry::ResetAll();
     GameRandom::Seed(seed);

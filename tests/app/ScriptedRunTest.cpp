@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 // What `rubberhook --headless --data-dir D --script S` does, in process.
 TEST(ScriptedRun, ADragTowardTheEnemyClearsStageOneAndIsRemembered) {
-    const auto data = test::TempDir("scripted");
+    const auto data = test::PlayerDataDir("scripted");
     const auto script = data / "clear.script";
     std::ofstream(script) << "# once play has opened, drag from the stick toward the enemy\n"
                              "5.5 drag 0.5 0.75 0.85 0.76 0.4\n"
@@ -62,7 +62,7 @@ TEST(ScriptedRun, ADragTowardTheEnemyClearsStageOneAndIsRemembered) {
 
 // The kept fixture: lobby, mode 2's stage list, stage 1 chosen there, cleared.
 TEST(ScriptedRun, FromTheLobbyThroughModeTwosStageListToAClearOfItsFirstStage) {
-    const auto data = test::TempDir("scripted_mode2");
+    const auto data = test::PlayerDataDir("scripted_mode2");
     SingletonRegistry::ResetAll();
     {
         // A returning player who has unlocked mode 2.
@@ -99,7 +99,7 @@ TEST(ScriptedRun, FromTheLobbyThroughModeTwosStageListToAClearOfItsFirstStage) {
 // What `rubberhook --headless --stage 2-1 --script S` does on a new save: the
 // stage starts straight away, locked mode or not, and is reported like a play.
 TEST(ScriptedRun, AStageAskedForOnTheCommandLineStartsAtOnceAndIsReported) {
-    const auto data = test::TempDir("scripted_stage");
+    const auto data = test::PlayerDataDir("scripted_stage");
     const auto script = data / "stage.script";
     std::ofstream(script) << "4 drag 0.5 0.75 0.653 0.678 0.4\n12 quit\n";
     eng::WindowOptions options;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/base/Object.h"
 #include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
@@ -21,9 +23,19 @@ std::filesystem::path TempDir(const std::string& name) {
     return dir;
 }
 
-TestEngine::TestEngine(const std::string& name, std::filesystem::path contentDir) {
+void KeepConsentAnswer(const std::filesystem::path& dataDir, const std::string& status) {
+    std::ofstream(dataDir / "consent.json") << R"({"consentStatus":")" << status << "\"}\n";
+}
+
+std::filesystem::path PlayerDataDir(const std::string& name) {
+    auto dir = TempDir(name);
+    KeepConsentAnswer(dir);
+    return dir;
+}
+
+TestEngine::TestEngine(const std::string& name, std::filesystem::path contentDir, bool firstLaunch) {
     SingletonRegistry::ResetAll();
-    dataDir = TempDir(name);
+    dataDir = firstLaunch ? TempDir(name) : PlayerDataDir(name);
     eng::EngineConfig cfg;
     cfg.contentDir = contentDir.empty() ? std::filesystem::path(RH_CONTENT_DIR) : contentDir;
     cfg.dataDir = dataDir;

@@ -32,7 +32,7 @@ struct BombStage : ::testing::Test {
 
     void SetUp() override {
         session = std::make_unique<StageSession>(RH_CONTENT_DIR, test::TempDir("bombs"));
-        ASSERT_TRUE(session->Open(1, 10)) << session->problem;
+        ASSERT_TRUE(session->Open(1, 4)) << session->problem;
         stage = session->GetStage();
         leftObj = stage->Owner()->Find("Bomb_1");
         rightObj = stage->Owner()->Find("Bomb_2");
@@ -126,15 +126,15 @@ TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
         if (e->Data() && e->Data()->effectType == EffectType::DieWater) ++splashes;
     EXPECT_EQ(splashes, 1);
     enemy->Die({0, 0, 0});  // a second touch of the water changes nothing
-    EXPECT_EQ(log.Count("CheckClear : True"), 1);
     session.Until([&] { return stage->IsResult(); }, 6);
+    EXPECT_TRUE(stage->IsClear());
     EXPECT_EQ(stage->ClearRating(), 2) << "no launch used: the best rating there is, three stars";
 }
 
 TEST(BombBlast, StrikesOnlyAroundTheBombNotAlongTheWayFromTheOrigin) {
-    // Mode 2 stage 2: the bomb switch right above the player sets off the bomb by the far enemy;
+    // Mode 2 stage 9: the bomb switch right above the player sets off the bomb by the far enemy;
     // the enemy behind the wall, between the stage's origin and the bomb, must live.
-    const StageRun r = StageSandbox(RH_CONTENT_DIR, test::TempDir("blast")).Play(2, 2, {{0}});
+    const StageRun r = StageSandbox(RH_CONTENT_DIR, test::TempDir("blast")).Play(2, 9, {{0}});
     ASSERT_TRUE(r.placed) << r.problem;
     EXPECT_EQ(r.enemiesDead, 1);
     EXPECT_FALSE(r.cleared);

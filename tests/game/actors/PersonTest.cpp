@@ -11,8 +11,8 @@
 
 namespace {
 
-// The bystander stage: a person on the ground in the straight line, the enemy up on a ledge.
-constexpr int kMode = 1, kPersonStage = 9;
+// The bystander stage: the player on the right, a person on the ground in the straight line, the enemy up on a ledge.
+constexpr int kMode = 1, kPersonStage = 5;
 
 struct PersonStage : ::testing::Test {
     eng::LogCapture log;
@@ -43,8 +43,8 @@ TEST_F(PersonStage, WaitsWithItsSignAndTheHelpClip) {
 }
 
 TEST_F(PersonStage, AFistDrivenIntoThePersonKillsItAndFailsTheStage) {
-    ASSERT_TRUE(session->Launch(270));
-    session->Fly({270});
+    ASSERT_TRUE(session->Launch(90));  // straight at the bystander, who stands between the player and the enemy
+    session->Fly({90});
     session->Until([&] { return stage->IsResult(); }, 6);
     EXPECT_TRUE(person->IsDie());
     EXPECT_TRUE(stage->IsResult());
@@ -59,8 +59,8 @@ TEST_F(PersonStage, AFistDrivenIntoThePersonKillsItAndFailsTheStage) {
 }
 
 TEST_F(PersonStage, OnAClearThePersonHidesItsSignAndCheers) {
-    ASSERT_TRUE(session->Launch(300));
-    session->Fly({300});
+    ASSERT_TRUE(session->Launch(60));  // over the bystander
+    session->Fly({60});
     ASSERT_TRUE(session->Until([&] { return stage->IsResult(); }, 8));
     ASSERT_TRUE(stage->IsClear());
     EXPECT_FALSE(person->IsDie());

@@ -50,7 +50,7 @@ struct Pickups : ::testing::Test {
 }  // namespace
 
 TEST_F(Pickups, AHandGrabsThePersonAndCarriesItHomeWithoutABlow) {
-    Open(1, 11);  // a hand in the straight line, a person behind it, the enemy further on
+    Open(1, 18);  // a hand in the straight line, a person behind it, the enemy further on
     session->Wait(1.0f);
     eng::Ref<eng::SceneObject> person = stage->Owner()->Find("Person_1");
     ASSERT_TRUE(person);
@@ -71,7 +71,7 @@ TEST_F(Pickups, AHandGrabsThePersonAndCarriesItHomeWithoutABlow) {
     EXPECT_TRUE(person->Find("SavedBadge") && person->Find("SavedBadge")->ActiveSelf());
     session->Wait(1.0f);
     EXPECT_TRUE(person) << "and stays there";
-    EXPECT_FALSE(log.Contains("Person Die"));
+    EXPECT_FALSE(person->GetComponent<Person>()->IsDie());
     EXPECT_FALSE(stage->IsResult());
     // The way is free now.
     ASSERT_TRUE(session->Launch(270));
@@ -137,7 +137,7 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
 }
 
 TEST_F(Pickups, ADrillTakenOnTheWayCutsATunnelThroughDiggableGround) {
-    Open(1, 19);  // a drill in the straight line, a mound of diggable ground before the enemy
+    Open(1, 12);  // a drill in the straight line, a mound of diggable ground before the enemy
     session->Wait(1.0f);
     auto* mound = stage->Owner()->Find("Mound")->GetComponent<eng::DestructibleSprite>();
     ASSERT_NE(mound, nullptr);

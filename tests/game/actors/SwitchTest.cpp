@@ -41,7 +41,7 @@ struct Switches : ::testing::Test {
 }  // namespace
 
 TEST_F(Switches, AnAnimationSwitchOpensTheDoorIgnoresHitsWhileOnAndClosesAfterItsWait) {
-    Open(1, 12);  // a button up high opens the door of the enemy's room
+    Open(1, 19);  // a button up high opens the door of the enemy's room
     auto* sw = stage->Owner()->Find("Button")->GetComponent<Switch>();
     auto* door = stage->Owner()->Find("Door")->GetComponent<SwitchTargetAnim>();
     ASSERT_TRUE(sw && door);

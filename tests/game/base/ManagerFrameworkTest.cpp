@@ -194,7 +194,7 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
 }
 
 TEST(StartUp, AReturningPlayerGetsTheLobbyAndAFirstRunDoesNot) {
-    const auto data = test::TempDir("startup-runs");
+    const auto data = test::PlayerDataDir("startup-runs");
     for (int run = 0; run < 3; ++run) {
         SingletonRegistry::ResetAll();
         EngineConfig cfg;

@@ -313,13 +313,17 @@ struct RoomCamera : ::testing::Test {
     test::TestEngine te{"baseroom_camera"};
     BaseRoom* room = nullptr;
     eng::Camera* cam = nullptr;
+    glm::vec3 home{0};
     void SetUp() override {
         eng::SceneObject* o = eng::Instantiate("Prefab/Base/BaseRoom");
         ASSERT_NE(o, nullptr);
         room = o->GetComponent<BaseRoom>();
         cam = room->BaseRoomCamera();
+        home = cam->GetTransform()->LocalPosition();
     }
+    // Each start is from the room's own view, whatever an earlier case did.
     void Start(float size) {
+        cam->GetTransform()->SetLocalPosition(home);
         cam->orthographicSize = size;
         room->Initialize();
         te->RunFrames(1);
@@ -330,26 +334,53 @@ struct RoomCamera : ::testing::Test {
 
 }  // namespace
 
-TEST_F(RoomCamera, ADragMovesTheTargetAlongTheFloorByTheZoom) {
+// What is under the finger when a drag starts stays under it: a drag of N
+// pixels moves the view N pixels, at any zoom, once the camera's easing settles.
+TEST_F(RoomCamera, ADragMovesTheViewAsFarAsTheFinger) {
     struct Case {
         float size;
         glm::vec2 drag;  // pixels, screen right and up
-        float dx, dz;
     };
-    for (Case c : {Case{55, {10, 0}, -1, 1}, Case{27.5f, {10, 0}, -0.5f, 0.5f}, Case{55, {0, 10}, -1, -1}}) {
+    // Drags that keep the camera inside the room's borders.
+    for (Case c :
+         {Case{40, {120, 0}}, Case{40, {0, 100}}, Case{25, {-90, 60}}, Case{55, {60, -50}}, Case{30, {10, 0}}}) {
         Start(c.size);
-        const glm::vec3 before = cam->GetTransform()->LocalPosition();
+        te->Advance(2);
+        const glm::vec3 floorPoint{4, 0, 4};
+        const glm::vec3 before = cam->WorldToScreenPoint(floorPoint);
         const glm::vec2 at{270, 480};
         Input().PointerDown(at);
         te->RunFrames(1);
-        Input().PointerMove(at + c.drag);
-        te->RunFrames(1);
+        // A hand's drag: several uneven steps while the view is still catching up.
+        for (float f : {0.1f, 0.35f, 0.5f, 0.8f, 1.0f}) {
+            Input().PointerMove(at + c.drag * f);
+            te->RunFrames(1);
+        }
         Input().PointerUp(at + c.drag);
-        te->RunFrames(1);
-        const glm::vec3 target = Local(room->CameraTargetPosition());
-        EXPECT_NEAR(target.x - before.x, c.dx, 1e-3f) << "size " << c.size;
-        EXPECT_NEAR(target.z - before.z, c.dz, 1e-3f) << "size " << c.size;
-        EXPECT_NEAR(target.y, before.y, 1e-4f);
+        te->Advance(2);
+        const glm::vec3 after = cam->WorldToScreenPoint(floorPoint);
+        EXPECT_NEAR(after.x - before.x, c.drag.x, 1.0f) << "size " << c.size << " drag " << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(after.y - before.y, c.drag.y, 1.0f) << "size " << c.size << " drag " << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(Local(room->CameraTargetPosition()).y, cam->GetTransform()->LocalPosition().y, 1e-3f);
+    }
+}
+
+// Zooming keeps the point under the pointer (the wheel's cursor, the pinch's middle) where it is.
+TEST_F(RoomCamera, ZoomingKeepsThePointUnderThePointerStill) {
+    struct Case {
+        glm::vec2 at;
+        float steps;
+    };
+    for (Case c : {Case{{400, 700}, 2}, Case{{120, 300}, 3}, Case{{300, 520}, -2}}) {
+        Start(40);
+        te->Advance(2);
+        const glm::vec3 under = cam->ScreenToWorldPoint({c.at.x, c.at.y, 0});
+        Input().Wheel(c.steps, c.at);
+        te->Advance(2);
+        EXPECT_NE(cam->orthographicSize, 40) << "the wheel zooms";
+        const glm::vec3 now = cam->WorldToScreenPoint(under);
+        EXPECT_NEAR(now.x, c.at.x, 1.0f) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(now.y, c.at.y, 1.0f) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -480,4 +511,40 @@ TEST_F(BaseRoomFlow, ABadgeNearTheScreensSideStaysWhole) {
         ++onScreen;
     }
     EXPECT_GT(onScreen, 0);
+}
+
+// A drag that starts on a price badge pans the room as one on the floor does,
+// and letting go after it buys nothing; a tap on the badge still buys.
+TEST_F(BaseRoomFlow, ADragThatStartsOnAPriceBadgePansAndBuysNothing) {
+    w.ClearMode1(w.manager->UnlockLv());
+    auto* user = UserDataManager::instance();
+    user->CreditGold(100000);
+    w.manager->Enter(0);
+    w.E().Advance(2);
+    Item_BaseMainObject* badge = nullptr;
+    for (const auto& b : w.Screen()->MainBadges())
+        if (b && b->Owner()->ActiveInHierarchy()) badge = b.get();
+    ASSERT_NE(badge, nullptr);
+    auto& input = *w.E().FindSystem<eng::InputSystem>();
+    const glm::vec2 at(badge->GetTransform()->Position());
+    const glm::vec3 targetBefore = w.Room()->CameraTargetPosition();
+    const int gold = user->Gold();
+    input.PointerDown(at);
+    w.E().RunFrames(1);
+    for (float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
+        input.PointerMove(at + glm::vec2(-80, 0) * f);
+        w.E().RunFrames(1);
+    }
+    input.PointerUp(at + glm::vec2(-80, 0));
+    w.E().RunFrames(2);
+    EXPECT_GT(glm::length(w.Room()->CameraTargetPosition() - targetBefore), 0.1f) << "the room panned";
+    EXPECT_EQ(user->Gold(), gold) << "nothing was bought";
+    EXPECT_TRUE(badge->Owner()->ActiveInHierarchy());
+    w.E().Advance(1);
+    const glm::vec2 now(badge->GetTransform()->Position());
+    input.PointerDown(now);
+    w.E().RunFrames(1);
+    input.PointerUp(now);
+    w.E().RunFrames(2);
+    EXPECT_LT(user->Gold(), gold) << "a tap buys";
 }

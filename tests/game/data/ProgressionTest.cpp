@@ -91,8 +91,8 @@ TEST(Progression, CheckNextModeUnLockComparesTheLastClearWithTheUnlockStages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.unlock << "/" << c.free << " last " << c.last);
         ProgressWorld w("ProgressUnlock");
-        w.user->links.modeUnLockClearStageNo = [&] { return std::vector<int>{1, c.unlock}; };
-        w.user->links.modeFreeUnLockClearStageNo = [&] { return std::vector<int>{1, c.free}; };
+        w.above.modeUnLockClearStageNo = [&] { return std::vector<int>{1, c.unlock}; };
+        w.above.modeFreeUnLockClearStageNo = [&] { return std::vector<int>{1, c.free}; };
         if (c.last > 0) w.user->SaveModeInfo(2, c.last, 2);
         EXPECT_EQ(w.user->CheckNextModeUnLock(2), c.expected);
     }
@@ -100,8 +100,8 @@ TEST(Progression, CheckNextModeUnLockComparesTheLastClearWithTheUnlockStages) {
 
 TEST(Progression, CheckNextModeUnLockWithoutUnlockStagesKeepsTheModeLocked) {
     ProgressWorld w("ProgressUnlockMissing");
-    w.user->links.modeUnLockClearStageNo = [] { return std::vector<int>{3}; };
-    w.user->links.modeFreeUnLockClearStageNo = [] { return std::vector<int>{5}; };
+    w.above.modeUnLockClearStageNo = [] { return std::vector<int>{3}; };
+    w.above.modeFreeUnLockClearStageNo = [] { return std::vector<int>{5}; };
     w.user->SaveModeInfo(2, 4, 2);
     eng::LogCapture log;
     EXPECT_EQ(w.user->CheckNextModeUnLock(2), 0);
@@ -124,7 +124,7 @@ TEST(Progression, ModeOneIsAlwaysOpenAndOtherModesOpenWhenSaved) {
 TEST(Progression, GoldIsAddedAndSpentAndTheCounterRefreshed) {
     ProgressWorld w("ProgressGold");
     int refreshed = 0;
-    w.user->links.refreshGold = [&] { ++refreshed; };
+    w.above.refreshGold = [&] { ++refreshed; };
     w.user->AddGoldDrop(150);
     w.user->UseGold(40);
     EXPECT_EQ(w.user->Gold(), 110);

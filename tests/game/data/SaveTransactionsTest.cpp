@@ -78,8 +78,7 @@ void AllowWrites(const std::filesystem::path& file) {
 
 struct SaveWorld : DataWorld {
     explicit SaveWorld(const std::string& name) : DataWorld(name, kTables) {
-        auto* u = UserDataManager::instance();
-        u->links.rewardMeterLength = [] { return kMeter; };
+        above.rewardMeterLength = [] { return kMeter; };
         user = LoadUser();
         user->AddGoldDrop(1000);
     }

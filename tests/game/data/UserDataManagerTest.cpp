@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "engine/base/Random.h"
 #include "engine/log/LogCapture.h"
+#include "game/base/GameRandom.h"
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -239,7 +241,7 @@ TEST(UserDataManager, SaveStageRaisesTheSingleTrackToTheCurrentStage) {
     DataWorld world("UserSaveStage");
     auto* user = world.LoadUser();
     int current = 4;
-    user->links.currentStageNo = [&] { return current; };
+    world.above.currentStageNo = [&] { return current; };
     user->SaveStage();
     current = 2;
     user->SaveStage();
@@ -255,20 +257,21 @@ struct PlayerConfigRun {
     std::vector<std::string> events;
 };
 
+/// A seed whose first whole number from 1 to 100 is r: the draw is the game's chance, fixed by its seed.
+std::uint32_t SeedRolling(int r) {
+    for (std::uint32_t seed = 1;; ++seed)
+        if (eng::Random(seed).Range(1, 100) == r) return seed;
+}
+
 /// Runs the draw for every r from 1 to 100 as a fresh install would see it.
 PlayerConfigRun DrawAll(DataWorld& world, UserDataManager* user) {
     PlayerConfigRun run;
-    int r = 0;
-    user->links.randomRange = [&](int lo, int hi) {
-        EXPECT_EQ(lo, 1);
-        EXPECT_EQ(hi, 100);
-        return r;
-    };
-    user->links.analyticsEvent = [&](const std::string& name, const auto& params) {
+    world.above.analyticsEvent = [&](const std::string& name, const auto& params) {
         run.events.push_back(name + (params.empty() ? "" : " " + params[0].first + "=" + params[0].second));
     };
-    for (r = 1; r <= 100; ++r) {
+    for (int r = 1; r <= 100; ++r) {
         world.Store().DeleteKey("StageType");
+        GameRandom::Seed(SeedRolling(r));
         user->SetPlayerConfig();
         run.typeB += user->StageType();
         EXPECT_EQ(world.Store().GetInt("StageType"), user->StageType());
@@ -303,9 +306,9 @@ TEST(UserDataManager, AnInstallKeepsItsStageTypeAndGroupWhateverTheRemoteSays) {
                         R"({"stageTypeBProb": 0, "ab_experiment_group": "second"})");
     auto* user = world.LoadUser();
     int events = 0;
-    user->links.analyticsEvent = [&](const std::string&, const auto&) { ++events; };
+    world.above.analyticsEvent = [&](const std::string&, const auto&) { ++events; };
     std::string debugText;
-    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
+    world.above.showDebugText = [&](const std::string& t) { debugText = t; };
     eng::LogCapture log;
     user->SetPlayerConfig();
 
@@ -327,8 +330,8 @@ TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
     datatest::WriteFile(world.engine.dataDir / "remote_config.json", R"({"ab_experiment_group": "tester"})");
     auto* user = world.LoadUser();
     std::string debugText;
-    user->links.showDebugText = [&](const std::string& t) { debugText = t; };
-    user->links.randomRange = [](int, int hi) { return hi; };
+    world.above.showDebugText = [&](const std::string& t) { debugText = t; };
+    GameRandom::Seed(SeedRolling(100));  // the highest roll still draws type B at 100 percent
     user->SetPlayerConfig();
     EXPECT_EQ(user->StageType(), 1);
     EXPECT_EQ(user->ab_experiment_group, "tester");

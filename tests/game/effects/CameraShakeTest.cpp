@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/content/Template.h"
 #include "engine/render/Camera.h"
@@ -52,4 +53,65 @@ TEST(CameraShake, TheShakenViewNeverLeavesTheViewAtRest) {
             EXPECT_FLOAT_EQ(camera->orthographicSize, 10) << "back to its size once still";
         }
     }
+}
+
+// Shakes that overlap, in any order and however they end, leave the view at its
+// rest: the stage's own size and place, not a little closer after each pile-up.
+TEST(CameraShake, OverlappingShakesInAnyOrderEndAtTheRestView) {
+    struct Shot {
+        int frame;  // frames after the first
+        bool bomb;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shot> shots;
+    };
+    const Case cases[] = {
+        {"punch and bomb in one frame", {{0, false}, {0, true}}},
+        {"bomb and punch in one frame", {{0, true}, {0, false}}},
+        {"a punch during a bomb", {{0, true}, {5, false}}},
+        {"a bomb during a punch", {{0, false}, {5, true}}},
+        {"a punch that outlasts a bomb", {{0, true}, {14, false}}},
+        {"five bombs three frames apart", {{0, true}, {3, true}, {6, true}, {9, true}, {12, true}}},
+        {"a second pile-up right after the first ends", {{0, true}, {2, false}, {17, true}, {18, true}}},
+    };
+    test::TestEngine te("camera_shake_overlap");
+    RegisterGameComponents();
+    auto t = eng::Template::FromText(R"({ "name": "Cam", "position": [0, 1, -10], "components": [
+        { "type": "Camera", "orthographicSize": 10 },
+        { "type": "CameraShake", "amount": 0.15, "amountBomb": 0.4, "duration": 0.25 } ] })");
+    eng::SceneObject* cam = eng::Instantiate(*t);
+    ASSERT_NE(cam, nullptr);
+    te->RunFrames(2);
+    auto* camera = cam->GetComponent<eng::Camera>();
+    auto* shake = cam->GetComponent<CameraShake>();
+    const glm::vec3 origin = cam->GetTransform()->LocalPosition();
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < 60; ++frame) {
+            for (const Shot& s : c.shots)
+                if (s.frame == frame) shake->Shake(s.bomb);
+            te->RunFrames(1);
+        }
+        EXPECT_FALSE(shake->IsShaking()) << c.name;
+        EXPECT_FLOAT_EQ(camera->orthographicSize, 10) << c.name;
+        EXPECT_EQ(cam->GetTransform()->LocalPosition(), origin) << c.name;
+    }
+
+    // A view changed while shaking (a zoom, the next stage) is the one kept.
+    shake->Shake(true);
+    te->RunFrames(3);
+    camera->orthographicSize = 12;
+    shake->Shake(false);
+    te->RunFrames(40);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 12);
+    EXPECT_EQ(cam->GetTransform()->LocalPosition(), origin);
+
+    // The camera switched off mid-shake comes back at rest.
+    camera->orthographicSize = 10;
+    shake->Shake(true);
+    te->RunFrames(3);
+    cam->SetActive(false);
+    cam->SetActive(true);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 10);
+    EXPECT_EQ(cam->GetTransform()->LocalPosition(), origin);
 }

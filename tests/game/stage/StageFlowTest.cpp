@@ -149,7 +149,7 @@ TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
     stages->StartStage(1, 5);
     EXPECT_EQ(stages->Run().GoldDoubleValue, 4);
     ASSERT_TRUE(RunUntil([&] { return Placed() != nullptr; }));
-    EXPECT_EQ(log.Count("SetStage _path : Prefab/Stage/Mode_1/Group_2/Stage_17"), 1) << log.Joined();
+    EXPECT_EQ(stages->StagePath(), "Prefab/Stage/Mode_1/Group_2/Stage_17");
     EXPECT_EQ(stages->Run().CurrentGroupNo, 2);
     EXPECT_NE(Analytics().find(R"("event":"StageStart","params":{"StageNo":"1_5"})"), std::string::npos) << Analytics();
     EXPECT_EQ(play->missilesShown, 3);
@@ -208,9 +208,9 @@ TEST_F(StageFlow, EnemiesAlreadyDestroyedCountAsDead) {
     auto& scene = E().GetScene();
     scene.DestroyImmediate(stage->Owner()->Find("Enemy_1"));
     scene.DestroyImmediate(stage->Owner()->Find("Enemy_2"));
-    LogCapture log;
     stage->CheckClear();
-    EXPECT_EQ(log.Count("CheckClear : True"), 1) << log.Joined();
+    ASSERT_TRUE(RunUntil([&] { return stage->IsResult(); }, 3));
+    EXPECT_TRUE(stage->IsClear());
 }
 
 TEST_F(StageFlow, AnEnemyDrownedBeforeRegistrationClearsOnlyOncePlayHasOpened) {

@@ -20,7 +20,7 @@
 TEST(UIItem, TheDrillCounterStartsAtTwoNeverGoesBelowZeroAndAnAdvertisementSetsItToThree) {
     eng::LogCapture log;
     StageSession session(RH_CONTENT_DIR, test::TempDir("drill-item"));
-    ASSERT_TRUE(session.Open(1, 10)) << session.problem;
+    ASSERT_TRUE(session.Open(1, 4)) << session.problem;
     auto* kit = session.GetEngine().FindSystem<eng::PublisherKit>();
     ASSERT_NE(kit, nullptr);
     kit->Config().loadSeconds = 0.1f;

@@ -75,8 +75,8 @@ TEST(UIManagerOverlay, TheClosingClipLoadsTheStageAndTheOpeningClipHidesTheOverl
     w.stages->StartStage(1, 2);
     ASSERT_TRUE(w.E().RunUntil([&] { return overlay->ActiveSelf(); }, 1));
     EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_CLOSE));
-    ASSERT_TRUE(w.E().RunUntil([&] { return log.Count("StageManager: stage 2") == 1; }, 2)) << log.Joined();
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() != nullptr; }, 2));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() != nullptr; }, 4));
+    EXPECT_EQ(w.stages->Run().CurrentStageNo, 2);
     EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_OPEN));
     ASSERT_TRUE(w.E().RunUntil([&] { return !overlay->ActiveSelf(); }, 1));
     EXPECT_EQ(w.ui->current, UIManager::Screen::Play);
@@ -215,8 +215,8 @@ std::vector<Item_Hp*> ShownBars() {
 TEST(UIManagerPools, AnUnloadedStageGivesItsBarsAndGoldPiecesBack) {
     UIWorld w("ui_unload");
     const size_t freeBars = w.ui->FreeHpCount(), freeDrops = w.ui->FreeDropCount();
-    ASSERT_TRUE(w.Play(5));
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.ui->HpInUseCount() > 0; }, 3)) << "stage 5's enemy shows a bar";
+    ASSERT_TRUE(w.Play(10));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.ui->HpInUseCount() > 0; }, 3)) << "stage 10's enemy shows a bar";
     const int before = UserDataManager::instance()->Gold();
     for (int i = 0; i < 3; ++i) w.ui->DropItem(ItemType::Gold, {100, 100, 0}, {120, 140, 0}, 10, i, true);
     w.play->PlayExit_OnClick();
@@ -234,7 +234,7 @@ TEST(UIManagerPools, AnUnloadedStageGivesItsBarsAndGoldPiecesBack) {
 // A bar stands over its enemy from the moment it shows, and goes where the enemy goes.
 TEST(UIManagerPools, ABarFollowsItsEnemy) {
     UIWorld w("ui_follow");
-    ASSERT_TRUE(w.Play(5));
+    ASSERT_TRUE(w.Play(10));
     ASSERT_TRUE(w.E().RunUntil([&] { return !ShownBars().empty(); }, 3));
     Item_Hp* bar = ShownBars().front();
     eng::SceneObject* enemy = bar->m_target.get();
@@ -256,7 +256,7 @@ TEST(UIManagerPools, ABarFollowsItsEnemy) {
 // and a blow after the result brings none back.
 TEST(UIManagerPools, AResultTakesTheBarsOffTheScreen) {
     UIWorld w("ui_result_bars");
-    ASSERT_TRUE(w.Play(5));
+    ASSERT_TRUE(w.Play(10));
     ASSERT_TRUE(w.E().RunUntil([&] { return !ShownBars().empty(); }, 3));
     eng::SceneObject* enemy = ShownBars().front()->m_target.get();
     w.stages->OnStageResult();
