@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
     window.seconds = seconds;
     // A screenshot is taken offscreen, with no display needed.
     if (!window.screenshot.empty()) headless = true;
+    // Offscreen nothing quits but a script, so "the last frame" needs something that ends the run.
+    if (!window.screenshot.empty() && window.screenshotAt < 0 && seconds <= 0 && window.script.empty()) {
+        eng::Log::Error("--screenshot needs --screenshot-at T, --seconds N or a --script to say when to take it");
+        return 2;
+    }
     if (std::string error; !window.script.empty() && !eng::InputScript::Load(window.script, &error)) {
         eng::Log::Error("Script {} refused, {}", window.script.string(), error);
         return 2;

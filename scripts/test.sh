@@ -24,6 +24,8 @@ run_suite build/test
 if [ "${RH_SKIP_TIDY:-0}" != "1" ]; then "$root/scripts/tidy.sh" build/test; fi
 # A short kill test: the game killed at random moments keeps every clear it reported.
 "$root/scripts/killtest.sh" 20 build/test
+# And over purchases, bonuses, visitors and rewards taken: the books balance after every kill.
+"$root/scripts/killtest.sh" --flows 20 build/test
 
 if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
   "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF

@@ -3,12 +3,18 @@
 // key, and every stage clear that analytics reported has its stars, with the
 // clear gold of all reported clears in the saved gold.
 //
-//   rh_save_check <data-dir> [content-dir]
+//   rh_save_check <data-dir> [content-dir] [--flows]
+//
+// With --flows it checks the folder rh_save_flows drove instead: gold is what
+// the clears, visitors and bonuses paid less the prices of what was bought,
+// with every bonus the player saw credited in it and no visitor paid twice, and
+// the reward meter stands where the stored clears moved it.
 //
 // Prints one line of figures, and one line per fault; exits 0 when sound,
 // 1 when a clear or its gold is missing, 2 when the store or a record is unreadable.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +29,7 @@
 #include "game/data/ModeProgress.h"
 #include "game/data/UserRecordStore.h"
 #include "game/data/UserRecords.h"
+#include "tools/SaveFlows.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +58,17 @@ bool ReadStore(const fs::path& file, std::map<std::string, Row>& rows, std::stri
         ok = false;
     }
     sqlite3_finalize(st);
+    // A store killed while it was being created has no table yet: the next start makes it, nothing is lost.
+    bool hasTable = false;
+    if (ok && sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+                                 nullptr) == SQLITE_OK) {
+        hasTable = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+    }
+    if (ok && !hasTable) {
+        sqlite3_close(db);
+        return true;
+    }
     if (ok && sqlite3_prepare_v2(db, "SELECT key, ival, sval FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             Row r;
@@ -102,6 +120,140 @@ std::vector<int> GoldAmounts(const fs::path& content) {
     return found;
 }
 
+/// A table's rows as cells (the byte-order mark and the header dropped).
+std::vector<std::vector<std::string>> TableRows(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    bool header = true;
+    for (std::string line; std::getline(in, line);) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells(1);
+        for (char c : line) {
+            if (c == ',')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+int ContentInt(const fs::path& content, const char* field) {
+    std::ifstream in(content / "Scene/Game.json");
+    const auto scene = nlohmann::json::parse(in, nullptr, false);
+    int found = 0;
+    auto walk = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (found) return;
+        if (j.is_object()) {
+            if (auto g = j.find(field); g != j.end() && g->is_number_integer()) {
+                found = g->get<int>();
+                return;
+            }
+            for (const auto& [k, v] : j.items()) self(self, v);
+        } else if (j.is_array()) {
+            for (const auto& v : j) self(self, v);
+        }
+    };
+    walk(walk, scene);
+    return found;
+}
+
+bool Has(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+bool Unique(std::vector<int> list) {
+    std::sort(list.begin(), list.end());
+    return std::adjacent_find(list.begin(), list.end()) == list.end();
+}
+
+/// The flows' books: 0 when they balance, else 1 with the faults said.
+int CheckFlows(const fs::path& data, const fs::path& content, const UserData& user, const UserItemData& items,
+               const UserBaseItemData& base, const UserRewardStepData& reward, const ModeProgress& progress,
+               std::vector<std::string>& faults) {
+    const auto amounts = GoldAmounts(content);
+    long long earned = 0;
+    int clears = 0;
+    for (const auto& [mode, stages] : progress.rates)
+        for (const auto& [stage, stars] : stages) {
+            ++clears;
+            if (stars >= 1 && stars <= static_cast<int>(amounts.size()))
+                earned += amounts[static_cast<size_t>(stars - 1)];
+        }
+    std::map<int, int> visitorGold;
+    for (const auto& row : TableRows(content / "Table/Table_Visitor.csv"))
+        if (row.size() >= 4) visitorGold[std::atoi(row[0].c_str())] = std::atoi(row[3].c_str());
+    for (int id : base.visitorList) earned += visitorGold[id];
+    long long spent = 0;
+    for (const auto& ware : saveflows::Bought()) {
+        const bool owned = ware.goods == Goods::Ch         ? Has(items.chList, ware.id)
+                           : ware.goods == Goods::Punch    ? Has(items.punchList, ware.id)
+                           : ware.goods == Goods::BaseMain ? Has(base.mainObjectList, ware.id)
+                                                           : Has(base.subObjectList, ware.id);
+        if (owned) spent += ware.price;
+    }
+    if (!Unique(base.visitorList)) faults.push_back("a visitor is in the visitor list twice");
+    if (!Unique(items.chList) || !Unique(items.punchList) || !Unique(base.mainObjectList) ||
+        !Unique(base.subObjectList))
+        faults.push_back("an item is owned twice");
+
+    int asked = 0, seen = 0;
+    std::ifstream log(data / "flows.log");
+    for (std::string line; std::getline(log, line);) {
+        int a = 0, b = 0;
+        if (line == "bonus?") {
+            ++asked;
+        } else if (line == "bonus") {
+            ++seen;
+        } else if (std::sscanf(line.c_str(), "visitor %d", &a) == 1) {
+            if (!Has(base.visitorList, a)) faults.push_back("visitor " + std::to_string(a) + " paid but is not saved");
+        } else if (std::sscanf(line.c_str(), "clear %d_%d", &a, &b) == 2) {
+            if (!progress.HasStage(a, b)) faults.push_back("clear " + line.substr(6) + " was shown but has no stars");
+        } else if (std::sscanf(line.c_str(), "bought %d %d", &a, &b) == 2 ||
+                   std::sscanf(line.c_str(), "took %d %d", &a, &b) == 2) {
+            const bool ch =
+                line.starts_with("bought") ? a == static_cast<int>(Goods::Ch) : a == static_cast<int>(ItemType::Ch);
+            const bool punch = line.starts_with("took") && a == static_cast<int>(ItemType::Punch);
+            const bool owned = ch                                       ? Has(items.chList, b)
+                               : punch                                  ? Has(items.punchList, b)
+                               : a == static_cast<int>(Goods::BaseMain) ? Has(base.mainObjectList, b)
+                                                                        : Has(base.subObjectList, b);
+            if (!owned) faults.push_back("\"" + line + "\" was shown but is not owned");
+        }
+    }
+    // What is left is bonus gold: all the player saw, and none that was not asked for.
+    const long long extra = user.gold - (earned - spent);
+    const long long k = extra / saveflows::BONUS;
+    if (extra < 0 || extra % saveflows::BONUS != 0 || k < seen || k > asked)
+        faults.push_back(fmt::format("gold {} is not the {} earned less the {} spent plus {} to {} bonuses of {}",
+                                     user.gold, earned, spent, seen, asked, saveflows::BONUS));
+
+    // The meter moved with every stored clear: each reached reward is a full meter.
+    const int length = ContentInt(content, "showStepClearRewardPopup");
+    int reached = 0;
+    for (const auto& row : TableRows(content / "Table/Table_Reward.csv")) {
+        if (row.size() < 3) continue;
+        const int type = std::atoi(row[1].c_str()), id = std::atoi(row[2].c_str());
+        if (type == static_cast<int>(ItemType::Ch))
+            reached += Has(reward.chMaxStepList, id) || Has(items.chList, id);
+        else if (type == static_cast<int>(ItemType::Punch))
+            reached += Has(reward.punchMaxStepList, id) || Has(items.punchList, id);
+        else if (type == static_cast<int>(ItemType::BaseSub))
+            reached += Has(reward.baseSubItemRewardList, id) || Has(base.subObjectList, id);
+    }
+    if (length > 0 && clears != reward.currentStep + length * reached)
+        faults.push_back(fmt::format("{} clears, yet the meter stands at step {} with {} rewards reached", clears,
+                                     reward.currentStep, reached));
+    std::printf("flows clears %d earned %lld spent %lld gold %d bonuses %d-%d meter %d reached %d %s\n", clears, earned,
+                spent, user.gold, seen, asked, reward.currentStep, reached, faults.empty() ? "ok" : "INCONSISTENT");
+    return faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +263,14 @@ int main(int argc, char** argv) {
     }
     // The decoders log what they refuse; the faults below say it once, plainly.
     eng::Log::SetSink([](const eng::LogLine&) {});
-    const fs::path data = argv[1];
-    const fs::path content = argc > 2 ? fs::path(argv[2]) : fs::path(RH_CONTENT_DIR);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool flows = std::erase(args, std::string("--flows")) > 0;
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: rh_save_check <data-dir> [content-dir] [--flows]\n");
+        return 64;
+    }
+    const fs::path data = args[0];
+    const fs::path content = args.size() > 1 ? fs::path(args[1]) : fs::path(RH_CONTENT_DIR);
     std::vector<std::string> faults;
     bool unreadable = false;
 
@@ -149,6 +307,16 @@ int main(int argc, char** argv) {
     for (const auto& [key, row] : rows)
         if (key.find(".damaged") != std::string::npos) faults.push_back("a record was kept aside as damaged: " + key);
     unreadable = unreadable || !decoded;
+    if (flows) {
+        if (unreadable) {
+            std::printf("flows UNREADABLE\n");
+            for (const auto& f : faults) std::printf("  %s\n", f.c_str());
+            return 2;
+        }
+        const int rc = CheckFlows(data, content, user, items, base, reward, progress, faults);
+        for (const auto& f : faults) std::printf("  %s\n", f.c_str());
+        return rc;
+    }
 
     // Every reported clear; a kill may cut the last line short, which is no report.
     int clears = 0, lost = 0;

@@ -120,6 +120,7 @@ std::vector<std::string> Resources::List(std::string_view folder, const std::vec
 
 size_t Resources::UnloadUnusedAssets() {
     size_t dropped = 0;
+    refused_.clear();
     // A dropped template may free others it held; repeat until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -38,6 +39,8 @@ public:
     template <class T>
     std::shared_ptr<T> Load(std::string_view path, bool quiet = false) {
         const std::string key(path);
+        // A file its loader refused is said once, not again on every frame that asks for it.
+        if (refused_.count({std::type_index(typeid(T)), key})) return nullptr;
         auto& slot = cache_[{std::type_index(typeid(T)), key}];
         if (slot) return std::static_pointer_cast<T>(slot);
         auto file = Resolve(path, T::Extensions(), quiet);
@@ -54,6 +57,7 @@ public:
         }
         if (!res) {
             cache_.erase({std::type_index(typeid(T)), key});
+            refused_.insert({std::type_index(typeid(T)), key});
             return nullptr;
         }
         static_cast<Resource&>(*res).resourcePath_ = key;
@@ -94,6 +98,8 @@ public:
 private:
     std::filesystem::path root_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> cache_;
+    /// Files whose loader refused them, until the next unload frees room to try again.
+    std::set<std::pair<std::type_index, std::string>> refused_;
 };
 
 }  // namespace eng

@@ -28,7 +28,8 @@ Bitmap::Bitmap(int width, int height, Color32 fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
-    if (!PictureWithinLimits(file)) return {};
+    auto budget = ReservePicture(file);
+    if (!budget) return {};
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
         Log::Error("Picture {} could not be read: {}", file.string(), IMG_GetError());
@@ -44,6 +45,7 @@ std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
                     static_cast<size_t>(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    img.budget_ = std::move(budget);
     return img;
 }
 

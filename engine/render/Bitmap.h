@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<Color32> pixels_;
+    /// A decoded file's share of the picture budget, given back with the last copy.
+    std::shared_ptr<const void> budget_;
 };
 
 }  // namespace eng

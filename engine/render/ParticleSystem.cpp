@@ -15,11 +15,18 @@ namespace eng {
 
 namespace {
 unsigned g_nextSeed = 1;
+unsigned g_streamEpoch = 0;
 constexpr float kGravity = -9.81f;
 }  // namespace
 
 void ParticleSystem::ResetSeeds() {
     g_nextSeed = 1;
+}
+
+void ParticleSystem::RestartStreams() {
+    ++g_streamEpoch;
+    // Systems made from here on count from a fixed point of their own, apart from those kept.
+    g_nextSeed = 100001;
 }
 
 void ParticleSystem::Describe(Fields& f) {
@@ -52,8 +59,17 @@ void ParticleSystem::Describe(Fields& f) {
     f("randomSeed", randomSeed);
 }
 
+// Every system's stream starts over when the streams are restarted (a stage
+// begins), so what a stage draws does not depend on what ran before it in the
+// process: a pooled effect kept from an earlier stage draws what a fresh one would.
+void ParticleSystem::Reseed() {
+    seedEpoch_ = g_streamEpoch;
+    rng_.Seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : seedIndex_ * 7919u);
+}
+
 void ParticleSystem::Awake() {
-    rng_.Seed(randomSeed != 0 ? static_cast<unsigned>(randomSeed) : g_nextSeed++ * 7919u);
+    seedIndex_ = g_nextSeed++;
+    Reseed();
     std::sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
@@ -73,6 +89,7 @@ float ParticleSystem::Range(float lo, float hi) {
 
 void ParticleSystem::Play() {
     if (!playing_) {
+        if (seedEpoch_ != g_streamEpoch) Reseed();
         time_ = 0;
         emitDebt_ = 0;
         nextBurst_ = 0;

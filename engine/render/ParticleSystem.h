@@ -72,10 +72,14 @@ public:
     bool isEmitting() const { return playing_ && emissionEnabled; }
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    /// Where a live particle is, in world units (tools and tests).
+    glm::vec3 particlePosition(int i) const { return particles_.at(static_cast<size_t>(i)).position; }
     float time() const { return time_; }
 
     /// Systems made after this get the same seeds again (new engine, tests).
     static void ResetSeeds();
+    /// Every system's stream starts again from its seed at its next play.
+    static void RestartStreams();
 
 private:
     struct Particle {
@@ -86,6 +90,9 @@ private:
     float Range(float lo, float hi);
     std::vector<Particle> particles_;
     Random rng_;
+    unsigned seedIndex_ = 0;  ///< its place among the systems made since the last reset
+    unsigned seedEpoch_ = 0;  ///< the restart its stream was last seeded at
+    void Reseed();
     bool playing_ = false;
     float time_ = 0, emitDebt_ = 0;
     size_t nextBurst_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
@@ -18,6 +19,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<SpriteRenderer>();
     ComponentRegistry::Register<LineRenderer>();
     ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<SortingGroup>();
     PropertyBinding::RegisterColorChannels<SpriteRenderer>();
     PropertyBinding::RegisterColorChannels<ShapeRenderer>();
 }

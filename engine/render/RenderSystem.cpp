@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
@@ -9,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -51,8 +53,13 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& cam) {
     if (vp.w <= 0 || vp.h <= 0) return;
     device.SetClip(&vp);
     if (cam.clearFlags == CameraClearFlags::SolidColor) device.Clear(cam.backgroundColor, &vp);
+    // A renderer in a sorting group takes the group's order and depth; inside
+    // the group its own order and depth decide.
     struct Item {
         Renderer* r;
+        int groupOrder;
+        float groupDepth;
+        size_t group;  ///< the first draw index of its group: ties break in scene order
         int order;
         float depth;
         size_t seq;
@@ -60,14 +67,26 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& cam) {
     std::vector<Item> items;
     const glm::mat4 view = cam.WorldToView();
     size_t seq = 0;
+    std::unordered_map<const SortingGroup*, size_t> groups;
     for (auto* r : Renderer::All()) {
         if (!r->Owner() || !cam.SeesLayer(r->Owner()->Layer())) continue;
         const glm::vec3 p = r->GetTransform()->Position();
-        items.push_back({r, r->sortingOrder, (view * glm::vec4(p, 1)).z, seq++});
+        const float depth = (view * glm::vec4(p, 1)).z;
+        if (const SortingGroup* g = SortingGroup::Of(r->Owner())) {
+            const float groupDepth = (view * glm::vec4(g->GetTransform()->Position(), 1)).z;
+            const size_t group = groups.emplace(g, seq).first->second;
+            items.push_back({r, g->sortingOrder, groupDepth, group, r->sortingOrder, depth, seq++});
+        } else {
+            items.push_back({r, r->sortingOrder, depth, seq, r->sortingOrder, depth, seq});
+            ++seq;
+        }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.groupOrder != b.groupOrder) return a.groupOrder < b.groupOrder;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth > b.groupDepth;  // far first
+        if (a.group != b.group) return a.group < b.group;
         if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
     DrawContext ctx(device, cam.WorldToPixels(w, h), &cam);

@@ -22,8 +22,11 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file, Reso
     std::filesystem::path rel = file.lexically_relative(from.Root());
     rel.replace_extension();
     std::shared_ptr<Texture> tex;
-    if (!rel.empty() && *rel.begin() != "..") tex = from.Load<Texture>(rel.generic_string(), true);
-    if (!tex) tex = Texture::LoadFile(file, from);
+    // A picture the shared load refused is not decoded (and refused in the log) a second time.
+    if (!rel.empty() && *rel.begin() != "..")
+        tex = from.Load<Texture>(rel.generic_string(), true);
+    else
+        tex = Texture::LoadFile(file, from);
     if (!tex) return nullptr;
     float ppu = 100;
     glm::vec2 pivot(0.5f);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/ScriptedRun.h"
@@ -18,8 +20,13 @@ int RunOffscreen(Engine& engine, const WindowOptions& o) {
     if (run.Refused()) return 2;
     Screen::SetSize(o.width, o.height);
     double limit = o.seconds;
-    // A script with no quit ends a second after its last step.
-    if (limit <= 0 && run.Script()) limit = run.Script()->EndTime() + 1.0;
+    if (limit <= 0) {
+        // A script with no quit ends a second after its last step.
+        if (run.Script()) limit = run.Script()->EndTime() + 1.0;
+        // Nothing ever quits a run without a window, so a timed screenshot ends it once taken.
+        if (!o.screenshot.empty() && o.screenshotAt >= 0)
+            limit = std::max(limit, o.screenshotAt + Engine::kHeadlessFrame);
+    }
     const long long frames = limit > 0 ? static_cast<long long>(limit / Engine::kHeadlessFrame + 0.5) : -1;
     for (long long i = 0; (frames < 0 || i < frames) && !engine.QuitRequested() && !run.QuitAsked(); ++i) {
         const double now = static_cast<double>(i) * Engine::kHeadlessFrame;

@@ -14,7 +14,8 @@ AlphaMask::AlphaMask(int width, int height, std::uint8_t fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 std::shared_ptr<AlphaMask> AlphaMask::LoadFile(const std::filesystem::path& file, Resources&) {
-    if (!PictureWithinLimits(file)) return {};
+    auto budget = ReservePicture(file);
+    if (!budget) return {};
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
         Log::Error("{}: cannot read the picture ({})", file.string(), IMG_GetError());
@@ -34,6 +35,7 @@ std::shared_ptr<AlphaMask> AlphaMask::LoadFile(const std::filesystem::path& file
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    mask->budget_ = std::move(budget);
     return mask;
 }
 

@@ -37,6 +37,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    /// The decoded file's share of the picture budget.
+    std::shared_ptr<const void> budget_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -182,6 +183,8 @@ eng::SceneObject* BaseRoom::Visitor(int id) const {
 }
 
 void BaseRoom::PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker) {
+    // Drawn as one piece at its feet, so it walks behind the furniture it passes.
+    if (!o->GetComponent<eng::SortingGroup>()) o->AddComponent<eng::SortingGroup>();
     o->GetTransform()->SetPosition(GetAreaRandomPosition());
     walker->SetHeadingDegrees(GameRandom::Value() * 360.0f);
 }
@@ -342,7 +345,11 @@ void BaseRoom::CameraInput() {
     // The floor follows the finger: the move is taken from where the view is
     // going, not from where its easing has got to, so a drag of N pixels moves
     // the view N pixels.
-    const glm::vec2 delta = touch.position - prevTouchPosition;
-    SetLocalTarget(LocalTarget() - FloorMoveForPixels(delta, std::clamp(cameraTargetZoom, minZoom, maxZoom)));
+    PanByPixels(touch.position - prevTouchPosition);
     prevTouchPosition = touch.position;
+}
+
+void BaseRoom::PanByPixels(glm::vec2 delta) {
+    if (cameraLock || !initialized || !baseRoomCamera) return;
+    SetLocalTarget(LocalTarget() - FloorMoveForPixels(delta, std::clamp(cameraTargetZoom, minZoom, maxZoom)));
 }

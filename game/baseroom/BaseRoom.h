@@ -63,6 +63,9 @@ public:
     static constexpr float ARRIVED = 0.1f;
     static constexpr float PINCH_ZOOM_PER_PIXEL = -0.1f;
 
+    /// Pans as a drag of delta screen pixels on the floor does (a drag that began on a badge).
+    void PanByPixels(glm::vec2 delta);
+
 private:
     void CameraInput();
     /// The move of the camera along its floor that shifts the view by px screen pixels at this size.

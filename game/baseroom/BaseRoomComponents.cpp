@@ -24,6 +24,7 @@ void RegisterBaseRoomComponents() {
     eng::ComponentRegistry::Register<BaseDoor>();
     eng::ComponentRegistry::Register<UIBaseRoom>();
     eng::ComponentRegistry::Register<Item_BaseMainObject>();
+    eng::ComponentRegistry::Register<BadgeDrag>();
     eng::ComponentRegistry::Register<Item_BaseSubObject>();
     eng::ComponentRegistry::Register<UIBaseUnlockPopup>();
     eng::ComponentRegistry::Register<UIInviteCharacterPopup>();

@@ -53,6 +53,16 @@ void Item_BaseMainObject::LateUpdate() {
     GetTransform()->SetPosition(p);
 }
 
+// The finger's way up to the drag threshold, so the room keeps under it; this frame's move follows in OnDrag.
+void BadgeDrag::OnBeginDrag(const eng::PointerEventData& e) {
+    if (auto* room = BaseRoomManager::instance()->BaseRoomObject())
+        room->PanByPixels(e.position - e.pressPosition - e.delta);
+}
+
+void BadgeDrag::OnDrag(const eng::PointerEventData& e) {
+    if (auto* room = BaseRoomManager::instance()->BaseRoomObject()) room->PanByPixels(e.delta);
+}
+
 void Item_BaseMainObject::BuyGold_OnClick() {
     const auto* info = TableManager::instance()->GetBaseItemInfo(BaseItemType::Main, curItemIndex);
     if (!info) return;

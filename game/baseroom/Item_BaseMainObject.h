@@ -3,6 +3,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace eng {
 class Camera;
@@ -10,6 +11,17 @@ class Canvas;
 class Text;
 }  // namespace eng
 class BaseItem;
+
+/// On a price badge's face: a drag that starts there pans the room, as one on
+/// the floor does. Being the drag's own handler, apart from the badge's
+/// button, it makes the press give way, so the drag never buys.
+class BadgeDrag : public eng::Component, public eng::IDragHandler {
+    RH_COMPONENT(BadgeDrag)
+public:
+    void OnBeginDrag(const eng::PointerEventData& e) override;
+    void OnDrag(const eng::PointerEventData& e) override;
+    void OnEndDrag(const eng::PointerEventData&) override {}
+};
 
 /// The price badge floating over a main object the player has not bought.
 class Item_BaseMainObject : public eng::Component {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/Resources.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/GameAbove.h"
 #include "game/data/TableManager.h"
@@ -219,6 +220,8 @@ eng::Routine StageManager::StageLoading() {
     }
     const eng::Template& chosen =
         GameAbove::Get()->DebugMode() && testStage && !daily ? *testStage.get() : *stageTemplate;
+    // Each stage draws its particles afresh, whatever played before it in this process.
+    eng::ParticleSystem::RestartStreams();
     eng::SceneObject* placed = eng::Instantiate(chosen, tr_Stage ? tr_Stage->Owner() : nullptr);
     if (!placed) {
         Log::Error("StageManager: {} could not be placed", path);

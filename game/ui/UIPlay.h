@@ -76,6 +76,8 @@ public:
     eng::Ref<UIItemPopup> uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
     eng::Ref<eng::Text> m_failMessage;
+    eng::Ref<eng::Text> m_nextLabel;
+    std::vector<std::string> nextLabels;  ///< the clear panel's next button: after a stage, after a daily stage
     /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
     std::vector<std::string> failMessages;
     /// Seconds the fail panel waits after a death, so the player sees what happened first.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/content/PictureLimits.h"
 #include "engine/log/LogCapture.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -90,4 +91,47 @@ TEST(HostileContent, BodiesAndShapesBeyondTheWorldAreKeptOutOfBox2D) {
     ps.Steps(10);
     EXPECT_LT(fine->Owner()->GetTransform()->Position().y, 5) << "the rest of the world still falls";
     EXPECT_GE(log.Count("beyond"), 2) << log.Joined();
+}
+
+namespace {
+/// A PNG's signature and header chunk declaring a size; no pixels follow.
+void WritePngHeader(const std::filesystem::path& file, std::uint32_t w, std::uint32_t h) {
+    std::filesystem::create_directories(file.parent_path());
+    unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                             0,    0,   0,   0,   0,    0,    0,    0,    8, 6, 0, 0,  0,   0,   0,   0};
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+}  // namespace
+
+TEST(HostileContent, PicturesEachUnderTheirCapStillShareOneBudget) {
+    const auto dir = test::TempDir("picture_budget");
+    const auto file = dir / "big.png";
+    WritePngHeader(file, 4096, 4096);  // 64 MB decoded: at the cap of one picture
+    const long long each = 4096LL * 4096 * 4;
+    const long long before = eng::PictureBytesInUse();
+    std::vector<std::shared_ptr<const void>> held;
+    eng::LogCapture log;
+    while (auto token = eng::ReservePicture(file)) {
+        held.push_back(std::move(token));
+        ASSERT_LE(held.size(), 64u) << "no budget at all";
+    }
+    EXPECT_EQ(static_cast<long long>(held.size()), (eng::kPictureBudgetBytes - before) / each);
+    EXPECT_EQ(log.Count("would take the pictures held past"), 1) << log.Joined();
+    held.pop_back();
+    EXPECT_NE(eng::ReservePicture(file), nullptr) << "a picture let go gives its share back";
+    held.clear();
+    EXPECT_EQ(eng::PictureBytesInUse(), before);
+}
+
+TEST(HostileContent, APictureItsLoaderRefusedIsSaidOnceNotOnEveryRequest) {
+    const auto dir = test::TempDir("refused_once");
+    WritePngHeader(dir / "Image/Huge.png", 60000, 60000);
+    test::TestEngine e("refused_once_engine", dir);
+    eng::LogCapture log;
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(e->GetResources().Load<eng::Sprite>("Image/Huge"), nullptr);
+    EXPECT_EQ(log.Count("declares 60000x60000"), 1) << log.Joined();
 }

@@ -77,6 +77,25 @@ TEST(OffscreenRun, AMalformedScriptIsRefusedBeforeAnyFrame) {
     EXPECT_EQ(eng::Time::FrameCount(), 0);
 }
 
+TEST(OffscreenRun, ATimedScreenshotEndsARunNothingElseEnds) {
+    // No --seconds and a script that is over long before the shot: the run must neither
+    // run on for ever nor end before the picture is taken.
+    for (const char* script : {"", "0.1 tap 0.5 0.5\n"}) {
+        SCOPED_TRACE(script);
+        test::TestEngine e(*script ? "offscreen_timed_shot_script" : "offscreen_timed_shot");
+        eng::WindowOptions o;
+        if (*script) {
+            o.script = e.dataDir / "run.script";
+            std::ofstream(o.script) << script;
+        }
+        o.screenshot = e.dataDir / "shot.png";
+        o.screenshotAt = 2.0;
+        EXPECT_EQ(eng::RunOffscreen(*e, o), 0);
+        EXPECT_TRUE(fs::exists(o.screenshot));
+        EXPECT_NEAR(eng::Time::FrameCount() * eng::Engine::kHeadlessFrame, 2.0, 0.05);
+    }
+}
+
 TEST(Joystick, ReadsTheTouchOffsetOverTheBaseRadius) {
     test::TestEngine e("joystick_read");
     auto* root = eng::Instantiate(*eng::Template::FromText(kStickScene, "stick"));

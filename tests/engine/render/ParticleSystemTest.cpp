@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -40,4 +42,41 @@ TEST(ParticleSystem, BurstsRateAndLifetime) {
     ps->emissionEnabled = false;
     e->Advance(1.0f);
     EXPECT_NEAR(ps->particleCount(), 20, 1);
+}
+
+// A stage played again in the same process draws the same particles as the
+// first time, even from a system kept from before (a pooled effect), and from
+// one made for the stage.
+TEST(ParticleSystem, RestartedStreamsReplayTheirParticles) {
+    test::TestEngine e("particles_seed");
+    auto make = [&] {
+        auto* obj = e->GetScene().CreateObject("Blast");
+        obj->SetActive(false);
+        auto* ps = obj->AddComponent<eng::ParticleSystem>();
+        ps->looping = false;
+        ps->playOnAwake = true;
+        ps->rateOverTime = 0;
+        ps->startSpeed = 1;
+        ps->startSpeedMax = 4;
+        ps->bursts = {{0, 16}};
+        return ps;
+    };
+    auto burst = [&](eng::ParticleSystem* ps) {
+        ps->Owner()->SetActive(false);
+        ps->Owner()->SetActive(true);
+        e->RunFrames(10);
+        std::vector<glm::vec3> at;
+        for (int i = 0; i < ps->particleCount(); ++i) at.push_back(ps->particlePosition(i));
+        return at;
+    };
+    eng::ParticleSystem* kept = make();
+    burst(kept);  // played in an earlier stage
+    eng::ParticleSystem::RestartStreams();
+    const auto first = burst(kept);
+    const auto made = burst(make());
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_NE(burst(kept), first) << "within one stage each burst rolls anew";
+    eng::ParticleSystem::RestartStreams();
+    EXPECT_EQ(burst(kept), first) << "the kept system";
+    EXPECT_EQ(burst(make()), made) << "a system made for the stage";
 }

@@ -182,3 +182,39 @@ TEST(RenderScene, RotatedCameraSortsByDepth) {
     const eng::Bitmap none = rs->RenderOffscreen(200, 200);
     EXPECT_EQ(Probe(none, mid.x, 1 - mid.y).r, 0);
 }
+
+// A figure of parts above the floor's order, in a sorting group, sorts as one
+// piece by depth: behind the sofa it is hidden, in front it covers it, and its
+// parts keep their own order inside. Without the group its parts would always
+// draw over the sofa.
+TEST(RenderScene, ASortingGroupSortsItsPartsAsOnePieceByDepth) {
+    test::TestEngine e("render_group");
+    auto t = eng::Template::FromText(R"({ "name": "Room", "children": [
+      { "name": "Cam", "position": [0, 0, -10],
+        "components": [ { "type": "Camera", "orthographicSize": 6, "backgroundColor": "#000000" } ] },
+      { "name": "Sofa", "position": [0, 0, 0],
+        "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [4, 4], "color": "#0000FF" } ] },
+      { "name": "Figure", "position": [0, 0, 2], "components": [ { "type": "SortingGroup" } ], "children": [
+        { "name": "Body", "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [2, 2],
+                                            "color": "#FF0000", "sortingOrder": 3 } ] },
+        { "name": "Badge", "components": [ { "type": "ShapeRenderer", "shape": "Rect", "size": [1, 1],
+                                             "color": "#00FF00", "sortingOrder": 5 } ] } ] } ] })");
+    eng::Instantiate(*t);
+    e->RunFrames(1);
+    auto* rs = e->FindSystem<eng::RenderSystem>();
+    auto* figure = e->GetScene().Find("Room/Figure");
+    struct Case {
+        float z;
+        eng::Color32 centre, edge;  ///< at the badge, and on the body beside it
+    } cases[] = {{2, {0, 0, 255, 255}, {0, 0, 255, 255}}, {-2, {0, 255, 0, 255}, {255, 0, 0, 255}}};
+    for (const auto& c : cases) {
+        figure->GetTransform()->SetPosition({0, 0, c.z});
+        const eng::Bitmap img = rs->RenderOffscreen(200, 200);
+        const eng::Color32 centre = Probe(img, 0.5f, 0.5f), edge = Probe(img, 0.5f + 0.7f / 12, 0.5f);
+        EXPECT_EQ(centre.r, c.centre.r) << c.z;
+        EXPECT_EQ(centre.g, c.centre.g) << c.z;
+        EXPECT_EQ(centre.b, c.centre.b) << c.z;
+        EXPECT_EQ(edge.r, c.edge.r) << c.z;
+        EXPECT_EQ(edge.b, c.edge.b) << c.z;
+    }
+}

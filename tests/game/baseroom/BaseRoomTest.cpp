@@ -512,3 +512,39 @@ TEST_F(BaseRoomFlow, ABadgeNearTheScreensSideStaysWhole) {
     }
     EXPECT_GT(onScreen, 0);
 }
+
+// A drag that starts on a price badge pans the room as one on the floor does,
+// and letting go after it buys nothing; a tap on the badge still buys.
+TEST_F(BaseRoomFlow, ADragThatStartsOnAPriceBadgePansAndBuysNothing) {
+    w.ClearMode1(w.manager->UnlockLv());
+    auto* user = UserDataManager::instance();
+    user->CreditGold(100000);
+    w.manager->Enter(0);
+    w.E().Advance(2);
+    Item_BaseMainObject* badge = nullptr;
+    for (const auto& b : w.Screen()->MainBadges())
+        if (b && b->Owner()->ActiveInHierarchy()) badge = b.get();
+    ASSERT_NE(badge, nullptr);
+    auto& input = *w.E().FindSystem<eng::InputSystem>();
+    const glm::vec2 at(badge->GetTransform()->Position());
+    const glm::vec3 targetBefore = w.Room()->CameraTargetPosition();
+    const int gold = user->Gold();
+    input.PointerDown(at);
+    w.E().RunFrames(1);
+    for (float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
+        input.PointerMove(at + glm::vec2(-80, 0) * f);
+        w.E().RunFrames(1);
+    }
+    input.PointerUp(at + glm::vec2(-80, 0));
+    w.E().RunFrames(2);
+    EXPECT_GT(glm::length(w.Room()->CameraTargetPosition() - targetBefore), 0.1f) << "the room panned";
+    EXPECT_EQ(user->Gold(), gold) << "nothing was bought";
+    EXPECT_TRUE(badge->Owner()->ActiveInHierarchy());
+    w.E().Advance(1);
+    const glm::vec2 now(badge->GetTransform()->Position());
+    input.PointerDown(now);
+    w.E().RunFrames(1);
+    input.PointerUp(now);
+    w.E().RunFrames(2);
+    EXPECT_LT(user->Gold(), gold) << "a tap buys";
+}
