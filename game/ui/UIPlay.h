@@ -71,7 +71,7 @@ public:
     eng::Ref<UIGroupClearPopup> uiGroupClearPopup;
     eng::Ref<UIModeUnLockPopup> uiModeUnLockPopup;
     eng::Ref<UIModeFreeUnLockPopup> uiModeFreeUnLockPopup;
-    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the base room's notice; its own issue fills it
+    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the notice that the base room has opened, shown once by "next"
     eng::Ref<UIItem> uiItem;
     eng::Ref<UIItemPopup> uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
