@@ -8,6 +8,8 @@
 
 #include "BootedGame.h"
 #include "engine/log/LogCapture.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/base/GameRandom.h"
@@ -51,6 +53,20 @@ void BM_FurnishedRoomFrameWithSoftwareRendering(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FurnishedRoomFrameWithSoftwareRendering)->Unit(benchmark::kMillisecond);
+
+// Drawing alone, one thread, at the size of a full-HD portrait window.
+void BM_FurnishedRoomDraw(benchmark::State& state) {
+    Room r;
+    r.manager->Enter(0);
+    r.engine->Advance(1);
+    auto* render = r.engine->FindSystem<eng::RenderSystem>();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto device = eng::RenderDevice::CreateOffscreen(w, h);
+    eng::Screen::SetSize(w, h);
+    r.engine->Frame(eng::Engine::kHeadlessFrame);  // the UI laid out for this size
+    for (auto _ : state) render->DrawScene(*device);
+}
+BENCHMARK(BM_FurnishedRoomDraw)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_FirstEntryOfTheFurnishedRoom(benchmark::State& state) {
     for (auto _ : state) {

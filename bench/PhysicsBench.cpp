@@ -1,10 +1,11 @@
-// The physics layer's cost over raw Box2D on a 100-body stage, and the cost of
+// The physics layer's cost over raw Box2D on a pile of 100 and of 1,000 bodies, and the cost of
 // one crater with its collider rebuild on a 20 x 8 unit destructible ground.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -21,7 +22,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 50.0f;
-constexpr int kBodies = 100;
 constexpr int kSteps = 250;  // five seconds: the pile falls, collides and settles
 
 struct BodySpec {
@@ -30,12 +30,19 @@ struct BodySpec {
     float size;
 };
 
-std::vector<BodySpec> Layout() {
+/// A pile of bodies ten rows deep (at 100 bodies; deeper and wider above), in a box just wide enough.
+int Columns(int bodies) {
+    return std::max(10, static_cast<int>(std::lround(10 * std::sqrt(bodies / 100.0))));
+}
+
+std::vector<BodySpec> Layout(int bodies) {
     std::vector<BodySpec> out;
-    for (int i = 0; i < kBodies; ++i) {
-        const int col = i % 10, row = i / 10;
+    const int cols = Columns(bodies);
+    for (int i = 0; i < bodies; ++i) {
+        const int col = i % cols, row = i / cols;
         const bool circle = (i % 5) != 0;
-        out.push_back({-4.5f + col * 1.0f + (row % 2) * 0.3f, 1.0f + row * 0.9f, circle, circle ? 0.25f : 0.4f});
+        out.push_back(
+            {-(cols - 1) * 0.5f + col * 1.0f + (row % 2) * 0.3f, 1.0f + row * 0.9f, circle, circle ? 0.25f : 0.4f});
     }
     return out;
 }
@@ -56,17 +63,18 @@ std::unique_ptr<eng::Engine> MakeEngine() {
     return std::make_unique<eng::Engine>(cfg);
 }
 
-void BuildLayerScene(eng::Engine& engine) {
+void BuildLayerScene(eng::Engine& engine, int bodies) {
     auto& scene = engine.GetScene();
     auto wall = [&](glm::vec2 pos, glm::vec2 size) {
         auto* o = scene.CreateObject("Wall");
         o->GetTransform()->SetPosition(glm::vec3(pos, 0));
         o->AddComponent<eng::BoxCollider2D>()->SetSize(size);
     };
-    wall({0, -0.5f}, {12, 1});
-    wall({-6, 5}, {1, 12});
-    wall({6, 5}, {1, 12});
-    for (const auto& b : Layout()) {
+    const float half = Columns(bodies) * 0.5f + 1;
+    wall({0, -0.5f}, {2 * half, 1});
+    wall({-half, 5}, {1, 12});
+    wall({half, 5}, {1, 12});
+    for (const auto& b : Layout(bodies)) {
         auto* o = scene.CreateObject("Body");
         o->GetTransform()->SetPosition(glm::vec3(b.x, b.y, 0));
         auto* rb = o->AddComponent<eng::Rigidbody2D>();
@@ -81,7 +89,7 @@ void BuildLayerScene(eng::Engine& engine) {
     engine.FindSystem<eng::PhysicsWorld>()->Flush();
 }
 
-std::unique_ptr<b2World> BuildRawWorld() {
+std::unique_ptr<b2World> BuildRawWorld(int bodies) {
     auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
     auto wall = [&](b2Vec2 pos, b2Vec2 size) {
         b2BodyDef def;
@@ -94,10 +102,11 @@ std::unique_ptr<b2World> BuildRawWorld() {
         fd.friction = 0.4f;
         body->CreateFixture(&fd);
     };
-    wall({0, -0.5f}, {12, 1});
-    wall({-6, 5}, {1, 12});
-    wall({6, 5}, {1, 12});
-    for (const auto& b : Layout()) {
+    const float half = Columns(bodies) * 0.5f + 1;
+    wall({0, -0.5f}, {2 * half, 1});
+    wall({-half, 5}, {1, 12});
+    wall({half, 5}, {1, 12});
+    for (const auto& b : Layout(bodies)) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(b.x, b.y);
@@ -116,9 +125,9 @@ std::unique_ptr<b2World> BuildRawWorld() {
     return world;
 }
 
-double RunLayer() {
+double RunLayer(int bodies) {
     auto engine = MakeEngine();
-    BuildLayerScene(*engine);
+    BuildLayerScene(*engine, bodies);
     auto* world = engine->FindSystem<eng::PhysicsWorld>();
     const auto t0 = Clock::now();
     for (int i = 0; i < kSteps; ++i) world->FixedStep(kDt);
@@ -127,8 +136,8 @@ double RunLayer() {
     return s;
 }
 
-double RunRaw() {
-    auto world = BuildRawWorld();
+double RunRaw(int bodies) {
+    auto world = BuildRawWorld(bodies);
     const auto t0 = Clock::now();
     for (int i = 0; i < kSteps; ++i) world->Step(kDt, 8, 3);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -143,8 +152,8 @@ void BM_StageStep_LayerVsRawBox2D(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         state.ResumeTiming();
-        layer += RunLayer();
-        raw += RunRaw();
+        layer += RunLayer(static_cast<int>(state.range(0)));
+        raw += RunRaw(static_cast<int>(state.range(0)));
         ++runs;
     }
     const double steps = static_cast<double>(runs) * kSteps;
@@ -152,7 +161,7 @@ void BM_StageStep_LayerVsRawBox2D(benchmark::State& state) {
     state.counters["raw_us_per_step"] = raw / steps * 1e6;
     state.counters["overhead_ratio"] = layer / raw;
 }
-BENCHMARK(BM_StageStep_LayerVsRawBox2D)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StageStep_LayerVsRawBox2D)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_CraterStampWithColliderRebuild(benchmark::State& state) {
     auto engine = MakeEngine();
@@ -169,7 +178,7 @@ void BM_CraterStampWithColliderRebuild(benchmark::State& state) {
     crater.size = glm::vec2(1.5f);
     std::minstd_rand rng(7);
     std::uniform_real_distribution<float> x(-9.5f, 9.5f), y(-3.5f, 4.0f);
-    std::vector<double> times, after;
+    std::vector<double> times, after, first, fiftieth;
     int sinceFresh = 0;
     for (auto _ : state) {
         if (++sinceFresh > 60) {
@@ -184,6 +193,9 @@ void BM_CraterStampWithColliderRebuild(benchmark::State& state) {
         world->Flush();
         const auto t1 = Clock::now();
         times.push_back(std::chrono::duration<double>(t1 - t0).count());
+        // A crater's cost should not depend on how many came before it on the same ground.
+        if (sinceFresh == 1) first.push_back(times.back());
+        if (sinceFresh == 50) fiftieth.push_back(times.back());
         // The next step takes the new edges into the broad phase; timed apart, as its own figure.
         world->FixedStep(kDt);
         after.push_back(std::chrono::duration<double>(Clock::now() - t1).count());
@@ -194,6 +206,12 @@ void BM_CraterStampWithColliderRebuild(benchmark::State& state) {
     state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2] * 1e3;
     state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10] * 1e3;
     state.counters["loops"] = ground->LoopCount();
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2] * 1e3;
+    };
+    state.counters["first_ms"] = median(first);
+    state.counters["fiftieth_ms"] = median(fiftieth);
 }
 BENCHMARK(BM_CraterStampWithColliderRebuild)->Arg(20)->Arg(32)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/CardRender.h"
 
+#include <algorithm>
+
 #include "engine/base/Color.h"
 #include "engine/content/Template.h"
 #include "engine/log/Log.h"
@@ -80,4 +82,46 @@ eng::Bitmap RenderCard(const fs::path& contentDir, const CardJob& job) {
     }
     SingletonRegistry::ResetAll();
     return big.Empty() ? big : big.Downsampled2x();
+}
+
+/// Box-filtered shrink of src into a w x h picture (aspect kept by the caller).
+eng::Bitmap Shrink(const eng::Bitmap& src, int w, int h) {
+    eng::Bitmap dst(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * src.Width() / w, x1 = std::max(x0 + 1, (x + 1) * src.Width() / w);
+            const int y0 = y * src.Height() / h, y1 = std::max(y0 + 1, (y + 1) * src.Height() / h);
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const auto& c = src.At(sx, sy);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                    ++n;
+                }
+            auto& d = dst.At(x, y);
+            d.a = static_cast<uint8_t>(a / n);
+            d.r = static_cast<uint8_t>(a ? r / a : 0);
+            d.g = static_cast<uint8_t>(a ? g / a : 0);
+            d.b = static_cast<uint8_t>(a ? b / a : 0);
+        }
+    return dst;
+}
+
+/// Draws src over dst at (ox, oy), blending by src's alpha.
+void Paste(eng::Bitmap& dst, const eng::Bitmap& src, int ox, int oy) {
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            const int dx = ox + x, dy = oy + y;
+            if (dx < 0 || dy < 0 || dx >= dst.Width() || dy >= dst.Height()) continue;
+            const auto& s = src.At(x, y);
+            auto& d = dst.At(dx, dy);
+            const unsigned sa = s.a, da = 255 - sa;
+            d.r = static_cast<uint8_t>((s.r * sa + d.r * da) / 255);
+            d.g = static_cast<uint8_t>((s.g * sa + d.g * da) / 255);
+            d.b = static_cast<uint8_t>((s.b * sa + d.b * da) / 255);
+            d.a = 255;
+        }
 }

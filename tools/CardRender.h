@@ -19,3 +19,7 @@ struct CardJob {
 std::vector<CardJob> CardJobs(const std::filesystem::path& contentDir);
 /// The card drawn on a transparent background, 256 pixels square; empty when its template is missing.
 eng::Bitmap RenderCard(const std::filesystem::path& contentDir, const CardJob& job);
+/// Box-filtered shrink of src into a w x h picture (aspect kept by the caller).
+eng::Bitmap Shrink(const eng::Bitmap& src, int w, int h);
+/// Draws src over dst at (ox, oy), blending by src's alpha.
+void Paste(eng::Bitmap& dst, const eng::Bitmap& src, int ox, int oy);

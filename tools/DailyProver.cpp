@@ -103,6 +103,12 @@ DailyCandidate DailyProver::Try(const DailyDate& date, int candidate) {
         c.verdict = "did not open";
         return c;
     }
+    // Left alone, nothing may happen: a guard that falls to its death or a bystander hurt before
+    // the first launch is a stage that plays itself.
+    if (const StageRun still = bench.Play({}); still.enemiesDead > 0 || still.failed || still.cleared) {
+        c.verdict = "falls apart unplayed";
+        return c;
+    }
     // The fan of straight single aims: how many clear it, and the best single launch.
     StageRun best;
     LaunchPlan bestLaunch;

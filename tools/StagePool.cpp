@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/log/LogCapture.h"
+#include "engine/render/PictureCache.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -131,6 +132,8 @@ std::string HowItEnded(int status) {
     StageSession session(content, data, seed, true, true);
     session.beforeStage = beforeStage;
     const bool booted = session.Boot();
+    // The boot's pictures go to disk now: the plays are forked without the thread that writes them.
+    eng::PictureCache::FinishWriting();
     StageRun bootFailed;
     bootFailed.problem = session.problem;
     bootFailed.seconds = static_cast<float>(eng::Time::TimeSinceStart());

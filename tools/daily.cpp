@@ -10,17 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Bitmap.h"
 #include "game/daily/DailyGenerator.h"
+#include "tools/CardRender.h"
 #include "tools/DailyProver.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Generates and proves daily stages."};
-    std::string from, shots, content = RH_CONTENT_DIR, cache;
+    std::string from, shots, sheet, content = RH_CONTENT_DIR, cache;
     int days = 1;
     bool verbose = false;
     app.add_option("--from", from, "The first day, YYYY-MM-DD")->required();
     app.add_option("--days", days, "How many days")->check(CLI::Range(1, 100000));
     app.add_option("--shots", shots, "Folder for a picture of each day's stage");
+    app.add_option("--sheet", sheet, "With --shots: a contact sheet of the first 12 days' pictures");
     app.add_option("--content", content, "The game's content folder")->check(CLI::ExistingDirectory);
     app.add_option("--cache", cache, "Also write each day's proof there, as the game keeps it");
     app.add_flag("--verbose", verbose, "A line per candidate tried");
@@ -65,6 +68,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
+    if (!sheet.empty() && !shots.empty()) {
+        // Four across, three down, each day at half size.
+        constexpr int kW = 270, kH = 480, kGap = 10;
+        eng::Bitmap out(4 * kW + 5 * kGap, 3 * kH + 4 * kGap, {245, 240, 230, 255});
+        for (int i = 0; i < std::min(days, 12); ++i) {
+            const auto pic = eng::Bitmap::LoadPng(std::filesystem::path(shots) / (first->Plus(i).ToString() + ".png"));
+            if (pic) Paste(out, Shrink(*pic, kW, kH), kGap + (i % 4) * (kW + kGap), kGap + (i / 4) * (kH + kGap));
+        }
+        if (!out.SavePng(sheet)) std::fprintf(stderr, "rh_daily: %s could not be written\n", sheet.c_str());
+    }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0 : times[times.size() / 2];
     std::printf(

@@ -32,8 +32,9 @@ void PhysicsWorldImpl::SortBodiesByDepth() {
         for (SceneObject* o = rb->Owner()->Parent(); o; o = o->Parent()) ++d;
         rb->depth_ = d;
     }
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
+    auto byDepth = [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; };
+    // Almost always in order already: a stable sort would only copy the list into a buffer and back.
+    if (!std::is_sorted(bodies.begin(), bodies.end(), byDepth)) std::stable_sort(bodies.begin(), bodies.end(), byDepth);
 }
 
 void PhysicsWorldImpl::SyncBodyIn(Rigidbody2D* rb, float dt) {

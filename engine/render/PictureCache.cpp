@@ -2,20 +2,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
 namespace {
 
-constexpr char kMagic[8] = {'R', 'H', 'P', 'I', 'C', 'T', '1', '\n'};
+constexpr char kMagic[8] = {'R', 'H', 'P', 'I', 'C', 'T', '2', '\n'};
 constexpr int kMaxSide = 4096;
 // Enough for every picture the game has, several times; beyond it the process starts over.
 constexpr size_t kMaxProcessBytes = 256u << 20;
@@ -63,7 +69,7 @@ struct KeyHash {
 
 struct Memory {
     std::mutex mutex;
-    std::unordered_map<PictureCache::Key, Bitmap, KeyHash> pictures;
+    std::unordered_map<PictureCache::Key, std::shared_ptr<const Bitmap>, KeyHash> pictures;
     size_t bytes = 0;
 };
 
@@ -83,20 +89,71 @@ size_t BytesOf(const Bitmap& b) {
     return static_cast<size_t>(b.Width()) * static_cast<size_t>(b.Height()) * sizeof(Color32);
 }
 
-std::uint64_t CheckOf(const Bitmap& b) {
-    return Hash(b.Data(), BytesOf(b), 0x52485049ull);
-}
-
-void Remember(const PictureCache::Key& key, const Bitmap& picture) {
+void Remember(const PictureCache::Key& key, std::shared_ptr<const Bitmap> picture) {
     Memory& m = InProcess();
     std::lock_guard lock(m.mutex);
     if (m.pictures.contains(key)) return;
-    if (m.bytes + BytesOf(picture) > kMaxProcessBytes) {
+    if (m.bytes + BytesOf(*picture) > kMaxProcessBytes) {
         m.pictures.clear();
         m.bytes = 0;
     }
-    m.pictures.emplace(key, picture);
-    m.bytes += BytesOf(picture);
+    m.bytes += BytesOf(*picture);
+    m.pictures.emplace(key, std::move(picture));
+}
+
+// Pixels as runs: a word with the top bit set and a count, then the pixel repeated; or a
+// count, then that many pixels as they are. Drawn pictures are mostly clear or flat, so the
+// file is a fraction of the pixels, and writing and reading it cost little.
+constexpr std::uint32_t kRun = 0x80000000u;
+
+std::vector<std::uint32_t> Encode(const Bitmap& picture) {
+    const auto* px = reinterpret_cast<const std::uint32_t*>(picture.Data());
+    const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+    std::vector<std::uint32_t> out;
+    out.reserve(n / 8 + 16);
+    size_t literalAt = 0, literal = 0;  // where the open literal's count word is, and its length
+    for (size_t i = 0; i < n;) {
+        size_t run = 1;
+        while (i + run < n && px[i + run] == px[i]) ++run;
+        if (run >= 3) {
+            literal = 0;
+            out.push_back(kRun | static_cast<std::uint32_t>(run));
+            out.push_back(px[i]);
+            i += run;
+            continue;
+        }
+        if (literal == 0) {
+            literalAt = out.size();
+            out.push_back(0);
+        }
+        for (size_t k = 0; k < run; ++k) out.push_back(px[i + k]);
+        literal += run;
+        out[literalAt] = static_cast<std::uint32_t>(literal);
+        i += run;
+    }
+    return out;
+}
+
+bool Decode(const std::vector<std::uint32_t>& words, Bitmap& picture) {
+    auto* px = reinterpret_cast<std::uint32_t*>(picture.Data());
+    const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+    size_t at = 0;
+    for (size_t w = 0; w < words.size();) {
+        const std::uint32_t head = words[w++];
+        const size_t count = head & ~kRun;
+        if (count == 0 || count > n - at) return false;
+        if (head & kRun) {
+            if (w >= words.size()) return false;
+            std::fill(px + at, px + at + count, words[w++]);
+        } else {
+            if (count > words.size() - w) return false;
+            std::copy(words.begin() + static_cast<std::ptrdiff_t>(w),
+                      words.begin() + static_cast<std::ptrdiff_t>(w + count), px + at);
+            w += count;
+        }
+        at += count;
+    }
+    return at == n;
 }
 
 std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureCache::Key& key) {
@@ -106,11 +163,18 @@ std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureC
     if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return std::nullopt;
     if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || head.a != key.a || head.b != key.b) return std::nullopt;
     if (head.width == 0 || head.height == 0 || head.width > kMaxSide || head.height > kMaxSide) return std::nullopt;
-    Bitmap picture(static_cast<int>(head.width), static_cast<int>(head.height));
-    if (!in.read(reinterpret_cast<char*>(picture.Data()), static_cast<std::streamsize>(BytesOf(picture))))
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size < sizeof head || (size - sizeof head) % 4 != 0 ||
+        size - sizeof head > 2 * 4 * static_cast<std::uintmax_t>(head.width) * head.height + 8)
+        return std::nullopt;
+    std::vector<std::uint32_t> words((size - sizeof head) / 4);
+    if (!in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4)))
         return std::nullopt;
     if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
-    if (CheckOf(picture) != head.check) return std::nullopt;
+    if (Hash(words.data(), words.size() * 4, 0x52485049ull) != head.check) return std::nullopt;
+    Bitmap picture(static_cast<int>(head.width), static_cast<int>(head.height));
+    if (!Decode(words, picture)) return std::nullopt;
     return picture;
 }
 
@@ -120,17 +184,18 @@ void WriteFile(const std::filesystem::path& folder, const PictureCache::Key& key
     const auto file = folder / FileName(key);
     // Written beside it and renamed over it, so a reader never sees half a file.
     const auto part = folder / (FileName(key) + ".part" + std::to_string(getpid()));
+    const std::vector<std::uint32_t> words = Encode(picture);
     FileHead head{};
     std::memcpy(head.magic, kMagic, sizeof kMagic);
     head.a = key.a;
     head.b = key.b;
     head.width = static_cast<std::uint32_t>(picture.Width());
     head.height = static_cast<std::uint32_t>(picture.Height());
-    head.check = CheckOf(picture);
+    head.check = Hash(words.data(), words.size() * 4, 0x52485049ull);
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(reinterpret_cast<const char*>(picture.Data()), static_cast<std::streamsize>(BytesOf(picture)));
+        out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
         if (!out.flush()) {
             out.close();
             std::filesystem::remove(part, ec);
@@ -139,6 +204,69 @@ void WriteFile(const std::filesystem::path& folder, const PictureCache::Key& key
     }
     std::filesystem::rename(part, file, ec);
     if (ec) std::filesystem::remove(part, ec);
+}
+
+/// Writes kept pictures on a thread of its own, so a start that draws them is not held up by
+/// the disk; the process waits for it at exit. A forked child (the stage checker's plays)
+/// writes nothing: the thread did not come with it.
+class Writer {
+public:
+    ~Writer() {
+        if (getpid() != owner_) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Push(std::filesystem::path folder, const PictureCache::Key& key, std::shared_ptr<const Bitmap> picture) {
+        if (getpid() != owner_) return;
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back({std::move(folder), key, std::move(picture)});
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+    void Drain() {
+        if (getpid() != owner_) return;
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    struct Job {
+        std::filesystem::path folder;
+        PictureCache::Key key;
+        std::shared_ptr<const Bitmap> picture;
+    };
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            WriteFile(job.folder, job.key, *job.picture);
+            lock.lock();
+            busy_ = false;
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+    const pid_t owner_ = getpid();
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    bool stop_ = false, busy_ = false;
+    std::thread thread_;
+};
+
+Writer& DiskWriter() {
+    static Writer w;
+    return w;
 }
 
 }  // namespace
@@ -166,19 +294,24 @@ std::optional<Bitmap> PictureCache::Find(const Key& key) {
     {
         Memory& m = InProcess();
         std::lock_guard lock(m.mutex);
-        if (auto it = m.pictures.find(key); it != m.pictures.end()) return it->second;
+        if (auto it = m.pictures.find(key); it != m.pictures.end()) return *it->second;
     }
     const auto folder = Folder();
     if (folder.empty()) return std::nullopt;
     auto picture = ReadFile(folder / FileName(key), key);
-    if (picture) Remember(key, *picture);
+    if (picture) Remember(key, std::make_shared<const Bitmap>(*picture));
     return picture;
 }
 
 void PictureCache::Store(const Key& key, const Bitmap& picture) {
     if (picture.Empty()) return;
-    Remember(key, picture);
-    if (const auto folder = Folder(); !folder.empty()) WriteFile(folder, key, picture);
+    auto kept = std::make_shared<const Bitmap>(picture);
+    Remember(key, kept);
+    if (auto folder = Folder(); !folder.empty()) DiskWriter().Push(std::move(folder), key, std::move(kept));
+}
+
+void PictureCache::FinishWriting() {
+    DiskWriter().Drain();
 }
 
 void PictureCache::ForgetInProcess() {

@@ -27,6 +27,8 @@ public:
     /// Where pictures are kept on disk: "RH_PICTURE_CACHE" when set ("off" or empty: nowhere),
     /// else "rubberhook/pictures" in $XDG_CACHE_HOME or ~/.cache.
     static std::filesystem::path Folder();
+    /// Waits until every picture stored so far is on disk (they are written on a thread of their own).
+    static void FinishWriting();
     /// Forgets what the process holds (the files stay).
     static void ForgetInProcess();
 };

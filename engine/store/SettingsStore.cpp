@@ -80,7 +80,8 @@ bool IsDamage(int code) {
 }
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Clock clock)
+    : file_(std::move(file)), clock_(std::move(clock)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     OpenOrSalvage();
@@ -127,11 +128,21 @@ void SettingsStore::OpenOrSalvage() {
     }
 }
 
+double SettingsStore::Now() const {
+    if (clock_) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool SettingsStore::ReopenDue() const {
+    const double now = Now();
+    if (now - lastReopen_ < 1.0) return false;
+    lastReopen_ = now;
+    return true;
+}
+
 bool SettingsStore::TryRead() {
     if (!unread_) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastReopen_ < std::chrono::seconds(1)) return false;
-    lastReopen_ = now;
+    if (!ReopenDue()) return false;
     OpenOrSalvage();
     if (!unread_) Log::Info("SettingsStore: {} can be read again", file_.string());
     return !unread_;
@@ -252,16 +263,14 @@ void SettingsStore::OpenReadOnly() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
-    lastReopen_ = std::chrono::steady_clock::now();
+    lastReopen_ = Now();
 }
 
 bool SettingsStore::EnsureWritable() {
     if (unread_) return false;
     if (writable_) return true;
     // At most once a second: a full disk stays full for a while.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastReopen_ < std::chrono::seconds(1)) return false;
-    lastReopen_ = now;
+    if (!ReopenDue()) return false;
     std::string why;
     if (Open(why) == Opened::Ok) {
         Log::Info("SettingsStore: {} can be written again", file_.string());

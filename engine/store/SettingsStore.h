@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,7 +21,9 @@ public:
     /// aside as "<file>.damaged-<time>" and its readable records go into a
     /// fresh store. A file that cannot be written now (a full disk, a read-only
     /// file) is no damage: it stays, is read as it is, and writes are tried again.
-    explicit SettingsStore(std::filesystem::path file);
+    /// Seconds on a monotonic clock; the reopen throttle reads it (default: the steady clock).
+    using Clock = std::function<double()>;
+    explicit SettingsStore(std::filesystem::path file, Clock clock = {});
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -87,7 +88,12 @@ private:
     Opened SchemaKnown(std::string& why);
     /// Opens the file as the constructor does: salvages damage, falls back to reading only.
     void OpenOrSalvage();
-    std::chrono::steady_clock::time_point lastReopen_{};
+    /// Seconds now, on the store's clock.
+    double Now() const;
+    /// True (and the try counted) when a second has passed since the last one.
+    bool ReopenDue() const;
+    Clock clock_;
+    mutable double lastReopen_ = -1e300;
 };
 
 }  // namespace eng

@@ -17,13 +17,10 @@ void MaskContour::Reset(int width, int height, int chunkCells) {
     segs_.assign(static_cast<size_t>(nx_ * ny_), {});
     dirty_.assign(static_cast<size_t>(nx_ * ny_), 1);
     next_.assign(static_cast<size_t>(gw_) * static_cast<size_t>(gh_) * 2, -1);
-    edgeChunk_.assign(next_.size(), 0);
-    edgePlace_.assign(next_.size(), 0);
     visited_.assign(next_.size(), 0);
     walk_ = 0;
     anyDirty_ = true;
     loops_.clear();
-    places_.clear();
 }
 
 void MaskContour::MarkDirty(int x0, int y0, int x1, int y1) {
@@ -109,103 +106,52 @@ void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t
                     break;
             }
         }
-    const int chunk = cy * nx_ + cx;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const auto from = static_cast<size_t>(out[i].first);
-        next_[from] = out[i].second;
-        edgeChunk_[from] = chunk;
-        edgePlace_[from] = static_cast<int>(i);
-    }
+    for (auto [from, to] : out) next_[static_cast<size_t>(from)] = to;
 }
 
 const std::vector<MaskContour::Loop>& MaskContour::Update(const AlphaMask& mask, std::uint8_t threshold) {
     if (!anyDirty_) return loops_;
     traced_ = 0;
-    std::vector<int> retraced;
     for (int cy = 0; cy < ny_; ++cy)
         for (int cx = 0; cx < nx_; ++cx)
             if (dirty_[static_cast<size_t>(cy * nx_ + cx)]) {
                 TraceChunk(cx, cy, mask, threshold);
                 dirty_[static_cast<size_t>(cy * nx_ + cx)] = 0;
-                retraced.push_back(cy * nx_ + cx);
                 ++traced_;
             }
     anyDirty_ = false;
 
-    // A loop that crosses no re-traced chunk is as it was: keep it. Every other loop has a
-    // segment in a re-traced chunk, so walking from those finds them all, and only them.
-    std::vector<char> isRetraced(segs_.size(), 0);
-    for (int c : retraced) isRetraced[static_cast<size_t>(c)] = 1;
-    std::vector<Loop> loops;
-    std::vector<LoopPlace> places;
-    for (size_t i = 0; i < loops_.size(); ++i) {
-        const auto& chunks = places_[i].chunks;
-        if (std::any_of(chunks.begin(), chunks.end(), [&](int c) { return isRetraced[static_cast<size_t>(c)]; }))
-            continue;
-        loops.push_back(std::move(loops_[i]));
-        places.push_back(std::move(places_[i]));
-    }
-
     size_t total = 0;
-    for (auto& seg : segs_) total += seg.size();
+    for (auto& s : segs_) total += s.size();
     if (++walk_ == 0) {
         std::fill(visited_.begin(), visited_.end(), 0);
         walk_ = 1;
     }
-    std::vector<int> edges;
-    for (int chunk : retraced)
-        for (auto [first, unused] : segs_[static_cast<size_t>(chunk)]) {
+    // Chunks in a fixed order: a loop always starts at the same edge while it is unchanged.
+    loops_.clear();
+    for (auto& chunk : segs_)
+        for (auto [start, unused] : chunk) {
             (void)unused;
-            if (visited_[static_cast<size_t>(first)] == walk_) continue;
-            edges.clear();
-            int e = first;
+            if (visited_[static_cast<size_t>(start)] == walk_) continue;
+            Loop loop;
+            std::uint64_t h = 1469598103934665603ull;
+            int e = start;
             bool closed = false;
             for (size_t guard = 0; guard <= total; ++guard) {
                 visited_[static_cast<size_t>(e)] = walk_;
-                edges.push_back(e);
+                loop.points.push_back(EdgePoint(e));
+                h = (h ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
                 e = next_[static_cast<size_t>(e)];
                 if (e < 0) break;
-                if (e == first) {
+                if (e == start) {
                     closed = true;
                     break;
                 }
             }
-            if (!closed || edges.size() < 3) continue;
-            // A loop starts at its segment listed first (chunks in order), wherever the walk
-            // began: while it is unchanged it keeps its start, its points and its hash.
-            size_t at = 0;
-            for (size_t i = 1; i < edges.size(); ++i)
-                if (OrderOf(edges[i]) < OrderOf(edges[at])) at = i;
-            std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(at), edges.end());
-            Loop loop;
-            LoopPlace place;
-            place.start = OrderOf(edges.front());
-            loop.points.reserve(edges.size());
-            std::uint64_t h = 1469598103934665603ull;
-            for (int edge : edges) {
-                loop.points.push_back(EdgePoint(edge));
-                h = (h ^ static_cast<std::uint64_t>(edge)) * 1099511628211ull;
-                place.chunks.push_back(edgeChunk_[static_cast<size_t>(edge)]);
-            }
-            std::sort(place.chunks.begin(), place.chunks.end());
-            place.chunks.erase(std::unique(place.chunks.begin(), place.chunks.end()), place.chunks.end());
+            if (!closed || loop.points.size() < 3) continue;
             loop.hash = h;
-            loops.push_back(std::move(loop));
-            places.push_back(std::move(place));
+            loops_.push_back(std::move(loop));
         }
-
-    // Loops in the order of their starts, as a walk over every chunk in order would give them.
-    std::vector<size_t> order(loops.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return places[a].start < places[b].start; });
-    loops_.clear();
-    places_.clear();
-    loops_.reserve(order.size());
-    places_.reserve(order.size());
-    for (size_t i : order) {
-        loops_.push_back(std::move(loops[i]));
-        places_.push_back(std::move(places[i]));
-    }
     return loops_;
 }
 

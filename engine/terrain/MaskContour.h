@@ -30,28 +30,16 @@ public:
 private:
     void TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t threshold);
     glm::vec2 EdgePoint(int edge) const;
-    /// Where a segment starting at an edge is listed: its chunk, then its place in that chunk's list.
-    std::int64_t OrderOf(int edge) const {
-        return static_cast<std::int64_t>(edgeChunk_[static_cast<size_t>(edge)]) << 32 |
-               static_cast<std::uint32_t>(edgePlace_[static_cast<size_t>(edge)]);
-    }
-    /// What an update needs to keep a loop untouched by it: where it starts and the chunks it crosses.
-    struct LoopPlace {
-        std::int64_t start = 0;
-        std::vector<int> chunks;
-    };
 
     int w_ = 0, h_ = 0, gw_ = 0, gh_ = 0, chunk_ = 32, nx_ = 0, ny_ = 0;
     std::vector<std::vector<std::pair<int, int>>> segs_;  ///< per chunk: from edge, to edge
     std::vector<char> dirty_;
-    std::vector<int> next_;                   ///< by edge: the edge the outline goes on to, or -1
-    std::vector<int> edgeChunk_, edgePlace_;  ///< by edge: see OrderOf
-    std::vector<std::uint32_t> visited_;      ///< by edge: the update that walked it
+    std::vector<int> next_;               ///< by edge: the edge the outline goes on to, or -1
+    std::vector<std::uint32_t> visited_;  ///< by edge: the update that walked it
     std::uint32_t walk_ = 0;
     bool anyDirty_ = true;
     int traced_ = 0;
     std::vector<Loop> loops_;
-    std::vector<LoopPlace> places_;  ///< by loop
 };
 
 }  // namespace eng

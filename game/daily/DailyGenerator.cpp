@@ -122,20 +122,23 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     auto X = [f](int u) { return f * u; };
     Json children = Json::array();
     children.push_back(Json{{"template", "Prefab/Stage/Parts/Frame"}});
-    children.push_back(Piece("Prefab/Character/Player_01", "Player", T(X(-72)), T(kGroundTop)));
+    children.push_back(Piece("Prefab/Character/Player_01", "Player", T(X(roll(-84, -64))), T(kGroundTop)));
     children.push_back(Ground());
 
     // The far side's ground, a raised step against the far wall, a ledge in the air.
     std::vector<Surface> surfaces;
     int groundEnd = 100;
-    if (percent(35)) {
+    const bool step = percent(35), ledge = percent(50);
+    // A bare field with a guard or two would come round again within a year: one of the three always stands.
+    const bool wall = percent(60) || (!step && !ledge);
+    if (step) {
         const int from = roll(60, 78), h = roll(16, 36);
         children.push_back(Block("Step", X((from + kInner) / 2), kGroundTop + h / 2, kInner - from, h, "#A1887F"));
         surfaces.push_back({from + 12, 102, kGroundTop + h, false, {}, {}});
         groundEnd = from - 12;
     }
     surfaces.insert(surfaces.begin(), Surface{14, groundEnd, kGroundTop, true, {}, {}});
-    if (percent(50)) {
+    if (ledge) {
         const int w = roll(34, 54);
         const int c = roll(20 + w / 2, kInner - 4 - w / 2);
         int below = kGroundTop;
@@ -148,7 +151,7 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
         }
     }
     // Something between the player and the far side: a wall to go over, or one hanging from the ceiling to go under.
-    if (percent(60)) {
+    if (wall) {
         const int u = roll(-30, 2), w = roll(6, 10);
         if (percent(70)) {
             const int h = roll(24, 76);
@@ -187,15 +190,11 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
         if (!s) break;
         const int u = s->taken.back();
         int feet = s->top;
-        // Now and then a guard stands on crates that topple when hit.
-        const bool roomy =
-            std::none_of(s->taken.begin(), s->taken.end() - 1, [&](int o) { return std::abs(o - u) < kTowerRoom; });
-        if (s->ground && roomy && percent(25)) {
-            s->towers.push_back(u);
-            const int crates = roll(1, 2);
-            for (int k = 0; k < crates; ++k)
-                children.push_back(Crate("Crate_" + std::to_string(++crateNo), X(u), feet + kCrate / 2 + kCrate * k));
-            feet += kCrate * crates;
+        // Now and then a guard stands on a plinth, out of a flat shot's way.
+        if (s->ground && percent(20)) {
+            const int h = roll(10, 24);
+            children.push_back(Block("Plinth_" + std::to_string(i + 1), X(u), feet + h / 2, 20, h, "#A1887F"));
+            feet += h;
         }
         children.push_back(Piece(which, "Enemy_" + std::to_string(i + 1), T(X(u)), T(feet)));
         ++out.enemies;
@@ -203,11 +202,21 @@ DailyStage DailyGenerator::Generate(const DailyDate& date, int candidate) {
     // A roof over the farthest guard on the ground, held by a post on its far side.
     if (auto& g = surfaces.front(); !g.taken.empty() && percent(25)) {
         const int u = *std::max_element(g.taken.begin(), g.taken.end());
-        if (u + 22 <= kInner - 4) {
+        if (u + 26 <= g.to + 12) {
             const int roofY = kGroundTop + roll(46, 56);
             children.push_back(Block("Roof", X(u + 4), roofY, 44, 8, "#A1887F"));
             children.push_back(Block("Post", X(u + 22), (kGroundTop + roofY) / 2, 6, roofY - kGroundTop, "#A1887F"));
             g.taken.push_back(u + 22);
+        }
+    }
+    // Crates standing free beside the guards, to be knocked into them.
+    if (percent(30)) {
+        if (Surface* s = place(12, true)) {
+            const int u = s->taken.back();
+            s->towers.push_back(u);
+            const int crates = roll(1, 2);
+            for (int k = 0; k < crates; ++k)
+                children.push_back(Crate("Crate_" + std::to_string(++crateNo), X(u), s->top + kCrate / 2 + kCrate * k));
         }
     }
     // Bystanders among the guards.

@@ -24,7 +24,7 @@ class DailyGenerator {
 public:
     /// Raised whenever a change would give an already proven day another stage:
     /// cached proofs of another version are proven again.
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 3;
     /// Candidates a day may try before it settles for the last one proven.
     static constexpr int MAX_CANDIDATES = 40;
 

@@ -16,6 +16,17 @@
 
 using eng::Log;
 
+namespace {
+int ModeStageCount(int mode) {
+    return TableManager::instance()->GetModeStageCount(mode);
+}
+
+eng::Routine UnloadUnused() {
+    if (auto* res = eng::Resources::Current()) res->UnloadUnusedAssets();
+    co_await eng::NextFrame{};
+}
+}  // namespace
+
 void StageManager::Describe(eng::Fields& f) {
     f("tr_Stage", tr_Stage);
     f("missileCount", missileCount);
@@ -33,10 +44,6 @@ void StageManager::Describe(eng::Fields& f) {
 
 Stage* StageManager::CurrentStage() const {
     return currentStage.get();
-}
-
-int StageManager::ModeStageCount() const {
-    return TableManager::instance()->GetModeStageCount(run.CurrentModeNo);
 }
 
 float StageManager::CheckClearWaitTime(int mode) const {
@@ -62,14 +69,10 @@ std::string StageManager::StagePath() const {
                        tables->ModeStageNo(run.CurrentModeNo, run.CurrentStageNo));
 }
 
-void StageManager::ApplyPlayStageNo() {
-    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
-}
-
 void StageManager::NextStage(bool isLobby) {
     run.IsRetryGameStart = false;
-    if (++run.CurrentStageNo > ModeStageCount()) run.CurrentStageNo = 1;
-    ApplyPlayStageNo();
+    if (++run.CurrentStageNo > ModeStageCount(run.CurrentModeNo)) run.CurrentStageNo = 1;
+    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
     StartRoutine(SetStage());
     Analytics::LogEvent("StageStart", {{"StageNo", StageTag()}});
     if (!isLobby) AdsManager::instance()->ShowInterAd(AdsType::InterClearNext, [](int) {});
@@ -124,29 +127,29 @@ void StageManager::PlayDaily(int day, std::shared_ptr<eng::Template> stage) {
 }
 
 void StageManager::SetStageNo(int stageNo) {
-    run.CurrentStageNo = stageNo > ModeStageCount() || IsDaily() ? 1 : stageNo;
+    run.CurrentStageNo = stageNo > ModeStageCount(run.CurrentModeNo) || IsDaily() ? 1 : stageNo;
     StartRoutine(SetStage());
 }
 
 void StageManager::RetryStage() {
     run.IsRetryGameStart = true;
-    ApplyPlayStageNo();
+    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
     StartRoutine(SetStage());
     AdsManager::instance()->ShowInterAd(AdsType::InterReplay, [](int) {});
 }
 
 void StageManager::DebugNextStage() {
-    if (++run.CurrentStageNo > ModeStageCount()) run.CurrentStageNo = 1;
-    ApplyPlayStageNo();
+    if (++run.CurrentStageNo > ModeStageCount(run.CurrentModeNo)) run.CurrentStageNo = 1;
+    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
     StartRoutine(SetStage());
 }
 
 void StageManager::DebugPrevStage() {
     if (run.CurrentStageNo <= 1)
-        run.CurrentStageNo = ModeStageCount();
+        run.CurrentStageNo = ModeStageCount(run.CurrentModeNo);
     else
         --run.CurrentStageNo;
-    ApplyPlayStageNo();
+    if (playStageNo != 0) run.CurrentStageNo = playStageNo;
     StartRoutine(SetStage());
 }
 
@@ -157,7 +160,7 @@ void StageManager::SkipStage(std::function<void(int)> finish) {
         Log::Info("SkipStage 000000 : {}", result);
         if (result != 1) return;
         UserDataManager::instance()->SaveModeInfo(run.CurrentModeNo, run.CurrentStageNo, -1);
-        if (run.CurrentStageNo < ModeStageCount()) {
+        if (run.CurrentStageNo < ModeStageCount(run.CurrentModeNo)) {
             NextStage(false);
             if (finish) finish(1);
         } else if (auto* play = PlayViewAbove::Get()) {
@@ -192,11 +195,6 @@ void StageManager::DestroyCurrentStage() {
     if (auto* screens = StageScreensAbove::Get()) screens->ReturnStagePieces();
     if (auto* stage = currentStage.get()) Owner()->GetScene()->DestroyImmediate(stage->Owner());
     currentStage = nullptr;
-}
-
-eng::Routine StageManager::UnloadUnused() {
-    if (auto* res = eng::Resources::Current()) res->UnloadUnusedAssets();
-    co_await eng::NextFrame{};
 }
 
 eng::Routine StageManager::StageLoading() {

@@ -105,9 +105,6 @@ private:
     void StageLoadFailed();
     eng::Routine StageLoading();
     eng::Routine OnExitStage();
-    eng::Routine UnloadUnused();
-    int ModeStageCount() const;
-    void ApplyPlayStageNo();
     void DestroyCurrentStage();
 
     eng::Ref<eng::Transform> tr_Stage;

@@ -37,6 +37,8 @@
 
 void UIPlay::Describe(eng::Fields& f) {
     f("m_gameResultClear", m_gameResultClear);
+    f("m_nextLabel", m_nextLabel);
+    f("nextLabels", nextLabels);
     f("m_gameResultFail", m_gameResultFail);
     f("m_gameResultStar", m_gameResultStar);
     f("m_imgMissiles", m_imgMissiles);
@@ -190,6 +192,9 @@ void UIPlay::StageResult(bool _clear, int rating) {
         isClickClearUI = false;
         SoundManager::instance()->Play(SoundType::Win);
         Show(m_gameResultClear, true);
+        // After a daily stage the next step is the lobby, and the button says so.
+        const size_t label = StageManager::instance()->IsDaily() ? 1 : 0;
+        if (auto* next = m_nextLabel.get(); next && label < nextLabels.size()) next->SetText(nextLabels[label]);
         SetClearAddGoldOffer(true);
         StopRoutine(ratingRoutine);
         ratingRoutine = StartRoutine(ShowResultRating(rating));

@@ -71,11 +71,13 @@ public:
     eng::Ref<UIGroupClearPopup> uiGroupClearPopup;
     eng::Ref<UIModeUnLockPopup> uiModeUnLockPopup;
     eng::Ref<UIModeFreeUnLockPopup> uiModeFreeUnLockPopup;
-    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the base room's notice; its own issue fills it
+    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the notice that the base room has opened, shown once by "next"
     eng::Ref<UIItem> uiItem;
     eng::Ref<UIItemPopup> uiItemPopup;
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
     eng::Ref<eng::Text> m_failMessage;
+    eng::Ref<eng::Text> m_nextLabel;
+    std::vector<std::string> nextLabels;  ///< the clear panel's next button: after a stage, after a daily stage
     /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
     std::vector<std::string> failMessages;
     /// Seconds the fail panel waits after a death, so the player sees what happened first.

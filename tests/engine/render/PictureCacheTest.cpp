@@ -34,6 +34,7 @@ public:
         eng::PictureCache::ForgetInProcess();
     }
     std::vector<fs::path> Files() const {
+        eng::PictureCache::FinishWriting();
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path());
         return out;
@@ -108,6 +109,7 @@ TEST(PictureCache, ADamagedFileIsDrawnAgainAndReplaced) {
         ASSERT_TRUE(again) << what;
         EXPECT_TRUE(SamePixels(*drawn, *again)) << what;
         EXPECT_EQ(log.Lines().size(), 0u) << what << ": " << log.Joined();
+        eng::PictureCache::FinishWriting();
         std::ifstream in(file, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << what << ": written afresh";
     }

@@ -3,10 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -173,7 +171,8 @@ TEST(SettingsStore, AFullDiskIsNoDamageTheFileStaysAndWritesWorkOnceThereIsRoom)
         disk.FailWrites(error);
         eng::LogCapture log;
         {
-            SettingsStore s(file);
+            double now = 0;  // the store's clock: the reopen throttle waits on it, not on real time
+            SettingsStore s(file, [&] { return now; });
             EXPECT_EQ(log.Count(eng::LogLevel::Error, "moved aside"), 0) << log.Joined();
             EXPECT_FALSE(s.SetInt("Stage", 2));
             EXPECT_FALSE(s.Transaction([&] { return s.SetInt("Stage", 3); }));
@@ -181,7 +180,9 @@ TEST(SettingsStore, AFullDiskIsNoDamageTheFileStaysAndWritesWorkOnceThereIsRoom)
             EXPECT_TRUE(s.Unread());
             disk.FailWrites(SQLITE_OK);
             EXPECT_FALSE(s.SetInt("Stage", 4)) << "written before it was read again";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // reopening waits a second between tries
+            now += 0.5;
+            EXPECT_FALSE(s.TryRead()) << "reopening waits a second between tries";
+            now += 0.6;
             ASSERT_TRUE(s.TryRead());
             EXPECT_EQ(s.GetInt("Gold"), 40);
             EXPECT_TRUE(s.SetInt("Stage", 4));
@@ -239,7 +240,8 @@ TEST(SettingsStore, AFileThatCannotBeReadIsNeverWrittenUntilItIsReadAgain) {
     test::FaultyDisk disk;
     disk.FailReads(SQLITE_IOERR_READ);
     eng::LogCapture log;
-    SettingsStore s(file);
+    double now = 0;
+    SettingsStore s(file, [&] { return now; });
     EXPECT_TRUE(s.Unread()) << log.Joined();
     EXPECT_EQ(s.GetInt("Gold", -1), -1);
     // Writing works, reading does not: a write now would put a stranger's values over the save.
@@ -249,7 +251,7 @@ TEST(SettingsStore, AFileThatCannotBeReadIsNeverWrittenUntilItIsReadAgain) {
     EXPECT_EQ(bytes(), saved);
     EXPECT_EQ(CountAside(dir), 0);
     disk.FailReads(SQLITE_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    now += 1.1;
     ASSERT_TRUE(s.TryRead());
     EXPECT_EQ(s.GetInt("Gold"), 1150);
     EXPECT_TRUE(s.SetInt("Gold", 1200));

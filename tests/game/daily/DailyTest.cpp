@@ -58,7 +58,7 @@ TEST(DailyGenerator, ADayGivesTheSameStageEveryTimeAndEveryDayItsOwn) {
     }
     // The bytes of one day, fixed: a change here changes every day's stage, so it raises
     // DailyGenerator::VERSION (proofs kept by players are then made again).
-    EXPECT_EQ(Fnv(DailyGenerator::Generate(DailyDate(2027, 1, 1), 0).templateText), 11465121654158575547ull);
+    EXPECT_EQ(Fnv(DailyGenerator::Generate(DailyDate(2027, 1, 1), 0).templateText), 17410066577435106249ull);
 }
 
 TEST(DailyGenerator, TheStageBuildsWithTheGamesPieces) {

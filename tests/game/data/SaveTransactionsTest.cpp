@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include "engine/log/LogCapture.h"
 #include "engine/store/SettingsStore.h"
@@ -228,7 +226,8 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
         if (c.failReads) disk.FailReads(SQLITE_IOERR_READ);
         disk.FailWrites(c.writeError);
         {
-            eng::SettingsStore store(file);
+            double now = 0;
+            eng::SettingsStore store(file, [&] { return now; });
             eng::SettingsStore* own = eng::SettingsStore::Current();
             eng::SettingsStore::SetCurrent(&store);
             user->userData = {};
@@ -247,7 +246,7 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
             EXPECT_EQ(Bytes(file), saved) << "the save is kept byte for byte";
 
             disk.FailReads(SQLITE_OK);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the store retries once a second
+            now += 1.1;  // the store retries once a second
             ASSERT_TRUE(w.engine->RunUntil([&] { return !user->Unread(); }, 5.0f)) << log.Joined();
             EXPECT_FALSE(user->Unsaved()) << log.Joined();
             eng::SettingsStore::SetCurrent(own);

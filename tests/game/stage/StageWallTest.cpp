@@ -11,7 +11,12 @@ TEST(StageWall, WallsMoveOutOnlyOnScreensWiderThanTheDesign) {
     struct Case {
         int w, h;
         float x;  ///< where a wall at x 5 ends up
-    } cases[] = {{540, 960, 5}, {720, 960, 5 * (1 + (1 - (9.0f / 16) / (720.0f / 960)))}, {480, 960, 5}};
+    } cases[] = {
+        {540, 960, 5},      // the design's 9:16
+        {720, 960, 6.25f},  // 3:4: the design fills three quarters of the width; out by the quarter left
+        {960, 960, 7.1875f},
+        {480, 960, 5},  // narrower: the walls stay
+    };
     for (const auto& c : cases) {
         test::TestEngine te("stage-wall");
         eng::Screen::SetSize(c.w, c.h);

@@ -20,7 +20,19 @@ TEST(BackgroundSlider, TheSliderSetsTheFiveBackgroundsFartherOnesSlower) {
     eng::SceneObject* o = eng::Instantiate(*t);
     ASSERT_NE(o, nullptr);
     te->RunFrames(1);
-    o->GetComponent<eng::Slider>()->SetValue(10);
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_FLOAT_EQ(o->Find("B" + std::to_string(k))->GetComponent<BackgroundScroll>()->speed, -0.01f * k) << k;
+    // The speeds a player sees at three slider positions, written out: backgrounds 1 to 5.
+    const struct {
+        float value;
+        float speeds[5];
+    } cases[] = {
+        {10, {-0.01f, -0.02f, -0.03f, -0.04f, -0.05f}},
+        {100, {-0.1f, -0.2f, -0.3f, -0.4f, -0.5f}},
+        {0, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        o->GetComponent<eng::Slider>()->SetValue(c.value);
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_FLOAT_EQ(o->Find("B" + std::to_string(k))->GetComponent<BackgroundScroll>()->speed, c.speeds[k - 1])
+                << "background " << k << " at " << c.value;
+    }
 }
