@@ -96,6 +96,30 @@ TEST(OffscreenRun, ATimedScreenshotEndsARunNothingElseEnds) {
     }
 }
 
+TEST(OffscreenRun, ASizeNoPortraitPhoneHasIsShotAsTheWindowShowsIt) {
+    // A window shows a picture between 9:18 and 9:16 whole between bars; a shot without a
+    // window must be that same picture, not a layout stretched to a size no player sees.
+    struct Case {
+        int w, h, shotW, shotH;
+    };
+    for (const Case c : {Case{540, 960, 540, 960}, Case{1200, 800, 450, 800}, Case{400, 1000, 400, 800},
+                         Case{1080, 1920, 1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        test::TestEngine e("offscreen_aspect");
+        eng::Instantiate(*eng::Template::FromText(kStickScene, "stick"));
+        eng::WindowOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        o.seconds = 0.1;
+        o.screenshot = e.dataDir / "shot.png";
+        ASSERT_EQ(eng::RunOffscreen(*e, o), 0);
+        const auto shot = eng::Bitmap::LoadPng(o.screenshot);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->Width(), c.shotW);
+        EXPECT_EQ(shot->Height(), c.shotH);
+    }
+}
+
 TEST(Joystick, ReadsTheTouchOffsetOverTheBaseRadius) {
     test::TestEngine e("joystick_read");
     auto* root = eng::Instantiate(*eng::Template::FromText(kStickScene, "stick"));
