@@ -105,72 +105,24 @@ int ProveDaily(const std::string& day, const fs::path& cache, const fs::path& co
     return proven.proof.Write(cache) ? 0 : 1;
 }
 
-}  // namespace
+/// The start-up shortcuts for content authors and tests, and the lobby's proof of a day.
+struct StartShortcuts {
+    std::string screen, stage, daily, proveDaily, dailyCache;
+};
 
-int main(int argc, char** argv) {
-    CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
-    app.footer(
-        "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
-        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
-        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
-        ContentLookupHelp());
-    app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
-                         "Print the version and exit");
-    bool headless = false;
-    double seconds = 0;
-    std::string dataDir, contentDir;
-    app.add_flag("--headless", headless, "Run without a window (tests, servers)");
-    app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: 0 runs until quit)")
-        ->check(kFiniteNumber & CLI::NonNegativeNumber);
-    app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
-    app.add_option("--content-dir", contentDir, "Folder of the game's content (default: see Content below)")
-        ->check(CLI::ExistingDirectory);
-    // --- Presentation options: window, screenshots, scripted input ---
-    eng::WindowOptions window;
-    std::string size;
-    app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
-    app.add_option(
-        "--size", size,
-        "Window size WxH in pixels (default: the last size, or 85 % of the screen's height; headless 540x960)");
-    app.add_option("--screenshot", window.screenshot,
-                   "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
-    app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
-        ->check(kFiniteNumber & CLI::NonNegativeNumber);
-    app.add_option("--script", window.script,
-                   "Scripted input: one command a line (tap, drag, path, key NAME SECONDS, seed, screenshot, quit)")
-        ->check(CLI::ExistingFile);
-    std::uint32_t seed = 0;
-    app.add_option("--seed", seed,
-                   "Seed of the game's chance (a scripted run uses its seed line, else 1; a recorded one a new seed)");
-    app.add_option("--record", window.record,
-                   "Write the play (taps, drags and paths, keys, the seed) as a script that --script replays");
-    // Start-up shortcuts for content authors and tests.
-    std::string screen, stage;
-    app.add_option("--screen", screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
-    app.add_option("--stage", stage,
+void AddStartShortcuts(CLI::App& app, StartShortcuts& s) {
+    app.add_option("--screen", s.screen, "Open a screen straight after start-up:" + StartScreens::HelpText());
+    app.add_option("--stage", s.stage,
                    "Start stage S of mode M straight after start-up (M-S, e.g. 2-1), whatever is unlocked");
-    std::string daily, proveDaily, dailyCache;
-    app.add_option("--daily", daily, "Open the daily stage of a day (YYYY-MM-DD) straight after start-up");
+    app.add_option("--daily", s.daily, "Open the daily stage of a day (YYYY-MM-DD) straight after start-up");
     // The lobby runs the game's own binary with these to prove a day's stage beside the frame.
-    app.add_option("--prove-daily", proveDaily)->group("");
-    app.add_option("--daily-cache", dailyCache)->group("");
-    // --- end of presentation options ---
-    CLI11_PARSE(app, argc, argv);
-    if (!proveDaily.empty())
-        return ProveDaily(proveDaily, dailyCache, contentDir.empty() ? FindContentDir(argv[0]) : fs::path(contentDir));
-    // An empty folder or file name is a mistake, not a wish for the default.
-    for (const char* option : {"--data-dir", "--screenshot", "--record", "--content-dir"}) {
-        const CLI::Option* given = app.get_option(option);
-        if (given->count() > 0 && given->as<std::string>().empty()) {
-            eng::Log::Error("{} wants a name, not an empty text", option);
-            return 2;
-        }
-    }
-    if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
-        eng::Log::Error("--size wants WxH, for example 540x960");
-        return 2;
-    }
-    window.sizeGiven = !size.empty();
+    app.add_option("--prove-daily", s.proveDaily)->group("");
+    app.add_option("--daily-cache", s.dailyCache)->group("");
+}
+
+/// Files the start-up shortcuts the command line asked for; a refusal's exit code, else 0.
+int RequestStartScreens(const StartShortcuts& s) {
+    const std::string &screen = s.screen, &stage = s.stage, &daily = s.daily;
     if (!screen.empty()) {
         if (std::string error; !StartScreens::Check(screen, &error)) {
             eng::Log::Error("{}", error);
@@ -194,9 +146,25 @@ int main(int argc, char** argv) {
         }
         StartScreens::RequestDaily(date->ToNumber());
     }
-    window.seconds = seconds;
-    // A screenshot is taken offscreen, with no display needed.
-    if (!window.screenshot.empty()) headless = true;
+    return 0;
+}
+
+/// Refuses empty names, a size that is not WxH, a screenshot with nothing to end the run and a
+/// script that does not load; a refusal's exit code, else 0.
+int CheckRequests(const CLI::App& app, const std::string& size, double seconds, eng::WindowOptions& window) {
+    // An empty folder or file name is a mistake, not a wish for the default.
+    for (const char* option : {"--data-dir", "--screenshot", "--record", "--content-dir"}) {
+        const CLI::Option* given = app.get_option(option);
+        if (given->count() > 0 && given->as<std::string>().empty()) {
+            eng::Log::Error("{} wants a name, not an empty text", option);
+            return 2;
+        }
+    }
+    if (!size.empty() && !eng::ParseSize(size, window.width, window.height)) {
+        eng::Log::Error("--size wants WxH, for example 540x960");
+        return 2;
+    }
+    window.sizeGiven = !size.empty();
     // Offscreen nothing quits but a script, so "the last frame" needs something that ends the run.
     if (!window.screenshot.empty() && window.screenshotAt < 0 && seconds <= 0 && window.script.empty()) {
         eng::Log::Error("--screenshot needs --screenshot-at T, --seconds N or a --script to say when to take it");
@@ -206,6 +174,68 @@ int main(int argc, char** argv) {
         eng::Log::Error("Script {} refused, {}", window.script.string(), error);
         return 2;
     }
+    return 0;
+}
+
+/// The game's chance: as given, else a script's seed line (1 without one), else a new one for a
+/// recording, since it replays only with the chance it was played with; 0 leaves it as it is.
+std::uint32_t ChooseSeed(std::uint32_t seed, const eng::WindowOptions& window) {
+    if (seed == 0 && !window.script.empty())
+        if (auto script = eng::InputScript::Load(window.script, nullptr)) seed = script->Seed();
+    if (seed == 0 && !window.script.empty()) seed = 1;
+    if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
+    return seed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Rubberhook: launch your fist, steer it, knock every enemy out."};
+    app.footer(
+        "Keys: arrows or WASD aim and steer, Space or Return launches, Escape goes back (pauses a stage),\n"
+        "P pauses, M switches sound, Tab/Shift+Tab and Return work the buttons, F11 or Alt+Return toggle fullscreen.\n"
+        "A game controller: left stick aims and steers, A launches and confirms, B is back, Start pauses.\n\n" +
+        ContentLookupHelp());
+    app.set_version_flag("--version", std::string("rubberhook ") + eng::Application::Version(),
+                         "Print the version and exit");
+    bool headless = false;
+    double seconds = 0;
+    std::string dataDir, contentDir;
+    app.add_flag("--headless", headless, "Run without a window (tests, servers)");
+    app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: 0 runs until quit)")
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
+    app.add_option("--data-dir", dataDir, "Folder for the settings store and analytics")->capture_default_str();
+    app.add_option("--content-dir", contentDir, "Folder of the game's content (default: see Content below)")
+        ->check(CLI::ExistingDirectory);
+    eng::WindowOptions window;
+    std::string size;
+    app.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
+    app.add_option(
+        "--size", size,
+        "Window size WxH in pixels (default: the last size, or 85 % of the screen's height; headless 540x960)");
+    app.add_option("--screenshot", window.screenshot,
+                   "Run offscreen and write a PNG of the last frame (or of --screenshot-at)");
+    app.add_option("--screenshot-at", window.screenshotAt, "Game seconds at which --screenshot is taken")
+        ->check(kFiniteNumber & CLI::NonNegativeNumber);
+    app.add_option("--script", window.script,
+                   "Scripted input: one command a line (tap, drag, path, key NAME SECONDS, seed, screenshot, quit)")
+        ->check(CLI::ExistingFile);
+    std::uint32_t seed = 0;
+    app.add_option("--seed", seed,
+                   "Seed of the game's chance (a scripted run uses its seed line, else 1; a recorded one a new seed)");
+    app.add_option("--record", window.record,
+                   "Write the play (taps, drags and paths, keys, the seed) as a script that --script replays");
+    StartShortcuts shortcuts;
+    AddStartShortcuts(app, shortcuts);
+    CLI11_PARSE(app, argc, argv);
+    if (!shortcuts.proveDaily.empty())
+        return ProveDaily(shortcuts.proveDaily, shortcuts.dailyCache,
+                          contentDir.empty() ? FindContentDir(argv[0]) : fs::path(contentDir));
+    if (const int refused = RequestStartScreens(shortcuts)) return refused;
+    window.seconds = seconds;
+    // A screenshot is taken offscreen, with no display needed.
+    if (!window.screenshot.empty()) headless = true;
+    if (const int refused = CheckRequests(app, size, seconds, window)) return refused;
 
     eng::EngineConfig config;
     config.headless = headless;
@@ -217,13 +247,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (headless) config.realClock = eng::OffscreenClock();  // same frames every run
-    if (seed == 0 && !window.script.empty())
-        if (auto script = eng::InputScript::Load(window.script, nullptr)) seed = script->Seed();
-    if (seed == 0 && !window.script.empty()) seed = 1;
-    // A recording replays only with the chance it was played with.
-    if (seed == 0 && !window.record.empty()) seed = std::random_device{}() | 1u;
-    if (seed != 0) GameRandom::Seed(seed);
-    window.seed = seed;
+    window.seed = ChooseSeed(seed, window);
+    if (window.seed != 0) GameRandom::Seed(window.seed);
 
     UIDailyCard::Prover() = eng::ChildProcess::SelfPath();
     // One copy of the game per data folder: two would write over each other's progress.
