@@ -332,12 +332,13 @@ void UserDataManager::SaveModeInfo(int mode, int stageNo, int rate) {
     Change(TOUCH_MODES, [this, mode, stageNo, rate] { progress.Record(mode, stageNo, rate); });
 }
 
-bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported) {
+bool UserDataManager::SaveClear(unsigned touched, int rate, int gold, std::function<void()> record,
+                                std::function<void()> reported) {
     bankedClearGold = std::max(gold, 0);
     clearMeter.reset();
-    // The stars, the clear gold and the meter's step are one change: a store that stops half-way keeps none.
-    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_MODES, [this, mode, stageNo, rate, gold] {
-        progress.Record(mode, stageNo, rate);
+    // By value: an unread store keeps the change to play it again later.
+    const bool ok = Change(touched, [this, rate, gold, record = std::move(record)] {
+        record();
         userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
         if (rate >= 0) clearMeter = StepMeter();
     });
@@ -349,34 +350,34 @@ bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold,
     return true;
 }
 
+bool UserDataManager::SaveStageResult(int mode, int stageNo, int rate, int gold, std::function<void()> reported) {
+    // The stars, the clear gold and the meter's step are one change: a store that stops half-way keeps none.
+    return SaveClear(
+        TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_MODES, rate, gold,
+        [this, mode, stageNo, rate] { progress.Record(mode, stageNo, rate); }, std::move(reported));
+}
+
 bool UserDataManager::SaveDailyResult(int day, int rate, int gold, std::function<void()> reported) {
-    bankedClearGold = std::max(gold, 0);
-    clearMeter.reset();
     // The day's stars, its gold and the meter's step are one change, as a stage's clear is.
-    const bool ok = Change(TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_DAILY, [this, day, rate, gold] {
-        auto& d = userDailyData;
-        const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
-        const auto i = at - d.days.begin();
-        if (at != d.days.end() && *at == day) {
-            d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
-        } else {
-            d.days.insert(at, day);
-            d.rates.insert(d.rates.begin() + i, rate);
-            if (d.days.size() > DAILY_KEPT) {
-                const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
-                d.days.erase(d.days.begin(), d.days.begin() + drop);
-                d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+    return SaveClear(
+        TOUCH_GAME | TOUCH_ITEMS | TOUCH_REWARD | TOUCH_DAILY, rate, gold,
+        [this, day, rate] {
+            auto& d = userDailyData;
+            const auto at = std::lower_bound(d.days.begin(), d.days.end(), day);
+            const auto i = at - d.days.begin();
+            if (at != d.days.end() && *at == day) {
+                d.rates[static_cast<size_t>(i)] = std::max(d.rates[static_cast<size_t>(i)], rate);
+            } else {
+                d.days.insert(at, day);
+                d.rates.insert(d.rates.begin() + i, rate);
+                if (d.days.size() > DAILY_KEPT) {
+                    const auto drop = static_cast<std::ptrdiff_t>(d.days.size() - DAILY_KEPT);
+                    d.days.erase(d.days.begin(), d.days.begin() + drop);
+                    d.rates.erase(d.rates.begin(), d.rates.begin() + drop);
+                }
             }
-        }
-        userData.gold = ClampToInt(static_cast<long long>(userData.gold) + std::max(gold, 0));
-        if (rate >= 0) clearMeter = StepMeter();
-    });
-    if (!ok) {
-        if (reported) pendingReports.push_back(std::move(reported));
-        return false;
-    }
-    if (reported) reported();
-    return true;
+        },
+        std::move(reported));
 }
 
 int UserDataManager::GetDailyRate(int day) const {

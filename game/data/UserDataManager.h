@@ -249,6 +249,9 @@ private:
     /// transaction (everything, when earlier progress waits unsaved). While the
     /// store is unread the change is kept to be played again on what it holds.
     bool Change(unsigned touched, const std::function<void()>& change);
+    /// A clear as one change: what record keeps of it, its gold and the meter's step; reported
+    /// runs once it is stored (now, or with the retry that stores it).
+    bool SaveClear(unsigned touched, int rate, int gold, std::function<void()> record, std::function<void()> reported);
     bool WriteTouched(unsigned touched);
     /// Small keys (unlocks, counters) go through here so that a refused one is written again with the records.
     void WriteKey(const std::string& storeKey, int value, bool flush);
