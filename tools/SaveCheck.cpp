@@ -99,16 +99,16 @@ bool DecodeRecord(const std::map<std::string, Row>& rows, const char* key, R& re
     return true;
 }
 
-/// The clear gold per star count (from the stage manager in the game scene).
-std::vector<int> GoldAmounts(const fs::path& content) {
+/// The first value the game scene gives a field, wherever it stands (null when none does).
+nlohmann::json SceneField(const fs::path& content, const char* field) {
     std::ifstream in(content / "Scene/Game.json");
     const auto scene = nlohmann::json::parse(in, nullptr, false);
-    std::vector<int> found;
+    nlohmann::json found;
     auto walk = [&](auto&& self, const nlohmann::json& j) -> void {
-        if (!found.empty()) return;
+        if (!found.is_null()) return;
         if (j.is_object()) {
-            if (auto g = j.find("getGoldAmount"); g != j.end() && g->is_array()) {
-                for (const auto& v : *g) found.push_back(v.is_number_integer() ? v.get<int>() : 0);
+            if (auto g = j.find(field); g != j.end()) {
+                found = *g;
                 return;
             }
             for (const auto& [k, v] : j.items()) self(self, v);
@@ -117,6 +117,14 @@ std::vector<int> GoldAmounts(const fs::path& content) {
         }
     };
     walk(walk, scene);
+    return found;
+}
+
+/// The clear gold per star count (from the stage manager in the game scene).
+std::vector<int> GoldAmounts(const fs::path& content) {
+    std::vector<int> found;
+    if (const auto g = SceneField(content, "getGoldAmount"); g.is_array())
+        for (const auto& v : g) found.push_back(v.is_number_integer() ? v.get<int>() : 0);
     return found;
 }
 
@@ -144,23 +152,8 @@ std::vector<std::vector<std::string>> TableRows(const fs::path& file) {
 }
 
 int ContentInt(const fs::path& content, const char* field) {
-    std::ifstream in(content / "Scene/Game.json");
-    const auto scene = nlohmann::json::parse(in, nullptr, false);
-    int found = 0;
-    auto walk = [&](auto&& self, const nlohmann::json& j) -> void {
-        if (found) return;
-        if (j.is_object()) {
-            if (auto g = j.find(field); g != j.end() && g->is_number_integer()) {
-                found = g->get<int>();
-                return;
-            }
-            for (const auto& [k, v] : j.items()) self(self, v);
-        } else if (j.is_array()) {
-            for (const auto& v : j) self(self, v);
-        }
-    };
-    walk(walk, scene);
-    return found;
+    const auto v = SceneField(content, field);
+    return v.is_number_integer() ? v.get<int>() : 0;
 }
 
 bool Has(const std::vector<int>& list, int id) {
