@@ -14,6 +14,7 @@
 #include "game/ui/Item_Punch.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIInventoryPopup.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
@@ -297,7 +298,7 @@ TEST(InventoryRewards, ADeclinedRewardIsOnSaleWithItsDotOnce) {
     ASSERT_TRUE(w.Play(2));
     auto* panel = w.play->UiClearRewardInfo();
     ASSERT_NE(panel, nullptr);
-    user->SaveRewardStep(w.stages->ShowStepClearRewardPopup() - 1);
+    savedrecords::AdvanceMeterTo(*user, w.stages->ShowStepClearRewardPopup() - 1);
     w.play->StageResult(true, 2);
     w.E().Advance(3.0f);
     ASSERT_TRUE(w.Shown(uitest::kPlay + "/ClearReward"));

@@ -8,6 +8,7 @@
 #include "game/ui/UIGroupClearPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIStageMode.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -136,7 +137,7 @@ TEST_F(Pictures, TheGroupClearPopupShowsBothGroups) {
 
 TEST_F(Pictures, AFullRewardMeterOffersTheNextHero) {
     ASSERT_TRUE(w.Play(2));
-    UserDataManager::instance()->SaveRewardStep(3);
+    savedrecords::AdvanceMeterTo(*UserDataManager::instance(), 3);
     w.play->StageResult(true, 2);
     w.E().Advance(3.0f);
     const eng::Bitmap img = Shot("ui_clear_reward");
