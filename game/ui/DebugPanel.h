@@ -38,10 +38,10 @@ private:
     eng::Routine DebugStep(bool next);
     void ShowAdsLabel();
 
-    eng::Ref<eng::Camera> m_uiCamera;                 ///< the camera that draws the UI
-    eng::Ref<eng::Canvas> m_uiCanvasAds;              ///< the second canvas: holds the stick while the UI is off
+    eng::Ref<eng::Camera> m_uiCamera;                     ///< the camera that draws the UI
+    eng::Ref<eng::Canvas> m_uiCanvasAds;                  ///< the second canvas: holds the stick while the UI is off
     std::vector<eng::Ref<eng::SceneObject>> m_debugBtns;  ///< previous, next, UI on/off, mediation, ads toggle
-    eng::Ref<eng::Text> text_AdsOnOff;                ///< the advertisement toggle's label
+    eng::Ref<eng::Text> text_AdsOnOff;                    ///< the advertisement toggle's label
     eng::Ref<eng::SceneObject> joystickHome;
     bool isUIOn = true;
     bool isAdsOn = false;

@@ -39,10 +39,10 @@ private:
     void PlayClip(eng::Component& host, const char* clip, int endValue);
     eng::Routine Fallback(int endValue);
 
-    eng::Ref<eng::SceneObject> m_stageLoading;   ///< the overlay, with both clips and their end events
-    float loadingClipSeconds = 0.4f;             ///< the overlay's wait when it has no clips
-    eng::Ref<eng::SceneObject> m_startupError;   ///< panel shown when start-up stops
-    eng::Ref<eng::Text> text_StartupError;       ///< the panel's line: what stopped start-up
+    eng::Ref<eng::SceneObject> m_stageLoading;  ///< the overlay, with both clips and their end events
+    float loadingClipSeconds = 0.4f;            ///< the overlay's wait when it has no clips
+    eng::Ref<eng::SceneObject> m_startupError;  ///< panel shown when start-up stops
+    eng::Ref<eng::Text> text_StartupError;      ///< the panel's line: what stopped start-up
     bool fallbackShown = false;
     std::string startupError;
 };

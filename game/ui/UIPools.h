@@ -50,12 +50,12 @@ private:
     template <class T>
     T* MakePoolItem(const eng::Template* t, const char* what);
 
-    eng::Ref<eng::Transform> m_itemTransform;      ///< parent of the pooled health bars and gold pieces
-    eng::Asset<eng::Template> m_hpItem;            ///< health bar template (carries `Item_Hp`)
-    eng::Asset<eng::Template> m_dropItem;          ///< flying item template (carries `Item_Drop`)
-    eng::Ref<eng::Transform> m_trGold;             ///< where gold pieces fly to: the gold counter's coin
-    int dropItemCount = 25;                        ///< flying items made up front
-    int hpItemCount = 5;                           ///< health bars made at load
+    eng::Ref<eng::Transform> m_itemTransform;  ///< parent of the pooled health bars and gold pieces
+    eng::Asset<eng::Template> m_hpItem;        ///< health bar template (carries `Item_Hp`)
+    eng::Asset<eng::Template> m_dropItem;      ///< flying item template (carries `Item_Drop`)
+    eng::Ref<eng::Transform> m_trGold;         ///< where gold pieces fly to: the gold counter's coin
+    int dropItemCount = 25;                    ///< flying items made up front
+    int hpItemCount = 5;                       ///< health bars made at load
     eng::Ref<eng::SceneObject> home_;
     eng::Ref<eng::Canvas> canvas_;
     eng::Ref<UITextManager> text_;
