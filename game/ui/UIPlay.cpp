@@ -188,7 +188,7 @@ void UIPlay::StageResult(bool _clear, int rating) {
     lastClear = _clear;
     lastRating = rating;
     Show(m_Item, false);
-    UIManager::instance()->ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
+    UIManager::instance()->Pools().ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
     HideResultPanels();
     ShowButtonSkipStage(false);
     Show(m_uiClearRewardInfo.get(), false);

@@ -26,6 +26,7 @@
 #include "game/ui/UILobby.h"
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 
 // The laid-out screens, read as rectangles: on every screen the command line
@@ -209,7 +210,7 @@ TEST_F(Layout, TheResultPanelsAndTheirPopups) {
          }},
         {"clear with the reward card",
          [&] {
-             UserDataManager::instance()->SaveRewardStep(3);
+             savedrecords::AdvanceMeterTo(*UserDataManager::instance(), 3);
              w.play->StageResult(true, 2);
              w.E().Advance(4.0f);
          }},
