@@ -67,7 +67,10 @@ eng::Routine Stage::StageInit() {
     if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
+    CameraZoomInOut* mainZoom = nullptr;
+    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
     if (stages->Tuning().stageNoZoomInOut < stages->Run().CurrentStageNo || stages->IsDaily()) {
+        if (mainZoom) mainZoom->ShowFullView();
         co_await eng::WaitSeconds(0.1f);
         stages->OnStagePlay();
         SetHp();
@@ -77,8 +80,6 @@ eng::Routine Stage::StageInit() {
     // An early stage opens close on the player and pulls back; the end of the
     // main camera's pull-back opens play.
     const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
-    CameraZoomInOut* mainZoom = nullptr;
-    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
     if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
     if (mainZoom) mainZoom->Init(at, nullptr);
     co_await eng::WaitSeconds(0.5f);

@@ -32,7 +32,7 @@ public:
     bool GrantWithoutAd() const override {
         auto* gm = GameManager::instance();
         auto* ui = UIManager::instance();
-        return gm && ui && gm->IsDebugMode && !ui->IsAdsOn;
+        return gm && ui && gm->IsDebugMode && !ui->IsAdsOn();
     }
 };
 
@@ -89,7 +89,10 @@ void LinkGameModules() {
     GameAbove::ProvideBy([]() -> GameAbove* { return GameManager::instance(); });
     BaseRoomAbove::ProvideBy([]() -> BaseRoomAbove* { return BaseRoomManager::instance(); });
     StageAbove::ProvideBy([]() -> StageAbove* { return StageManager::instance(); });
-    HealthBarsAbove::ProvideBy([]() -> HealthBarsAbove* { return UIManager::instance(); });
+    HealthBarsAbove::ProvideBy([]() -> HealthBarsAbove* {
+        auto* ui = UIManager::instance();
+        return ui ? &ui->Pools() : nullptr;
+    });
     StageScreensAbove::ProvideBy([]() -> StageScreensAbove* { return UIManager::instance(); });
     SteerAbove::ProvideBy([]() -> SteerAbove* { return PlayScreen(); });
     PlayViewAbove::ProvideBy([]() -> PlayViewAbove* { return PlayScreen(); });
