@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
@@ -66,6 +70,7 @@ void UIPlay::Describe(eng::Fields& f) {
     f("joystickFlightAlpha", joystickFlightAlpha);
     f("m_clearAddGoldOffer", m_clearAddGoldOffer);
     f("m_clearAddGoldMultiplier", m_clearAddGoldMultiplier);
+    f("m_topBar", m_topBar);
     f.Handler("PlayExit_OnClick", [this](int) { PlayExit_OnClick(); });
     f.Handler("NextStage_OnClick", [this](int) { NextStage_OnClick(); });
     f.Handler("RetryStage_OnClick", [this](int) { RetryStage_OnClick(); });
@@ -146,7 +151,7 @@ void UIPlay::OnJoystickInfo(bool enable) {
     Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
+    const bool unlaunched = stages->Run().MissileCount >= stages->Tuning().missileCount;
     Show(m_joystickText, enable && early && unlaunched);
 }
 
@@ -183,7 +188,7 @@ void UIPlay::StageResult(bool _clear, int rating) {
     lastClear = _clear;
     lastRating = rating;
     Show(m_Item, false);
-    UIManager::instance()->ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
+    UIManager::instance()->Pools().ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
     HideResultPanels();
     ShowButtonSkipStage(false);
     Show(m_uiClearRewardInfo.get(), false);
@@ -247,7 +252,7 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
         flowRoutine = StartRoutine(ShowUnLockPopup());
     }
 
-    const auto& amounts = StageManager::instance()->GetGoldAmount();
+    const auto& amounts = StageManager::instance()->Tuning().getGoldAmount;
     if (rating >= 0 && rating < static_cast<int>(amounts.size())) {
         clearGetGoldValue = amounts[static_cast<size_t>(rating)];
     } else {
@@ -278,6 +283,21 @@ eng::Routine UIPlay::ShowClearRewardInfo(RewardMeterAdvance meter) {
     }
     // Without the panel the clear goes on as when it closes with nothing reached.
     flowRoutine = StartRoutine(ShowUnLockPopup());
+}
+
+float UIPlay::TopBarShare() const {
+    const int h = eng::Screen::height();
+    if (h <= 0) return 0;
+    // The canvas's world space is screen pixels from the bottom-left; hidden
+    // pieces count too, so the view does not move when the skip button goes.
+    float bottom = static_cast<float>(h);
+    for (const auto& piece : m_topBar) {
+        if (!piece) continue;
+        glm::vec3 corners[4];
+        piece->GetWorldCorners(corners);
+        bottom = std::min(bottom, std::min(corners[0].y, corners[3].y));
+    }
+    return std::clamp(1 - bottom / static_cast<float>(h), 0.0f, 0.5f);
 }
 
 bool UIPlay::ShowRatePopup() {

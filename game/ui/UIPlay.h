@@ -13,6 +13,7 @@ namespace eng {
 class Joystick;
 class Text;
 class Animation;
+class RectTransform;
 }  // namespace eng
 class LaunchJoystick;
 class UIRatePopup;
@@ -42,6 +43,7 @@ public:
     void AniEndEvent_Result(int _value);
     void OnPlayExit() override;
     bool ShowRatePopup() override;
+    float TopBarShare() const override;
     /// The clear sequence's next steps, started by its panels and popups.
     void StartUnLockPopup();
     void StartClearGroupPopup();
@@ -89,6 +91,8 @@ public:
     /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.
     eng::Ref<eng::SceneObject> m_clearAddGoldOffer;
     eng::Ref<eng::Animation> m_clearAddGoldMultiplier;
+    /// The pieces of the bar along the top (buttons, caption, launch icons); the stage shows below them.
+    std::vector<eng::Ref<eng::RectTransform>> m_topBar;
 
     // State.
     bool isClickClearUI = true;

@@ -179,7 +179,7 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
     ASSERT_TRUE(gm->initGameCalled) << log.Joined();
     auto* ui = UIManager::instance();
     auto* stages = StageManager::instance();
-    EXPECT_EQ(ui->current, UIManager::Screen::Play);
+    EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play);
     EXPECT_TRUE(stages->Run().IsFirstGameStart);
     EXPECT_EQ(stages->Run().CurrentModeNo, 1);
     EXPECT_EQ(stages->Run().CurrentStageNo, 0);
@@ -206,13 +206,13 @@ TEST(StartUp, AReturningPlayerGetsTheLobbyAndAFirstRunDoesNot) {
         engine.RunFrames(3);
         auto* ui = UIManager::instance();
         if (run == 0) {
-            EXPECT_EQ(ui->current, UIManager::Screen::Play) << "first run: straight into play";
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play) << "first run: straight into play";
         } else if (run == 1) {
             // Nothing recorded yet: still a new player.
-            EXPECT_EQ(ui->current, UIManager::Screen::Play);
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play);
             UserDataManager::instance()->SaveModeInfo(1, 1, 2);
         } else {
-            EXPECT_EQ(ui->current, UIManager::Screen::Lobby) << "a recorded stage in mode 1 leads to the lobby";
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Lobby) << "a recorded stage in mode 1 leads to the lobby";
         }
         engine.ApplicationQuit();
     }

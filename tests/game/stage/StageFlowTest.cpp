@@ -343,7 +343,7 @@ TEST_F(StageFlow, SkippingTheLastStageRecordsItAndLeavesForTheLobby) {
     stages->SkipStage([&](int) { ++finished; });
     E().Advance(1.0f);
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(UIManager::instance()->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(UIManager::instance()->CurrentScreen(), UIManager::Screen::Lobby);
     EXPECT_EQ(UserDataManager::instance()->GetModeLastClearStageNo(1), 5);
     EXPECT_EQ(Placed(), nullptr);
     EXPECT_EQ(Analytics().find("StageStart"), std::string::npos);

@@ -33,7 +33,7 @@ struct LaunchControls : ::testing::Test {
 
     Player* PlayStage(int stageNo) {
         EXPECT_TRUE(w.Play(stageNo));
-        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->Loading().Shown(); }, 3));
         return GameManager::instance()->GetPlayer();
     }
     // The heading of the flying fist, as a launch angle (0 up, 90 left, 270 right).

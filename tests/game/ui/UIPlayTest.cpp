@@ -27,7 +27,7 @@ struct PlayScreen : ::testing::Test {
     UIWorld w{"ui_play"};
     Player* PlayStage(int stageNo) {
         EXPECT_TRUE(w.Play(stageNo));
-        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->Loading().Shown(); }, 3));
         return GameManager::instance()->GetPlayer();
     }
     // The stick rests at (width / 2, height / 4): 270, 240 on the 540 x 960 test screen.
@@ -112,7 +112,7 @@ TEST_F(PlayScreen, ARatingTwoClearShowsItsStarsAQuarterSecondApartAndFreesTheBut
     for (auto* button : {"ButtonNext", "ButtonRetry"})
         w.Obj(kClear + "/Card/" + button)->GetComponent<eng::Button>()->Click();
     EXPECT_TRUE(w.Shown(kClear)) << "the buttons wait while the result is being shown";
-    EXPECT_TRUE(w.ui->goldShown);
+    EXPECT_TRUE(w.Shown("Canvas/Safe/Gold"));
     auto starsShown = [&] {
         int n = 0;
         for (int i = 0; i < 3; ++i) n += w.Shown(kClear + "/Card/Stars/Star" + std::to_string(i));
@@ -156,7 +156,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     w.play->ClearAddGoldReward_OnClick();
     w.E().Advance(3.0f);
     EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once; the pieces only show it";
-    EXPECT_EQ(w.ui->FreeDropCount(), 25u);
+    EXPECT_EQ(w.Pooled<Item_Drop>(false), 25u);
 }
 
 TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
@@ -170,7 +170,7 @@ TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
         w.play->StageResult(true, 1);
         w.E().Advance(8.5f);
         w.play->NextStage_OnClick();
-        EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
+        EXPECT_EQ(w.ui->CurrentScreen() == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
         EXPECT_EQ(w.stages->Run().CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
         EXPECT_FALSE(w.Shown(kClear));
         if (c.lobby) {
@@ -324,9 +324,9 @@ TEST_F(PlayScreen, AStageWhoseTemplateIsMissingLiftsTheOverlayAndSaysSo) {
     w.stages->SelectMode(99);  // no stage templates for it
     eng::LogCapture log;
     w.stages->SetStageNo(1);
-    w.E().Advance(3);
-    EXPECT_FALSE(w.ui->StageLoadingShown()) << "no endless \"Loading...\"";
-    EXPECT_EQ(w.ui->lastError, ErrorType::Stage);
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.ShownErrors() == "Stage"; }, 3)) << "the player is told";
+    w.E().Advance(1.5f);
+    EXPECT_FALSE(w.ui->Loading().Shown()) << "no endless \"Loading...\"";
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonReplay")) << "retry and skip are there to go on from";
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonSkip"));
     EXPECT_TRUE(log.Contains("Mode_99")) << log.Joined();

@@ -57,6 +57,23 @@ struct UIWorld {
         auto* o = Obj(path);
         return o && o->ActiveInHierarchy();
     }
+    /// The messages of the error popup on screen now, by name ("Gold", "Ads"), comma-separated.
+    std::string ShownErrors() const {
+        std::string out;
+        if (auto* popup = Obj("Canvas/ErrorPopup"))
+            for (auto* e : popup->Children())
+                if (e->ActiveInHierarchy()) out += (out.empty() ? "" : ",") + e->Name();
+        return out;
+    }
+    /// Pooled items of type T under the UI root's item parent: hidden ones are free, shown ones in use.
+    template <class T>
+    size_t Pooled(bool shown) const {
+        size_t n = 0;
+        if (auto* items = Obj("Canvas/Safe/Items"))
+            for (auto* item : items->GetComponentsInChildren<T>(true))
+                n += item->Owner()->ActiveSelf() == shown ? 1 : 0;
+        return n;
+    }
     /// Starts a stage and runs until its play has opened.
     bool Play(int stageNo) {
         stages->SetStageNo(stageNo);
