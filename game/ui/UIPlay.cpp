@@ -151,7 +151,7 @@ void UIPlay::OnJoystickInfo(bool enable) {
     Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
+    const bool unlaunched = stages->Run().MissileCount >= stages->Tuning().missileCount;
     Show(m_joystickText, enable && early && unlaunched);
 }
 
@@ -252,7 +252,7 @@ eng::Routine UIPlay::ShowResultRating(int rating) {
         flowRoutine = StartRoutine(ShowUnLockPopup());
     }
 
-    const auto& amounts = StageManager::instance()->GetGoldAmount();
+    const auto& amounts = StageManager::instance()->Tuning().getGoldAmount;
     if (rating >= 0 && rating < static_cast<int>(amounts.size())) {
         clearGetGoldValue = amounts[static_cast<size_t>(rating)];
     } else {
