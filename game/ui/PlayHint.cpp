@@ -16,6 +16,6 @@ void PlayHint::Show(bool enable) {
     UIShow::Set(m_fingerTutorial, enable && run.CurrentStageNo == 1 && !stages->IsDaily());
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = run.CurrentModeNo == 1 && run.CurrentStageNo <= joystickTextLastStage;
-    const bool unlaunched = run.MissileCount >= stages->LaunchCount();
+    const bool unlaunched = run.MissileCount >= stages->Tuning().missileCount;
     UIShow::Set(m_joystickText, enable && early && unlaunched);
 }

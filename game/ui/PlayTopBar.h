@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "engine/base/Object.h"
 
 namespace eng {
 class Fields;
+class RectTransform;
 class SceneObject;
 }  // namespace eng
 class UIItem;
@@ -18,11 +21,15 @@ public:
     /// Skip and replay; a daily stage is not skipped, so it shows replay alone.
     void ShowSkip(bool show);
     void ShowItems(bool show);
+    /// The share of the screen's height the bar covers from the top (at most half).
+    float Share() const;
 
 private:
-    eng::Ref<eng::SceneObject> m_Item;                 ///< the item area, hidden while a result shows
-    eng::Ref<eng::SceneObject> uiButtonSkipStage;      ///< skip button shown during play
-    eng::Ref<eng::SceneObject> uiButtonRePlayStage;    ///< replay button shown during play
-    eng::Ref<UIItem> uiItem;                           ///< the drill item bar
-    eng::Ref<UIItemPopup> uiItemPopup;                 ///< the drill item's offer popup
+    eng::Ref<eng::SceneObject> m_Item;               ///< the item area, hidden while a result shows
+    eng::Ref<eng::SceneObject> uiButtonSkipStage;    ///< skip button shown during play
+    eng::Ref<eng::SceneObject> uiButtonRePlayStage;  ///< replay button shown during play
+    eng::Ref<UIItem> uiItem;                         ///< the drill item bar
+    eng::Ref<UIItemPopup> uiItemPopup;               ///< the drill item's offer popup
+    /// The pieces of the bar along the top (buttons, caption, launch icons); the stage shows below them.
+    std::vector<eng::Ref<eng::RectTransform>> m_topBar;
 };

@@ -111,7 +111,7 @@ eng::Routine ResultPanel::ShowResultRating(int rating, std::function<void(const 
     co_await eng::WaitSeconds(0.5f);
     if (rated) rated(meter);
 
-    const auto& amounts = StageManager::instance()->GetGoldAmount();
+    const auto& amounts = StageManager::instance()->Tuning().getGoldAmount;
     if (rating >= 0 && rating < static_cast<int>(amounts.size())) {
         clearGetGoldValue = amounts[static_cast<size_t>(rating)];
     } else {

@@ -38,6 +38,7 @@ public:
     void AniEndEvent_Result(int _value) { result.SetMultiplier(_value); }
     void OnPlayExit() override;
     bool ShowRatePopup() override { return sequence.ShowRatePopup(); }
+    float TopBarShare() const override { return topBar.Share(); }
     /// The clear sequence's next steps, started by its panels and popups.
     void StartUnLockPopup() { sequence.StartUnLockPopup(); }
     void StartClearGroupPopup() { sequence.StartClearGroupPopup(); }

@@ -99,6 +99,7 @@ struct PlayViewSeen final : PlayViewAbove {
         if (screen) screen->OnPlayExit();
     }
     bool ShowRatePopup() override { return screen && screen->ShowRatePopup(); }
+    float TopBarShare() const override { return screen ? screen->TopBarShare() : 0; }
 };
 
 struct StageFlow : ::testing::Test {
