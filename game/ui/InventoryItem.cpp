@@ -24,9 +24,6 @@ namespace {
 void Show(eng::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-bool Shown(const eng::SceneObject* o) {
-    return o && o->ActiveSelf();
-}
 template <class C>
 eng::SceneObject* ObjectOf(const eng::Ref<C>& c) {
     return c ? c->Owner() : nullptr;
@@ -227,29 +224,4 @@ void InventoryItem::BuyAds_OnClick() {
         else
             Grant(kind, id);
     });
-}
-
-bool InventoryItem::PictureShown() const {
-    return Shown(ObjectOf(image));
-}
-bool InventoryItem::GoldPriceShown() const {
-    return Shown(ObjectOf(btn_PriceGold));
-}
-bool InventoryItem::AdsPriceShown() const {
-    return Shown(ObjectOf(btn_PriceAds));
-}
-bool InventoryItem::NotiShown() const {
-    return Shown(noti.get());
-}
-bool InventoryItem::RewardHintShown() const {
-    return Shown(rewardHint.get());
-}
-int InventoryItem::Frame() const {
-    if (Shown(bg_Select.get())) return 1;
-    if (Shown(bg_Available.get())) return 2;
-    if (Shown(bg_Unavailable.get())) return 3;
-    return 0;
-}
-std::string InventoryItem::PriceText() const {
-    return text_PriceGold ? text_PriceGold->text : std::string{};
 }

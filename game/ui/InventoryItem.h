@@ -38,16 +38,6 @@ public:
     /// getType: 1 owned from the start, 2 earned on the reward track first, 3 on sale at once.
     static constexpr int GET_DEFAULT = 1, GET_REWARD = 2, GET_SHOP = 3;
 
-    // What the cell shows, for the screen's tests.
-    bool PictureShown() const;
-    bool GoldPriceShown() const;
-    bool AdsPriceShown() const;
-    bool NotiShown() const;
-    bool RewardHintShown() const;
-    /// The frame shown: 0 none, 1 selected, 2 available, 3 unavailable.
-    int Frame() const;
-    std::string PriceText() const;
-
 protected:
     virtual ItemType Kind() const = 0;
     virtual InventoryRecord Record() const = 0;

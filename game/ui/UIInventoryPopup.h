@@ -37,8 +37,6 @@ public:
     ItemType Page() const { return itemType; }
     const std::vector<eng::Ref<Item_Character>>& Characters() const { return item_Characters; }
     const std::vector<eng::Ref<Item_Punch>>& Hammers() const { return item_Hammers; }
-    bool ChNotiShown() const;
-    bool PunchNotiShown() const;
 
     /// Opens the popup under the lobby on a page (the lobby's tabs, and the start screen).
     static bool OpenFromLobby(ItemType type);
