@@ -198,14 +198,14 @@ TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
 
 TEST_F(StageFlow, TheFirstLaunchSkipsTheClosingClip) {
     stages->PrepareFirstLaunch(0);
-    LogCapture log;
     stages->NextStage(true);
-    // One frame, then 0.05 s, then the loading routine: no closing clip in between.
+    // One frame, then 0.05 s, then the loading routine (about 0.3 s): no
+    // closing clip (0.3 s here) in between.
     E().RunFrames(1);
-    EXPECT_EQ(log.Count("StageManager: stage 1"), 0);
-    E().Advance(0.05f);
-    E().RunFrames(1);
-    EXPECT_EQ(log.Count("StageManager: stage 1"), 1) << log.Joined();
+    EXPECT_FALSE(stages->Run().IsFirstGameStart) << "the set-up took the first launch";
+    EXPECT_EQ(Placed(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return Placed() != nullptr; }, 0.45f)) << "placed without waiting for a clip";
+    EXPECT_EQ(stages->Run().CurrentStageNo, 1);
 }
 
 TEST_F(StageFlow, TheEquippedCharacterReplacesThePlaceholder) {
