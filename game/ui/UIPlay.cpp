@@ -71,6 +71,9 @@ void UIPlay::Describe(eng::Fields& f) {
     f("m_clearAddGoldOffer", m_clearAddGoldOffer);
     f("m_clearAddGoldMultiplier", m_clearAddGoldMultiplier);
     f("m_topBar", m_topBar);
+    f("m_failCard", m_failCard);
+    f("m_failBelowCard", m_failBelowCard);
+    f("failCardShrink", failCardShrink);
     f.Handler("PlayExit_OnClick", [this](int) { PlayExit_OnClick(); });
     f.Handler("NextStage_OnClick", [this](int) { NextStage_OnClick(); });
     f.Handler("RetryStage_OnClick", [this](int) { RetryStage_OnClick(); });
@@ -107,11 +110,13 @@ LaunchJoystick* UIPlay::GetLaunchJoystick() const {
 }
 
 void UIPlay::LateUpdate() {
+    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
+    const bool flying = player && player->MissileMove();
+    // The hand shows how to launch; while a fist flies it would only point at the flight.
+    if (fingerWanted) Show(m_fingerTutorial, !flying);
     auto* stick = m_joystick.get();
     auto* group = stick ? stick->GetComponent<eng::CanvasGroup>() : nullptr;
-    if (!group) return;
-    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
-    group->alpha = player && player->MissileMove() ? joystickFlightAlpha : 1.0f;
+    if (group) group->alpha = flying ? joystickFlightAlpha : 1.0f;
 }
 
 void UIPlay::Init() {
@@ -148,7 +153,8 @@ void UIPlay::SetDrawJoystick(bool enable) {
 
 void UIPlay::OnJoystickInfo(bool enable) {
     auto* stages = StageManager::instance();
-    Show(m_fingerTutorial, enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily());
+    fingerWanted = enable && stages->Run().CurrentStageNo == 1 && !stages->IsDaily();
+    Show(m_fingerTutorial, fingerWanted);
     // The line teaches the first stages; once the player has launched it only covers the action.
     const bool early = stages->Run().CurrentModeNo == 1 && stages->Run().CurrentStageNo <= joystickTextLastStage;
     const bool unlaunched = stages->Run().MissileCount >= stages->LaunchCount();
@@ -188,6 +194,7 @@ void UIPlay::StageResult(bool _clear, int rating) {
     lastClear = _clear;
     lastRating = rating;
     Show(m_Item, false);
+    SetDrawJoystick(false);  // a result that came without a launch leaves no stick or hint under its buttons
     UIManager::instance()->Pools().ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
     HideResultPanels();
     ShowButtonSkipStage(false);
@@ -221,7 +228,31 @@ eng::Routine UIPlay::ShowFail(float delay) {
     if (delay > 0) co_await eng::WaitSeconds(delay);
     Show(m_gameResultFail, true);
     auto* kit = eng::PublisherKit::Current();
-    Show(uiButtonSkipStageResult, kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily());
+    const bool skip = kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily();
+    Show(uiButtonSkipStageResult, skip);
+    FitFailCard(skip);
+}
+
+// Without its skip button the fail card closes up over the empty place: the
+// card loses the button's row at the bottom, its contents and what sits under
+// it follow, and the whole stays centred where it was.
+void UIPlay::FitFailCard(bool withSkip) {
+    auto* card = m_failCard.get();
+    if (!card) return;
+    if (!failCardLaidOut) {
+        failCardLaidOut = true;
+        failCardHeight = card->sizeDelta.y;
+        failCardShift = 0;
+    }
+    const float shift = withSkip ? 0 : failCardShrink * 0.5f;
+    const float by = shift - failCardShift;
+    if (by == 0) return;
+    failCardShift = shift;
+    card->sizeDelta.y = failCardHeight - 2 * shift;
+    for (auto* child : card->Owner()->Children())
+        if (auto* rt = child->GetComponent<eng::RectTransform>()) rt->anchoredPosition.y -= by;
+    for (auto& below : m_failBelowCard)
+        if (auto* rt = below.get()) rt->anchoredPosition.y += by;
 }
 
 void UIPlay::SetClearAddGoldOffer(bool open) {
@@ -288,11 +319,12 @@ eng::Routine UIPlay::ShowClearRewardInfo(RewardMeterAdvance meter) {
 float UIPlay::TopBarShare() const {
     const int h = eng::Screen::height();
     if (h <= 0) return 0;
-    // The canvas's world space is screen pixels from the bottom-left; hidden
-    // pieces count too, so the view does not move when the skip button goes.
+    // The canvas's world space is screen pixels from the bottom-left. A hidden
+    // piece is not laid out, so only those shown count (the launch icons' row,
+    // always there, is the lowest).
     float bottom = static_cast<float>(h);
     for (const auto& piece : m_topBar) {
-        if (!piece) continue;
+        if (!piece || !piece->Owner()->ActiveInHierarchy()) continue;
         glm::vec3 corners[4];
         piece->GetWorldCorners(corners);
         bottom = std::min(bottom, std::min(corners[0].y, corners[3].y));

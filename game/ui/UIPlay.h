@@ -93,6 +93,10 @@ public:
     eng::Ref<eng::Animation> m_clearAddGoldMultiplier;
     /// The pieces of the bar along the top (buttons, caption, launch icons); the stage shows below them.
     std::vector<eng::Ref<eng::RectTransform>> m_topBar;
+    /// The fail panel's card, what lies under it, and the canvas units it loses with no skip button to offer.
+    eng::Ref<eng::RectTransform> m_failCard;
+    std::vector<eng::Ref<eng::RectTransform>> m_failBelowCard;
+    float failCardShrink = 0;
 
     // State.
     bool isClickClearUI = true;
@@ -102,6 +106,9 @@ public:
 
     // What the screen was last asked to show (read by the stage tests).
     bool joystickShown = false;
+    bool failCardLaidOut = false;
+    float failCardHeight = 0, failCardShift = 0;
+    bool fingerWanted = false;  ///< the finger hint is asked for; it still hides while a fist flies
     bool skipShown = false;
     int missilesShown = 0;
     int missileIconPunch = 0;  ///< the punch whose picture the launch icons show; 0: the content's own
@@ -114,6 +121,7 @@ private:
     eng::Routine ShowFail(float delay);
     void SetClearAddGoldOffer(bool open);
     void RefreshMissileIcons();
+    void FitFailCard(bool withSkip);
     eng::Routine ShowClearRewardInfo(RewardMeterAdvance meter);
     eng::Routine ShowUnLockPopup();
     eng::Routine ShowClearGroupPopup();
