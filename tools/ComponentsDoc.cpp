@@ -191,7 +191,7 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
         if (text == textOf.end()) continue;
         for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), part); it != std::sregex_iterator(); ++it) {
             // The member's declaration, not a `return member;`.
-            const std::regex declares("(\\w+)\\s+" + (*it)[1].str() + "\\s*;");
+            const std::regex declares("(\\w+)\\s+" + (*it)[1].str() + "\\s*[;{]");
             std::string type;
             for (auto d = std::sregex_iterator(text->second->begin(), text->second->end(), declares);
                  d != std::sregex_iterator() && type.empty(); ++d)

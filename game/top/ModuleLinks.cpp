@@ -49,15 +49,15 @@ public:
     }
     std::vector<int> ModeUnLockClearStageNo() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ModeUnLockClearStageNo() : std::vector<int>{};
+        return stages ? stages->Tuning().modeUnLockClearStageNo : std::vector<int>{};
     }
     std::vector<int> ModeFreeUnLockClearStageNo() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ModeFreeUnLockClearStageNo() : std::vector<int>{};
+        return stages ? stages->Tuning().modeFreeUnLockClearStageNo : std::vector<int>{};
     }
     int RewardMeterLength() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ShowStepClearRewardPopup() : 0;
+        return stages ? stages->Tuning().showStepClearRewardPopup : 0;
     }
     void AnalyticsEvent(const std::string& name, const Params& params) override {
         Analytics::LogEvent(name, Analytics::Params(params.begin(), params.end()));

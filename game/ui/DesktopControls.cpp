@@ -88,8 +88,7 @@ bool DesktopControls::InStage() const {
     if (!ui || ui->CurrentScreen() != UIManager::Screen::Play || ui->Loading().Shown()) return false;
     auto* play = ui->UiPlay();
     if (!play || !play->Owner()->ActiveInHierarchy()) return false;
-    for (const auto* panel : {&play->m_gameResultClear, &play->m_gameResultFail})
-        if (auto* o = panel->get(); o && o->ActiveInHierarchy()) return false;
+    if (play->ResultShown()) return false;
     if (auto* p = pause.get(); p && p->Shown()) return false;
     return true;
 }

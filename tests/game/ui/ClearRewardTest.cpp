@@ -23,7 +23,7 @@ struct ClearReward : ::testing::Test {
     void SetUp() override {
         panel = w.play->UiClearRewardInfo();
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(w.stages->ShowStepClearRewardPopup(), 4) << "the shipped meter";
+        ASSERT_EQ(w.stages->Tuning().showStepClearRewardPopup, 4) << "the shipped meter";
         ASSERT_TRUE(w.Play(2));
     }
     /// A clear's result up to the reward panel's turn (0.5 s rating wait, 1 s reward wait).

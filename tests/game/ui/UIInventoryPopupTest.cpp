@@ -298,7 +298,7 @@ TEST(InventoryRewards, ADeclinedRewardIsOnSaleWithItsDotOnce) {
     ASSERT_TRUE(w.Play(2));
     auto* panel = w.play->UiClearRewardInfo();
     ASSERT_NE(panel, nullptr);
-    savedrecords::AdvanceMeterTo(*user, w.stages->ShowStepClearRewardPopup() - 1);
+    savedrecords::AdvanceMeterTo(*user, w.stages->Tuning().showStepClearRewardPopup - 1);
     w.play->StageResult(true, 2);
     w.E().Advance(3.0f);
     ASSERT_TRUE(w.Shown(uitest::kPlay + "/ClearReward"));

@@ -44,7 +44,7 @@ struct Pictures : ::testing::Test {
 // Probes are fractions of the screen from the top-left corner.
 TEST_F(Pictures, ThePlayScreenShowsTheStickTheLaunchesAndTheButtons) {
     ASSERT_TRUE(w.Play(1));
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->Loading().Shown(); }, 3));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.StickShown() && !w.ui->Loading().Shown(); }, 3));
     const eng::Bitmap img = Shot("ui_play");
     ASSERT_FALSE(img.Empty());
     const eng::Color32 sky{0x8F, 0xD3, 0xF4, 255};

@@ -28,7 +28,7 @@ struct PlayScreen : ::testing::Test {
     UIWorld w{"ui_play"};
     Player* PlayStage(int stageNo) {
         EXPECT_TRUE(w.Play(stageNo));
-        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->Loading().Shown(); }, 3));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.StickShown() && !w.ui->Loading().Shown(); }, 3));
         return GameManager::instance()->GetPlayer();
     }
     // The stick rests at (width / 2, height / 4): 270, 240 on the 540 x 960 test screen.
@@ -66,8 +66,8 @@ TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
     EXPECT_NE(stick->Direction(), glm::vec2(0, 0)) << "the flight steers by the stick after the launch";
     auto* fade = stick->GetComponent<eng::CanvasGroup>();
     ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->alpha, w.play->joystickFlightAlpha) << "the stick lets the flight under it show";
-    EXPECT_LT(w.play->joystickFlightAlpha, 1.0f);
+    EXPECT_GT(fade->alpha, 0.0f) << "the stick stays in sight";
+    EXPECT_LT(fade->alpha, 1.0f) << "the stick lets the flight under it show";
     Release({200, 200});
     EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
     EXPECT_EQ(stick->background->anchoredPosition, stick->RestPosition());
@@ -117,7 +117,7 @@ TEST_F(PlayScreen, TheFingerHintHidesDuringAFlightAndUnderAResult) {
     EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "the finger is up, but a fist flies";
     ASSERT_TRUE(w.E().RunUntil([&] { return !player->MissileMove(); }, 8));
     w.E().RunFrames(1);
-    if (w.play->joystickShown) {
+    if (w.Shown(kPlay + "/JoystickHolder/Joystick")) {
         EXPECT_TRUE(w.Shown(kPlay + "/FingerTutorial")) << "back once the fist is home";
     }
 
@@ -198,7 +198,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     GameManager::instance()->IsDebugMode = true;
     w.play->AniEndEvent_Result(4);
     const int goldBefore = UserDataManager::instance()->Gold();
-    EXPECT_EQ(w.play->clearGetGoldValue, 100);
+    EXPECT_EQ(w.Obj(kClear + "/Card/GoldRow/Value")->GetComponent<eng::Text>()->text, "100");
     w.play->ClearAddGoldReward_OnClick();
     EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "saved whole when the advertisement pays";
     std::vector<int> values;
@@ -291,9 +291,10 @@ TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) 
     w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
     w.AdvanceRealtime(0.5f);
     EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
-    EXPECT_FALSE(w.play->isClearAddGoldGet);
     w.play->AniEndEvent_Result(3);
     EXPECT_EQ(w.stages->Run().GoldDoubleValue, 3) << "the multiplier follows the animation again";
+    EXPECT_EQ(w.Obj(kClear + "/Card/ButtonAddGold/Value")->GetComponent<eng::Text>()->text, "300")
+        << "the offer is open again at the new multiplier";
     w.AdvanceRealtime(1.0f);
     w.play->ClearAddGoldReward_OnClick();
     EXPECT_TRUE(eng::PublisherKit::Current()->IsShowingAd()) << "the offer can be tapped again";
@@ -339,13 +340,11 @@ TEST_F(PlayScreen, TheFailPanelNamesItsCauseAndComesAfterADeathIsSeen) {
         ASSERT_NE(stage, nullptr);
         stage->StartRoutine(stage->StageFail(c.isDie, c.cause));
         w.E().RunFrames(6);
-        ASSERT_EQ(w.play->results, 1) << c.message;
+        ASSERT_TRUE(w.stages->Run().StageResult) << c.message;
         EXPECT_EQ(w.Obj(kFail + "/Card/Message")->GetComponent<eng::Text>()->text, c.message);
         EXPECT_EQ(w.Shown(kFail), !c.isDie) << c.message << ": a death shows first, the panel later";
-        w.E().Advance(w.play->failPanelDelay);
-        EXPECT_TRUE(w.Shown(kFail)) << c.message;
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.Shown(kFail); }, 3)) << c.message;
         w.play->RetryStage_OnClick();
-        w.play->results = 0;
         ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6));
     }
 }

@@ -15,6 +15,7 @@
 #include "game/top/GameBoot.h"
 #include "game/top/GameComponents.h"
 #include "game/top/GameManager.h"
+#include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -56,6 +57,11 @@ struct UIWorld {
     bool Shown(const std::string& path) const {
         auto* o = Obj(path);
         return o && o->ActiveInHierarchy();
+    }
+    /// The launch stick is on screen.
+    bool StickShown() const {
+        auto* stick = play ? play->GetLaunchJoystick() : nullptr;
+        return stick && stick->Owner()->ActiveSelf();
     }
     /// The messages of the error popup on screen now, by name ("Gold", "Ads"), comma-separated.
     std::string ShownErrors() const {
