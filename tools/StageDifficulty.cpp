@@ -199,6 +199,11 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
         const bool tooOpen = !opener && r.StraightClears() > kMostStraightClears;
         std::printf("%d_%-5d %2d%-7s %-6d %-14s %-24s %d\n", r.mode, r.stage, r.StraightClears(), tooOpen ? " !" : "",
                     r.GridClears(), plan.c_str(), window.c_str(), r.Ease());
+        // Which aims clear, so an author sees the line to close rather than only how many there are.
+        std::string aims;
+        for (size_t i = 0; i < r.probeClears.size() && i < kStraightProbes; ++i)
+            if (r.probeClears[i]) aims += (aims.empty() ? "" : " ") + Describe(probes[i]);
+        if (!aims.empty()) std::printf("          straight: %s\n", aims.c_str());
         for (const auto& f : r.nudgeFails) std::printf("          window: %s\n", f.c_str());
         past = past || tooOpen || !r.storedClears || !r.nudgeFails.empty();
     }
