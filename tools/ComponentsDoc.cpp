@@ -147,12 +147,14 @@ struct Located {
     std::string body;                             ///< its field description
     std::map<std::string, std::string> memberOf;  ///< content name -> member name
     std::map<std::string, std::string> headerOf;  ///< content name -> header of the part that holds it
+    std::vector<std::string> bases;               ///< the classes it derives from, as declared
 };
 
 /// Where each class is declared and describes its fields, found in one pass over the sources.
 std::map<std::string, Located> IndexClasses(const Sources& src) {
     std::map<std::string, Located> index;
-    const std::regex decl("(class|struct) (\\w+)\\b[^;{()]*\\{");
+    const std::regex decl("(class|struct) (\\w+)\\b([^;{()]*)\\{");
+    const std::regex base("(public|protected|private)\\s+(\\w+::)*(\\w+)");
     const std::regex outOfLine("(\\w+)::Describe\\([^)]*\\)\\s*(const\\s*)?\\{");
     const std::regex inlineDescribe("void Describe\\([^)]*\\)[^{;]*\\{");
     for (const auto& [path, text] : src.files) {
@@ -161,6 +163,9 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
                 Located& l = index[(*it)[2]];
                 if (!l.header.empty()) continue;
                 l.header = path;
+                const std::string heads = (*it)[3];
+                for (auto b = std::sregex_iterator(heads.begin(), heads.end(), base); b != std::sregex_iterator(); ++b)
+                    l.bases.push_back((*b)[3]);
                 const std::string cls = Block(text, static_cast<size_t>(it->position(0) + it->length(0) - 1));
                 std::smatch d;
                 if (l.body.empty() && std::regex_search(cls, d, inlineDescribe))
@@ -273,8 +278,14 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             const auto member = where.memberOf.find(key);
             const auto partHeader = where.headerOf.find(key);
             const auto partText = partHeader != where.headerOf.end() ? textOf.find(partHeader->second) : textOf.end();
-            const std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText,
-                                                  member != where.memberOf.end() ? member->second : key);
+            const std::string& name = member != where.memberOf.end() ? member->second : key;
+            std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText, name);
+            // A field the component inherits is documented where its base class declares it.
+            for (const auto& b : where.bases) {
+                const auto located = index.find(b);
+                const auto baseText = located != index.end() ? textOf.find(located->second.header) : textOf.end();
+                if (meaning.empty() && baseText != textOf.end()) meaning = MeaningOf(*baseText->second, name);
+            }
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));
         }
         if (!doc.handlers.empty()) {
