@@ -35,6 +35,9 @@ public:
     static std::filesystem::path CacheFolder();
     /// The program proving a day: the game sets its own binary; unset, no day is proven.
     static std::filesystem::path& Prover();
+    /// Set for a windowless run, whose frames do not follow the clock: the card waits for the
+    /// proof instead of letting the game run on past it while it says it is building.
+    static bool& WaitForProof();
     /// Today, 20270131-style; tests fix it (0: the clock's day).
     static int& TodayOverride();
     static int Today();
