@@ -102,11 +102,11 @@ private:
     eng::Routine OnExitStage();
     void DestroyCurrentStage();
 
-    eng::Ref<eng::Transform> tr_Stage;
+    eng::Ref<eng::Transform> tr_Stage;  ///< the parent a stage's content is placed under
     StageTuning tuning;
-    eng::Asset<eng::Template> testStage;
-    int playModeNo = 0;   ///< content: every load uses this mode (0: off)
-    int playStageNo = 0;  ///< content: every next, retry and debug step uses this stage (0: off)
+    eng::Asset<eng::Template> testStage;  ///< placed instead of the table's stage while debug mode is on
+    int playModeNo = 0;                   ///< content: every load uses this mode (0: off)
+    int playStageNo = 0;                  ///< content: every next, retry and debug step uses this stage (0: off)
 
     eng::Ref<Stage> currentStage;
     RunState run;
