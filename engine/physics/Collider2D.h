@@ -36,7 +36,7 @@ public:
     bool IsTrigger() const { return isTrigger; }
     /// False: its collisions are reported (point, relative velocity) but push nothing apart.
     bool Pushes() const { return pushes; }
-    void SetPushes(bool on) { pushes = on; }
+    void SetPushes(bool on);
     /// Takes effect on the next step: touching pairs end and begin again in the new kind.
     void SetTrigger(bool trigger);
     float Density() const { return density; }

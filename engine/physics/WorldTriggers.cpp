@@ -110,13 +110,15 @@ void PhysicsWorldImpl::SweepBody(Rigidbody2D* rb) {
     sweep.body = body;
     sweep.kinematic = body->GetType() == b2_kinematicBody;
     if (!sweep.kinematic && body->GetType() != b2_dynamicBody) return;
+    // A dynamic body's solid touches are Box2D's own: its own test looks for triggers only.
+    if (!sweep.kinematic && sensorFixtures <= 0) return;
     sweep.xf1 = body->GetTransform();
     sweep.p0 = ToB2(rb->prevPos_);
     sweep.a0 = rb->prevAngle_;
     sweep.placed = rb->teleported_;
     sweep.travel = b2Distance(sweep.p0, sweep.xf1.p);
-    sweep.turn = std::abs(WrapAngle(sweep.xf1.q.GetAngle() - sweep.a0));
     if (!sweep.kinematic && sweep.travel < 0.02f) return;  // a slow dynamic body is Box2D's own business
+    sweep.turn = std::abs(WrapAngle(sweep.xf1.q.GetAngle() - sweep.a0));
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) SweepFixture(sweep, f);
 }
 

@@ -47,7 +47,15 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    /// Rise whenever any object's layer, or any object's parent, changes: per-step
+    /// bookkeeping keyed on them (collision filters, the order of bodies) is then redone.
+    static unsigned long long LayerChanges() { return layerChanges_; }
+    static unsigned long long HierarchyChanges() { return hierarchyChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
@@ -126,6 +134,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned long long layerChanges_ = 0;
+    static inline unsigned long long hierarchyChanges_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool persistent_ = false;
