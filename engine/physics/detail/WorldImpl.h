@@ -63,10 +63,10 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     std::vector<Ref<Collider2D>> dirty;
     std::vector<Joint2D*> pendingJoints;
     std::vector<Rigidbody2D*> massDirty;
-    bool bodiesSorted = false;                    ///< bodies in depth order as of seenHierarchy
-    unsigned long long seenHierarchy = ~0ull;     ///< SceneObject::HierarchyChanges() when sorted
-    unsigned long long seenLayers = ~0ull;        ///< SceneObject::LayerChanges() when synced
-    long long sensorFixtures = 0;                 ///< trigger fixtures in the world
+    bool bodiesSorted = false;                 ///< bodies in depth order as of seenHierarchy
+    unsigned long long seenHierarchy = ~0ull;  ///< SceneObject::HierarchyChanges() when sorted
+    unsigned long long seenLayers = ~0ull;     ///< SceneObject::LayerChanges() when synced
+    long long sensorFixtures = 0;              ///< trigger fixtures in the world
 
     std::unordered_map<std::uint64_t, PairState> pairs;
     std::vector<std::uint64_t> candidates;
