@@ -15,11 +15,14 @@ struct PhysicsWorldImpl;
 /// One convex or linear piece of a collider, in the collider object's local
 /// space (offset applied). The physics layer scales, places and checks it.
 struct ShapeDesc {
-    enum class Kind { Circle, Polygon, Edge, Loop };
+    enum class Kind { Circle, Polygon, Edge, Loop, Chain };
     Kind kind = Kind::Circle;
     glm::vec2 center{0.0f};         ///< circle
     float radius = 0;               ///< circle
-    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
+    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left), chain
+    glm::vec2 before{0.0f}, after{0.0f};  ///< chain: the points its outline goes on to past either end
+
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 /// Base of every 2D collider. It belongs to the nearest Rigidbody2D among its
@@ -66,6 +69,8 @@ public:
     virtual void PrepareShapes() {}
     /// The body it belongs to became dynamic, kinematic or static.
     virtual void OnBodyTypeChanged() {}
+    /// Whether its open chains join up into closed outlines, which then enclose its solid.
+    virtual bool ChainsEnclose() const { return false; }
 
 protected:
     /// The body it belongs to as last attached (no flush).

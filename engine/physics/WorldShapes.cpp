@@ -44,6 +44,9 @@ public:
             case ShapeDesc::Kind::Loop:
                 Loop(s);
                 break;
+            case ShapeDesc::Kind::Chain:
+                Chain(s);
+                break;
         }
     }
 
@@ -116,6 +119,28 @@ private:
         for (auto p : pts) v.push_back(ToB2(p));
         b2ChainShape chain;
         chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+        Add(chain);
+    }
+
+    /// A stretch of a longer outline: its ends stay exactly where they are, as the next
+    /// stretch starts there, and the points beyond them keep contacts smooth across the seam.
+    void Chain(const ShapeDesc& s) {
+        std::vector<glm::vec2> placed = Placed(s.points);
+        if (placed.size() < 2) return;
+        b2Vec2 before = Apply(m_, s.before), after = Apply(m_, s.after);
+        if (det_ < 0) {
+            std::reverse(placed.begin(), placed.end());
+            std::swap(before, after);
+        }
+        std::vector<b2Vec2> v{ToB2(placed.front())};
+        for (size_t i = 1; i + 1 < placed.size(); ++i)
+            if (b2Distance(v.back(), ToB2(placed[i])) >= kMinEdge) v.push_back(ToB2(placed[i]));
+        const b2Vec2 end = ToB2(placed.back());
+        if (v.size() > 1 && b2Distance(v.back(), end) < kMinEdge) v.pop_back();
+        if (b2Distance(v.back(), end) < kMinEdge) return;
+        v.push_back(end);
+        b2ChainShape chain;
+        chain.CreateChain(v.data(), static_cast<int32>(v.size()), before, after);
         Add(chain);
     }
 

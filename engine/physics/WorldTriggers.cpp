@@ -247,10 +247,11 @@ bool PhysicsWorldImpl::InsideLoops(const Collider2D* c, b2Vec2 point) {
             if (f->GetShape()->GetType() != b2Shape::e_chain) continue;
             const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
             const int n = chain->m_count;
-            if (n < 4 || !(chain->m_vertices[0] == chain->m_vertices[n - 1])) continue;  // an open chain has no inside
+            const bool loop = n >= 4 && chain->m_vertices[0] == chain->m_vertices[n - 1];
+            if (!loop && !c->ChainsEnclose()) continue;  // an open chain alone has no inside
             const b2Vec2 p = b2MulT(f->GetBody()->GetTransform(), point);
-            for (int i = 0, j = n - 2; i < n - 1; j = i++) {
-                const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[j];
+            for (int i = 0; i + 1 < n; ++i) {
+                const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[i + 1];
                 if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
             }
         }
