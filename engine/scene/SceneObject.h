@@ -20,16 +20,14 @@ class Transform;
 template <class T, class C>
 T* CastComponent(C* c) {
     if constexpr (requires { static_cast<T*>(c); }) {
-        struct Answer {
-            const std::type_info* type = nullptr;
-            bool is = false;
-        };
-        static Answer answers[64];
         if (!c) return nullptr;
-        const std::type_info* type = &typeid(*c);
-        Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-        if (a.type != type) a = {type, dynamic_cast<T*>(c) != nullptr};
-        return a.is ? static_cast<T*>(c) : nullptr;
+        const int index = c->TypeIndex();
+        if (index < 0) return dynamic_cast<T*>(c);
+        static std::vector<signed char> answers;  // by type index: 1 a T, 0 not, -1 not asked yet
+        if (static_cast<size_t>(index) >= answers.size()) answers.resize(static_cast<size_t>(index) + 1, -1);
+        signed char& a = answers[static_cast<size_t>(index)];
+        if (a < 0) a = dynamic_cast<T*>(c) != nullptr ? 1 : 0;
+        return a ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }
