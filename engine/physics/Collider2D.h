@@ -19,8 +19,9 @@ struct ShapeDesc {
     Kind kind = Kind::Circle;
     glm::vec2 center{0.0f};         ///< circle
     float radius = 0;               ///< circle
-    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left), chain
-    glm::vec2 before{0.0f}, after{0.0f};  ///< chain: the points its outline goes on to past either end
+    std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
+    /// A chain is an open stretch of points; its outline goes on to these past either end.
+    glm::vec2 before{0.0f}, after{0.0f};
 
     bool operator==(const ShapeDesc&) const = default;
 };
