@@ -154,7 +154,7 @@ struct Located {
 /// The type a member is declared with in a header's text, or "".
 std::string TypeOf(const std::string& text, const std::string& member) {
     // The member's declaration, not a `return member;`.
-    const std::regex declares("(\\w+)\\s+" + member + "\\s*[;{]");
+    const std::regex declares("(\\w+)>?\\s+" + member + "\\s*[;{=]");
     for (auto d = std::sregex_iterator(text.begin(), text.end(), declares); d != std::sregex_iterator(); ++d)
         if ((*d)[1] != "return") return (*d)[1];
     return {};
@@ -304,14 +304,13 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             if (const size_t cut = r.name.find_first_of(".["); meaning.empty() && cut != std::string::npos) {
                 const std::string top = r.name.substr(0, cut);
                 const auto held = where.memberOf.find(top);
-                const std::regex declares("(\\w+)\\s*>?\\s+" + (held != where.memberOf.end() ? held->second : top) +
-                                          "\\s*[;{=]");
-                std::smatch d;
-                const auto type = std::regex_search(headerText, d, declares) ? index.find(d[1]) : index.end();
+                const auto type = index.find(TypeOf(headerText, held != where.memberOf.end() ? held->second : top));
                 const auto typeText = type != index.end() ? textOf.find(type->second.header) : textOf.end();
                 if (typeText != textOf.end()) {
                     const auto inner = type->second.memberOf.find(key);
                     meaning = MeaningOf(*typeText->second, inner != type->second.memberOf.end() ? inner->second : key);
+                    // Read through a local (`f("layerMask", mask)`): the member has the field's name.
+                    if (meaning.empty()) meaning = MeaningOf(*typeText->second, key);
                 }
             }
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));

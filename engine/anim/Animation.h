@@ -15,7 +15,8 @@ class Animation : public Component {
 public:
     Asset<AnimationClip> clip;                ///< the default clip
     std::vector<Asset<AnimationClip>> clips;  ///< every clip it can play, by name
-    bool playAutomatically = true;
+    bool playAutomatically = true;            ///< the default clip plays when the object starts
+    /// What every clip does at its end, unless its own wrap mode says (once, loop, ping-pong, hold the last frame)
     WrapMode wrapMode = WrapMode::Default;
 
     void Describe(Fields& f) override;

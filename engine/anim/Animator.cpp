@@ -21,7 +21,7 @@ const std::vector<Animator*>& Animator::All() {
 void Animator::Describe(Fields& f) {
     f("states", states);
     f("defaultState", defaultState);
-    f("speed", speed);
+    f("speed", playbackSpeed);
 }
 
 void Animator::EnsureStates() {

@@ -10,10 +10,10 @@ namespace eng {
 
 /// A named state of an animator: its clip, whether it loops, its speed.
 struct AnimatorStateDef {
-    std::string name;
-    Asset<AnimationClip> clip;
-    bool loop = true;
-    float speed = 1;
+    std::string name;           ///< the state's name, which Play and the game's code use
+    Asset<AnimationClip> clip;  ///< the clip the state plays
+    bool loop = true;           ///< the state's clip loops
+    float speed = 1;            ///< the state's playback speed
     void Describe(Fields& f) {
         f("name", name);
         f("clip", clip);
@@ -34,9 +34,9 @@ struct AnimatorStateInfo {
 class Animator : public Component {
     RH_COMPONENT(Animator)
 public:
-    std::vector<AnimatorStateDef> states;
-    std::string defaultState;
-    float speed = 1;
+    std::vector<AnimatorStateDef> states;  ///< the states it can play, each a named clip
+    std::string defaultState;              ///< the state it starts in (the first when empty)
+    float playbackSpeed = 1;               ///< the playback speed of every state, times each state's own
 
     void Describe(Fields& f) override;
     void Awake() override;
@@ -50,7 +50,7 @@ public:
     bool HasState(std::string_view state) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
     const std::string& CurrentState() const { return current_; }
-    void Step(float dt) { player_.Step(dt * speed); }
+    void Step(float dt) { player_.Step(dt * playbackSpeed); }
 
     static const std::vector<Animator*>& All();
 

@@ -20,10 +20,10 @@ bool HasHandler(const Component& c, std::string_view name);
 /// A handler bound in content: the object, the handler's name, its integer
 /// argument and, where several components have the name, which one.
 struct HandlerBinding {
-    Ref<SceneObject> target;
-    std::string method;
-    int argument = 0;
-    std::string component;
+    Ref<SceneObject> target;  ///< the object whose component answers (this object when unset)
+    std::string method;       ///< the handler's name, as the component describes it
+    int argument = 0;         ///< the whole number the handler is given
+    std::string component;    ///< which component answers, where several have the handler
     void Describe(Fields& f);
     /// Logs a line when nothing answers.
     bool Invoke(std::string_view from) const;

@@ -25,18 +25,21 @@ class Tween : public Component {
     RH_COMPONENT(Tween)
 public:
     std::string id;  ///< to pick one of several on an object
+    /// What it animates ("localPosition", "alpha", "fillAmount", "active", a channel "component.field", or
+    /// "field:name")
     std::string property = "localPosition";
-    Ref<SceneObject> target;  ///< empty: this object
-    glm::vec4 from{0, 0, 0, 0}, to{0, 0, 0, 0};
-    bool fromCurrent = false;  ///< start where the property is when played
-    bool relative = false;     ///< to is added to the start value
-    float duration = 1;
-    float delay = 0;
-    AnimationCurve curve;  ///< empty: an ease in and out
-    TweenLoop loop = TweenLoop::Once;
-    bool playOnEnable = false;
-    bool ignoreTimeScale = false;
-    std::vector<HandlerBinding> onComplete;
+    Ref<SceneObject> target;                 ///< empty: this object
+    glm::vec4 from{0, 0, 0, 0};              ///< the value it starts at (unless fromCurrent)
+    glm::vec4 to{0, 0, 0, 0};                ///< the value it ends at (added to the start when relative)
+    bool fromCurrent = false;                ///< start where the property is when played
+    bool relative = false;                   ///< to is added to the start value
+    float duration = 1;                      ///< seconds from start to end
+    float delay = 0;                         ///< seconds it waits after being played before it moves
+    AnimationCurve curve;                    ///< empty: an ease in and out
+    TweenLoop loop = TweenLoop::Once;        ///< once, over and over, or back and forth
+    bool playOnEnable = false;               ///< plays whenever the object becomes active
+    bool ignoreTimeScale = false;            ///< runs on real time, so a paused game still animates it
+    std::vector<HandlerBinding> onComplete;  ///< the handlers called when it ends
 
     void Describe(Fields& f) override;
     void OnEnable() override;

@@ -12,11 +12,11 @@ namespace eng {
 class AudioSource : public Component {
     RH_COMPONENT(AudioSource)
 public:
-    Asset<AudioClip> clip;
-    float volume = 1;
-    bool loop = false;
-    bool playOnAwake = false;
-    bool mute = false;
+    Asset<AudioClip> clip;     ///< the sound it plays
+    float volume = 1;          ///< the sound's volume, 0 to 1
+    bool loop = false;         ///< the sound starts again when it ends
+    bool playOnAwake = false;  ///< the sound plays when the object starts
+    bool mute = false;         ///< plays silently
 
     void Describe(Fields& f) override;
     void Awake() override;

@@ -19,7 +19,8 @@ public:
     void BuildPart(int part, std::vector<ShapeDesc>& out) const override;
 
 private:
-    glm::vec2 size{0.5f, 1.0f};
+    glm::vec2 size{0.5f, 1.0f};  ///< the capsule's whole width and height (local units)
+    /// The axis its round ends lie along: vertical or horizontal
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
 };
 

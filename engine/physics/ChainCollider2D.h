@@ -17,7 +17,7 @@ public:
 
 private:
     std::vector<glm::vec2> points;
-    bool loop = true;
+    bool loop = true;  ///< the last point joins the first, and the closed chain is solid inside
 };
 
 }  // namespace eng

@@ -81,14 +81,14 @@ protected:
     /// Rebuild these parts only.
     void MarkPartsDirty(const std::vector<int>& parts);
 
-    glm::vec2 offset{0.0f};
-    bool isTrigger = false;
+    glm::vec2 offset{0.0f};  ///< the shape's centre, moved from the object's origin (local units)
+    bool isTrigger = false;  ///< reports overlaps (trigger events) instead of colliding
     /// A blast's collider reports whom it strikes; its Explosion values do the throwing.
     /// Pushing as well, it shoved bodies out of its circle through walls in one step.
     bool pushes = true;
-    float density = 1;
-    float friction = 0.4f;
-    float bounciness = 0;
+    float density = 1;      ///< mass per area, used where the body takes its mass from its colliders
+    float friction = 0.4f;  ///< surface friction against what it touches (the two are mixed)
+    float bounciness = 0;   ///< how much of the speed a hit gives back, 0 to 1
 
 private:
     friend struct PhysicsWorldImpl;

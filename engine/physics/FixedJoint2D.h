@@ -14,8 +14,8 @@ protected:
                     glm::vec2 connectedWorldAnchor) override;
 
 private:
-    float frequency = 0;  ///< 0: rigid; otherwise a spring of this frequency (Hz)
-    float dampingRatio = 0.7f;
+    float frequency = 0;        ///< 0: rigid; otherwise a spring of this frequency (Hz)
+    float dampingRatio = 0.7f;  ///< how quickly a springy joint's wobble dies (0 none, 1 at once)
     float referenceAngle_ = 0;
     bool referenceSet_ = false;
 };

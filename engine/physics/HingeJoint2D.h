@@ -26,10 +26,10 @@ protected:
                     glm::vec2 connectedWorldAnchor) override;
 
 private:
-    bool useMotor = false;
-    JointMotor2D motor;
-    bool useLimits = false;
-    JointAngleLimits2D limits;
+    bool useMotor = false;      ///< the motor drives the hinge
+    JointMotor2D motor;         ///< the motor's speed and strength
+    bool useLimits = false;     ///< the hinge turns only between the limits
+    JointAngleLimits2D limits;  ///< the angles it may turn between
     float referenceAngle_ = 0;
     bool referenceSet_ = false;
 };

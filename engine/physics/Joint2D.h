@@ -42,11 +42,12 @@ protected:
     void MarkDirty();
     b2Joint* joint_ = nullptr;
 
-    Ref<Rigidbody2D> connectedBody;
+    Ref<Rigidbody2D> connectedBody;   ///< the body it joins this one to; none: a fixed point in the world
     glm::vec2 anchor{0.0f};           ///< in the object's local space
     glm::vec2 connectedAnchor{0.0f};  ///< in the connected object's local space (world space without one)
+    /// The connected anchor is worked out once, from where the anchor is at the start
     bool autoConfigureConnectedAnchor = true;
-    bool enableCollision = false;
+    bool enableCollision = false;  ///< the two joined bodies still collide with each other
 
 private:
     friend struct PhysicsWorldImpl;

@@ -62,15 +62,15 @@ struct RaycastHit2D {
 /// A hinge motor: the speed it drives the joint at (degrees per second,
 /// counter-clockwise positive) and the most torque it may use (N·m).
 struct JointMotor2D {
-    float motorSpeed = 0;
-    float maxMotorTorque = 10000;
+    float motorSpeed = 0;          ///< the speed the motor turns at, degrees a second
+    float maxMotorTorque = 10000;  ///< the most torque the motor uses to keep its speed
     void Describe(Fields& f);
 };
 
 /// Hinge limits in degrees, relative to the angle at which the joint was made.
 struct JointAngleLimits2D {
-    float min = 0;
-    float max = 359;
+    float min = 0;    ///< the lowest angle, degrees from the start
+    float max = 359;  ///< the highest angle, degrees from the start
     void Describe(Fields& f);
 };
 

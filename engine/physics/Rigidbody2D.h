@@ -91,15 +91,18 @@ private:
     void ApplyMass();
 
     // Content fields; the body mirrors them while it exists.
+    /// Dynamic (moved by forces), kinematic (moved by its transform or velocity) or static
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-    bool simulated = true;
-    float mass = 1;
-    bool useAutoMass = false;  ///< true: mass from the colliders' densities
-    float gravityScale = 1;
-    float drag = 0;
-    float angularDrag = 0.05f;
-    bool freezeRotation = false;
+    bool simulated = true;        ///< takes part in the simulation; off, it neither moves nor collides
+    float mass = 1;               ///< the body's mass, unless useAutoMass
+    bool useAutoMass = false;     ///< true: mass from the colliders' densities
+    float gravityScale = 1;       ///< how strongly gravity pulls it (0: not at all)
+    float drag = 0;               ///< linear damping: how fast its speed dies away
+    float angularDrag = 0.05f;    ///< angular damping: how fast its spin dies away
+    bool freezeRotation = false;  ///< never turns
+    /// Continuous collision against other moving bodies, so a fast body does not pass through thin ones
     bool bullet = false;
+    /// A kinematic body's solid contacts with kinematic and static bodies are reported too
     bool useFullKinematicContacts = false;
     glm::vec2 velocity{0.0f};   ///< initial velocity (units per second)
     float angularVelocity = 0;  ///< initial, degrees per second

@@ -23,13 +23,14 @@ RH_ENUM_NAMES(CameraClearFlags, "SolidColor", "Depth", "Nothing")
 class Camera : public Component {
     RH_COMPONENT(Camera)
 public:
-    float orthographicSize = 5;
-    float depth = 0;
+    float orthographicSize = 5;              ///< half the height of the view, in world units
+    float depth = 0;                         ///< cameras draw in order of depth, lowest first
     int cullingMask = -1;                    ///< one bit per layer
     std::vector<std::string> cullingLayers;  ///< names; when given they make the mask
+    /// What it clears before drawing: a solid colour, depth only, or nothing
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    glm::vec4 rect{0, 0, 1, 1};  ///< viewport x, y, width, height, 0..1 from the bottom-left
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  ///< the colour a solid-colour clear fills with
+    glm::vec4 rect{0, 0, 1, 1};                    ///< viewport x, y, width, height, 0..1 from the bottom-left
     /// A picture to draw into instead of the screen (a render texture:
     /// a drawing with "renderTexture": true); sprites and materials show it.
     Asset<Texture> targetTexture;

@@ -13,13 +13,14 @@ namespace eng {
 class LineRenderer : public Renderer {
     RH_COMPONENT(LineRenderer)
 public:
-    std::vector<glm::vec3> positions;
-    bool useWorldSpace = true;
-    bool loop = false;
+    std::vector<glm::vec3> positions;          ///< the line's points, in order
+    bool useWorldSpace = true;                 ///< the points are world positions (off: local to the object)
+    bool loop = false;                         ///< the last point joins the first
     float startWidth = 0.1f, endWidth = 0.1f;  ///< world units
-    Color startColor = Color::White(), endColor = Color::White();
-    int numCornerVertices = 6;  ///< 0 gives plain joins
-    int numCapVertices = 6;     ///< 0 gives flat ends
+    Color startColor = Color::White();         ///< the colour at the first point, blended to endColor along the line
+    Color endColor = Color::White();           ///< the colour at the last point
+    int numCornerVertices = 6;                 ///< 0 gives plain joins
+    int numCapVertices = 6;                    ///< 0 gives flat ends
 
     void Describe(Fields& f) override;
     void Draw(DrawContext& ctx) override;

@@ -19,8 +19,8 @@ RH_ENUM_NAMES(EmitterShape, "Point", "Circle", "Cone")
 
 /// A burst of particles at a time after the start of the cycle.
 struct ParticleBurst {
-    float time = 0;
-    int count = 10;
+    float time = 0;  ///< seconds into the cycle at which the burst comes
+    int count = 10;  ///< particles the burst makes at once
     void Describe(Fields& f) {
         f("time", time);
         f("count", count);
@@ -33,29 +33,33 @@ struct ParticleBurst {
 class ParticleSystem : public Renderer {
     RH_COMPONENT(ParticleSystem)
 public:
-    float duration = 1;  ///< seconds of one cycle
-    bool looping = true;
-    bool playOnAwake = true;
+    float duration = 1;                             ///< seconds of one cycle
+    bool looping = true;                            ///< the cycle starts again when it ends
+    bool playOnAwake = true;                        ///< it plays when the object starts
     float startLifetime = 1, startLifetimeMax = 0;  ///< max 0: no spread
-    float startSpeed = 2, startSpeedMax = 0;
-    float startSize = 0.2f, startSizeMax = 0;
-    Color startColor = Color::White();
+    float startSpeed = 2;                  ///< a new particle's speed (up to startSpeedMax when that is above it)
+    float startSpeedMax = 0;               ///< the top of the random start speed; 0: no spread
+    float startSize = 0.2f;                ///< a new particle's size (up to startSizeMax when that is above it)
+    float startSizeMax = 0;                ///< the top of the random start size; 0: no spread
+    Color startColor = Color::White();     ///< a new particle's colour
     Color startColorAlt = Color::Clear();  ///< alpha 0: every particle takes startColor
-    float gravityModifier = 0;
-    float drag = 0;  ///< share of speed lost per second
-    float rateOverTime = 10;
-    bool emissionEnabled = true;
-    std::vector<ParticleBurst> bursts;
+    float gravityModifier = 0;             ///< how strongly gravity pulls the particles (0: not at all)
+    float drag = 0;                        ///< share of speed lost per second
+    float rateOverTime = 10;               ///< particles made per second while it emits
+    bool emissionEnabled = true;           ///< it makes new particles (those alive live on either way)
+    std::vector<ParticleBurst> bursts;     ///< particles made at once at set times of each cycle
+    /// Where particles start and which way they go: a point, a circle or a cone
     EmitterShape emitterShape = EmitterShape::Cone;
-    float shapeRadius = 0;
+    float shapeRadius = 0;  ///< the circle's or cone's radius particles start within
     float shapeAngle = 25;  ///< cone half angle, degrees about the object's up axis
+    /// What each particle is drawn as without a sprite: a circle or a square
     ParticleShape particleShape = ParticleShape::Circle;
-    Asset<Sprite> sprite;
-    bool colorOverLifetime = false;
-    Color endColor = Color(1, 1, 1, 0);
-    AnimationCurve sizeOverLifetime;  ///< multiplier over life 0..1; empty keeps the size
-    int maxParticles = 1000;
-    int randomSeed = 0;  ///< 0: a seed of its own per system
+    Asset<Sprite> sprite;                ///< the picture each particle is drawn with
+    bool colorOverLifetime = false;      ///< a particle's colour moves from startColor to endColor over its life
+    Color endColor = Color(1, 1, 1, 0);  ///< a particle's colour at the end of its life, with colorOverLifetime
+    AnimationCurve sizeOverLifetime;     ///< multiplier over life 0..1; empty keeps the size
+    int maxParticles = 1000;             ///< the most alive at once; no more are made past it
+    int randomSeed = 0;                  ///< 0: a seed of its own per system
 
     void Describe(Fields& f) override;
     void Awake() override;

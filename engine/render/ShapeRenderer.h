@@ -19,15 +19,16 @@ RH_ENUM_NAMES(ShapeType, "Polygon", "Circle", "Rect", "RoundedRect", "Capsule")
 class ShapeRenderer : public Renderer {
     RH_COMPONENT(ShapeRenderer)
 public:
+    /// The shape drawn: a polygon, circle, rectangle, rounded rectangle or capsule
     ShapeType shape = ShapeType::Circle;
-    glm::vec2 size{1, 1};           ///< world units (circle: diameter is size.x)
-    glm::vec2 offset{0, 0};         ///< centre in local units
-    float cornerRadius = 0.1f;      ///< rounded rectangles
-    std::vector<glm::vec2> points;  ///< polygon outline, local units (concave allowed)
-    Color color = Color::White();
-    bool fill = true;
-    Color outlineColor = Color::Black();
-    float outlineWidth = 0;  ///< world units; 0 draws no outline
+    glm::vec2 size{1, 1};                 ///< world units (circle: diameter is size.x)
+    glm::vec2 offset{0, 0};               ///< centre in local units
+    float cornerRadius = 0.1f;            ///< rounded rectangles
+    std::vector<glm::vec2> points;        ///< polygon outline, local units (concave allowed)
+    Color color = Color::White();         ///< the fill's colour
+    bool fill = true;                     ///< the inside is filled (off: the outline alone)
+    Color outlineColor = Color::Black();  ///< the outline's colour, where outlineWidth is above 0
+    float outlineWidth = 0;               ///< world units; 0 draws no outline
 
     void Describe(Fields& f) override;
     void Draw(DrawContext& ctx) override;

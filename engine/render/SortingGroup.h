@@ -11,6 +11,7 @@ namespace eng {
 class SortingGroup : public Component {
     RH_COMPONENT(SortingGroup)
 public:
+    /// The whole group's draw order among other renderers; inside it, its renderers' own orders decide
     int sortingOrder = 0;
 
     void Describe(Fields& f) override;

@@ -9,10 +9,11 @@ namespace eng {
 class SpriteRenderer : public Renderer {
     RH_COMPONENT(SpriteRenderer)
 public:
-    Asset<Sprite> sprite;
-    Color color = Color::White();
-    bool flipX = false, flipY = false;
-    glm::vec2 size{0, 0};  ///< world units; zero uses the sprite's own size
+    Asset<Sprite> sprite;          ///< the picture drawn
+    Color color = Color::White();  ///< the picture's tint
+    bool flipX = false;            ///< drawn mirrored left to right
+    bool flipY = false;            ///< drawn mirrored top to bottom
+    glm::vec2 size{0, 0};          ///< world units; zero uses the sprite's own size
 
     void Describe(Fields& f) override;
     void Draw(DrawContext& ctx) override;

@@ -12,10 +12,10 @@ class SceneObject;
 /// the template), "component" (its type name; empty: any), "handler" (the
 /// name the component gives it in its description) and "argument".
 struct BoundHandler {
-    Ref<SceneObject> target;
-    std::string component;
-    std::string handler;
-    int argument = 0;
+    Ref<SceneObject> target;  ///< the object whose component answers (this object when unset)
+    std::string component;    ///< which component answers (the first that has the handler when empty)
+    std::string handler;      ///< the handler's name, as the component describes it
+    int argument = 0;         ///< the whole number the handler is given
     void Describe(Fields& f);
     /// Calls it; returns false (with a log line) when nothing answers to it.
     bool Invoke() const;

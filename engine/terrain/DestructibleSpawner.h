@@ -17,8 +17,8 @@ public:
 
 private:
     std::string templatePath;  ///< resource path of the template
-    glm::vec2 offset{0.0f};
-    bool keepRotation = true;
+    glm::vec2 offset{0.0f};    ///< where the template is made, from this object (local units)
+    bool keepRotation = true;  ///< the made object takes this object's rotation
 };
 
 }  // namespace eng

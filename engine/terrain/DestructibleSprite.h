@@ -23,10 +23,10 @@ RH_ENUM_NAMES(DestructibleColliders, "Auto", "Chains", "Boxes")
 
 /// A filled area of a mask made in content when there is no picture to take it from.
 struct MaskArea {
-    StampShape shape = StampShape::Box;
+    StampShape shape = StampShape::Box;  ///< the area's shape
     glm::vec2 center{0.0f};
-    glm::vec2 size{1.0f, 1.0f};
-    bool solid = true;  ///< false cuts it out of what came before
+    glm::vec2 size{1.0f, 1.0f};  ///< the area's width and height (units)
+    bool solid = true;           ///< false cuts it out of what came before
     void Describe(Fields& f);
 };
 
@@ -97,16 +97,19 @@ private:
 
     std::string picture;  ///< resource path of the picture shown
     std::string mask;     ///< resource path of a picture whose alpha is the mask; empty: the picture's
+    /// The shapes the mask is made of when it has no picture of its own, in order (each adds or cuts)
     std::vector<MaskArea> maskAreas;
     glm::vec2 maskSize{10.0f, 5.0f};  ///< units, for a mask made of areas
     float pixelsPerUnit = 100;        ///< the picture's pixels per unit
     float maskPixelsPerUnit = 20;     ///< the mask's resolution (0: the picture's)
-    glm::vec2 pivot{0.5f, 0.5f};
-    float alphaThreshold = 0.5f;
+    glm::vec2 pivot{0.5f, 0.5f};      ///< the picture's point at the object's origin, as a share of its size
+    float alphaThreshold = 0.5f;      ///< mask alpha at or above which a pixel is solid, 0 to 1
+    /// How hard it is to cut: a stamp removes its hardness ÷ this of a pixel's alpha at a time
     float hardness = 1;
     int chunkSize = 32;              ///< mask pixels a chunk side
     float simplifyTolerance = 0.5f;  ///< mask pixels
     float minIslandArea = 0.02f;     ///< units²
+    /// How its colliders are built: chain loops, boxes, or auto (boxes on a dynamic body, chains otherwise)
     DestructibleColliders colliders = DestructibleColliders::Auto;
 
     AlphaMask mask_;

@@ -17,8 +17,8 @@ public:
     void SetSettings(const StampSettings& s) { stamp = s; }
 
 private:
-    StampSettings stamp;
-    bool stampOnStart = false;
+    StampSettings stamp;        ///< the cut it makes in the destructible sprites it touches
+    bool stampOnStart = false;  ///< it cuts once as soon as it starts
 };
 
 }  // namespace eng

@@ -23,8 +23,9 @@ public:
     int Remaining() const;
 
 private:
+    /// The pieces it watches (every destructible fixture under it when empty)
     std::vector<Ref<DestructibleFixture>> fixtures;
-    std::vector<BoundHandler> onAllFixturesRemoved;
+    std::vector<BoundHandler> onAllFixturesRemoved;  ///< the handlers called once every piece is gone
     bool fired_ = false;
     bool started_ = false;
 };

@@ -35,24 +35,24 @@ private:
     void Expire();
     void Spawn(glm::vec2 local, glm::vec2 velocity);
 
-    bool emitting = true;
-    float rate = 30;         ///< particles per second
-    int burst = 0;           ///< particles at start
-    int maxParticles = 300;  ///< the oldest go when there are more
-    float lifetime = 0;      ///< seconds; 0: they stay
-    float radius = 0.08f;
-    float triggerRadius = 0.1f;  ///< 0: no trigger
-    float speed = 2;             ///< units per second along the object's down axis
-    float spread = 10;           ///< degrees either side
-    float width = 0.2f;          ///< units across which they start
-    float depth = 0;             ///< units below the line the burst fills; 0: as deep as it needs packed
-    float mass = 0.02f;
-    float friction = 0;
-    float bounciness = 0.1f;
-    float drag = 0.1f;
-    float gravityScale = 1;
-    std::string tag = "Metaball_liquid";
-    int seed = 1;
+    bool emitting = true;                 ///< it makes new particles now
+    float rate = 30;                      ///< particles per second
+    int burst = 0;                        ///< particles at start
+    int maxParticles = 300;               ///< the oldest go when there are more
+    float lifetime = 0;                   ///< seconds; 0: they stay
+    float radius = 0.08f;                 ///< each particle's collider radius
+    float triggerRadius = 0.1f;           ///< 0: no trigger
+    float speed = 2;                      ///< units per second along the object's down axis
+    float spread = 10;                    ///< degrees either side
+    float width = 0.2f;                   ///< units across which they start
+    float depth = 0;                      ///< units below the line the burst fills; 0: as deep as it needs packed
+    float mass = 0.02f;                   ///< each particle's mass
+    float friction = 0;                   ///< each particle's friction
+    float bounciness = 0.1f;              ///< each particle's bounciness, 0 to 1
+    float drag = 0.1f;                    ///< each particle's linear damping
+    float gravityScale = 1;               ///< how strongly gravity pulls the particles
+    std::string tag = "Metaball_liquid";  ///< the tag of each particle (what liquid it counts as)
+    int seed = 1;  ///< the seed of the particles' random spread, so a stage pours the same every time
 
     std::vector<Ref<SceneObject>> particles_;
     std::vector<double> born_;

@@ -18,7 +18,7 @@ public:
     void SetSettings(const StampSettings& s) { stamp = s; }
 
 private:
-    StampSettings stamp;
+    StampSettings stamp;  ///< the cut it makes where it moves, again and again (a drill's tunnel)
     glm::vec2 last_{0.0f};
 };
 

@@ -13,7 +13,7 @@ namespace eng {
 class Button : public Selectable, public IPointerClickHandler {
     RH_COMPONENT(Button)
 public:
-    std::vector<HandlerBinding> onClick;
+    std::vector<HandlerBinding> onClick;  ///< the handlers a tap calls, in order
 
     void Describe(Fields& f) override;
     void OnPointerClick(const PointerEventData& e) override;

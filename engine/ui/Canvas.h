@@ -23,9 +23,11 @@ RH_ENUM_NAMES(CanvasRenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera")
 class Canvas : public Component {
     RH_COMPONENT(Canvas)
 public:
+    /// Over the whole screen, or drawn by worldCamera
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    Ref<Camera> worldCamera;
-    int sortingOrder = 0;
+    Ref<Camera> worldCamera;  ///< the camera that draws a camera-space canvas
+    int sortingOrder = 0;     ///< canvases with a higher order draw over lower ones
+    /// The screen size the layout is made for; the canvas scales from it by matchWidthOrHeight
     glm::vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;  ///< 0 width, 1 height
 

@@ -7,9 +7,9 @@ namespace eng {
 class CanvasGroup : public Component {
     RH_COMPONENT(CanvasGroup)
 public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
+    float alpha = 1;             ///< the opacity of everything under it, multiplied down the tree
+    bool interactable = true;    ///< off, nothing under it responds to touches
+    bool blocksRaycasts = true;  ///< off, touches pass through everything under it
     void Describe(Fields& f) override;
 };
 

@@ -12,7 +12,9 @@ RH_ENUM_NAMES(FitMode, "Unconstrained", "PreferredSize")
 class ContentSizeFitter : public Component {
     RH_COMPONENT(ContentSizeFitter)
 public:
+    /// The width: left as it is, or the content's preferred width
     FitMode horizontalFit = FitMode::Unconstrained;
+    /// The height: left as it is, or the content's preferred height
     FitMode verticalFit = FitMode::PreferredSize;
     void Describe(Fields& f) override;
     void Fit();

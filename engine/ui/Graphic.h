@@ -14,8 +14,8 @@ class RectTransform;
 /// raycast target, takes the touches that land on it.
 class Graphic : public Component {
 public:
-    Color color = Color::White();
-    bool raycastTarget = true;
+    Color color = Color::White();  ///< the element's tint (its picture or text is multiplied by it)
+    bool raycastTarget = true;     ///< takes the touches that land on it, so elements under it get none
 
     void Describe(Fields& f) override;
     virtual void DrawUI(DrawContext& ctx, float alpha) = 0;

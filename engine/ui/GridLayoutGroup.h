@@ -13,10 +13,11 @@ RH_ENUM_NAMES(GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount")
 class GridLayoutGroup : public LayoutGroup {
     RH_COMPONENT(GridLayoutGroup)
 public:
-    glm::vec2 cellSize{100, 100};
-    glm::vec2 spacing{0, 0};
+    glm::vec2 cellSize{100, 100};  ///< each child's size (canvas units)
+    glm::vec2 spacing{0, 0};       ///< the gaps between columns and between rows (canvas units)
+    /// How many columns or rows: as many as fit, a fixed column count or a fixed row count
     GridConstraint constraint = GridConstraint::Flexible;
-    int constraintCount = 2;
+    int constraintCount = 2;  ///< the column or row count of a fixed constraint
 
     void Describe(Fields& f) override;
     void Arrange(const Rect& rect) override;

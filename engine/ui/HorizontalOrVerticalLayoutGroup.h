@@ -6,9 +6,11 @@ namespace eng {
 /// Children in a row or a column, spaced, aligned and optionally sized by the group.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
-    float spacing = 0;
-    bool childControlWidth = false, childControlHeight = false;
-    bool childForceExpandWidth = false, childForceExpandHeight = false;
+    float spacing = 0;                    ///< the gap between neighbouring children (canvas units)
+    bool childControlWidth = false;       ///< the group sets its children's widths (from their layout sizes)
+    bool childControlHeight = false;      ///< the group sets its children's heights (from their layout sizes)
+    bool childForceExpandWidth = false;   ///< the children share out the spare width
+    bool childForceExpandHeight = false;  ///< the children share out the spare height
 
     void Describe(Fields& f) override;
     void Arrange(const Rect& rect) override;

@@ -19,18 +19,18 @@ RH_ENUM_NAMES(FillMethod, "Horizontal", "Vertical", "Radial360")
 class Image : public Graphic {
     RH_COMPONENT(Image)
 public:
-    Asset<Sprite> sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    Asset<Sprite> sprite;                ///< the picture; none draws a plain (or rounded) panel in the colour
+    ImageType type = ImageType::Simple;  ///< simple (the whole picture) or filled (a share of it, by fillAmount)
+    FillMethod fillMethod = FillMethod::Horizontal;  ///< how a filled image fills: horizontal, vertical or round
     /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
-    float fillAmount = 1;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
-    float cornerRadius = 0;  ///< canvas units, panels without a sprite
-    Color outlineColor = Color::Black();
-    float outlineWidth = 0;  ///< canvas units, panels without a sprite; 0 draws none
+    float fillAmount = 1;                 ///< the share a filled image shows, 0 to 1
+    bool fillClockwise = true;            ///< a round fill goes clockwise
+    bool preserveAspect = false;          ///< the picture keeps its own proportions inside the rectangle
+    float cornerRadius = 0;               ///< canvas units, panels without a sprite
+    Color outlineColor = Color::Black();  ///< the outline's colour (panels without a sprite)
+    float outlineWidth = 0;               ///< canvas units, panels without a sprite; 0 draws none
 
     void Describe(Fields& f) override;
     void DrawUI(DrawContext& ctx, float alpha) override;

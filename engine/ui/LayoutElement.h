@@ -7,7 +7,7 @@ namespace eng {
 class LayoutElement : public Component {
     RH_COMPONENT(LayoutElement)
 public:
-    bool ignoreLayout = false;
+    bool ignoreLayout = false;                        ///< the layout group leaves this child where it is
     float preferredWidth = -1, preferredHeight = -1;  ///< -1: its own size
     void Describe(Fields& f) override;
 };

@@ -16,6 +16,7 @@ class RectTransform;
 class LayoutGroup : public Component {
 public:
     glm::vec4 padding{0, 0, 0, 0};  ///< left, right, top, bottom
+    /// Where the children sit in the group's rectangle when they do not fill it
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     void Describe(Fields& f) override;

@@ -15,10 +15,12 @@ namespace eng {
 class RectTransform : public Component {
     RH_COMPONENT(RectTransform)
 public:
-    glm::vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-    glm::vec2 anchoredPosition{0, 0};
+    glm::vec2 anchorMin{0.5f, 0.5f};   ///< the lower-left anchor, as a share of the parent's rectangle
+    glm::vec2 anchorMax{0.5f, 0.5f};   ///< the upper-right anchor, as a share of the parent's rectangle
+    glm::vec2 anchoredPosition{0, 0};  ///< the pivot's place from the anchors (canvas units)
+    /// The size beyond the anchors' span (the whole size when both anchors meet)
     glm::vec2 sizeDelta{100, 100};
-    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};  ///< the point it is placed and turned about, as a share of its own rectangle
 
     void Describe(Fields& f) override;
 

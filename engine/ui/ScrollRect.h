@@ -15,9 +15,11 @@ namespace eng {
 class ScrollRect : public Component, public IPointerDownHandler, public IDragHandler, public IScrollHandler {
     RH_COMPONENT(ScrollRect)
 public:
-    Ref<RectTransform> content, viewport;
-    bool horizontal = false, vertical = true;
-    bool inertia = true;
+    Ref<RectTransform> content;       ///< the rectangle that scrolls
+    Ref<RectTransform> viewport;      ///< the window it scrolls in (this object's rectangle when unset)
+    bool horizontal = false;          ///< drags and the wheel move it sideways
+    bool vertical = true;             ///< drags and the wheel move it up and down
+    bool inertia = true;              ///< it glides on after a drag, slowing by decelerationRate
     float decelerationRate = 0.135f;  ///< share of speed left after a second
     float scrollSensitivity = 120;    ///< canvas units the content moves for one wheel step
 

@@ -11,13 +11,13 @@ namespace eng {
 /// (normal, pressed, disabled, selected) and reports clicks.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
-    bool interactable = true;
-    Ref<Graphic> targetGraphic;  ///< empty: the graphic on this object
-    Color normalColor = Color::White();
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    Color selectedColor = Color::White();
-    bool selected = false;
+    bool interactable = true;                        ///< responds to touches; off, it shows disabledColor
+    Ref<Graphic> targetGraphic;                      ///< empty: the graphic on this object
+    Color normalColor = Color::White();              ///< the target graphic's tint at rest
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};      ///< the tint while a touch holds it
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< the tint while it is not interactable
+    Color selectedColor = Color::White();            ///< the tint while it is selected
+    bool selected = false;                           ///< shown as selected (selectedColor)
 
     void Describe(Fields& f) override;
     void LateUpdate() override;

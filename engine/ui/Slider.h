@@ -15,12 +15,14 @@ namespace eng {
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
     RH_COMPONENT(Slider)
 public:
-    float minValue = 0, maxValue = 1;
-    bool wholeNumbers = false;
-    bool interactable = true;
-    Ref<RectTransform> fillRect, handleRect;
+    float minValue = 0;             ///< the value at the left end
+    float maxValue = 1;             ///< the value at the right end
+    bool wholeNumbers = false;      ///< the value moves in whole steps
+    bool interactable = true;       ///< drags and taps change the value
+    Ref<RectTransform> fillRect;    ///< the fill, stretched up to the value
+    Ref<RectTransform> handleRect;  ///< the handle, placed at the value
     /// Handlers called with the value rounded to an integer.
-    std::vector<HandlerBinding> onValueChanged;
+    std::vector<HandlerBinding> onValueChanged;  ///< the handlers called with each new value
 
     void Describe(Fields& f) override;
     void Awake() override;
@@ -39,7 +41,7 @@ private:
     void FromPointer(glm::vec2 screen);
     void UpdateVisuals();
     float value_ = 0;
-    float initialValue_ = 0;
+    float initialValue_ = 0;  ///< the value it starts at, between minValue and maxValue
     std::vector<std::function<void(float)>> listeners_;
 };
 

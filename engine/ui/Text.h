@@ -20,17 +20,17 @@ std::span<const char* const> EnumNameList(TextAnchor);
 class Text : public Graphic {
     RH_COMPONENT(Text)
 public:
-    std::string text;
-    Asset<Font> font;
-    int fontSize = 48;  ///< canvas units
-    TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;
-    float lineSpacing = 1;
-    bool bold = false;
-    Color outlineColor = Color(0, 0, 0, 1);
-    float outlineWidth = 0;  ///< canvas units; 0 draws none
-    bool bestFit = false;    ///< shrink (down to minSize) until it fits
-    int minSize = 10;
+    std::string text;                                 ///< the words shown
+    Asset<Font> font;                                 ///< the font (the default font when unset)
+    int fontSize = 48;                                ///< canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;  ///< where the lines sit in the rectangle
+    bool wrap = true;                                 ///< long lines break to fit the width
+    float lineSpacing = 1;                            ///< the line height, as a multiple of the font's
+    bool bold = false;                                ///< drawn bold
+    Color outlineColor = Color(0, 0, 0, 1);           ///< the outline's colour, where outlineWidth is above 0
+    float outlineWidth = 0;                           ///< canvas units; 0 draws none
+    bool bestFit = false;                             ///< shrink (down to minSize) until it fits
+    int minSize = 10;  ///< with bestFit, the smallest size the text shrinks to when it does not fit
 
     Text() { raycastTarget = false; }
     void Describe(Fields& f) override;

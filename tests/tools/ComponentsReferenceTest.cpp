@@ -38,3 +38,17 @@ TEST(ComponentsReference, AFieldShowsItsTypeDefaultAndMeaning) {
         std::string::npos);
     EXPECT_NE(text.find("| `checkClearWaitTime` | list of float | [] |"), std::string::npos);
 }
+
+// Authors learn a field from its line; a field added without a `///<` on its member
+// (or one the tool cannot trace to its declaration) would show an empty meaning.
+TEST(ComponentsReference, EveryFieldHasAMeaning) {
+    test::TestEngine te("components-doc-meaning");
+    RegisterGameComponents();
+    std::istringstream text(ComponentsReference(RH_SOURCE_DIR));
+    std::string component, blank;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("## ", 0) == 0) component = line.substr(3);
+        if (line.rfind("| `", 0) == 0 && line.ends_with("|  |")) blank += component + ": " + line + "\n";
+    }
+    EXPECT_TRUE(blank.empty()) << "fields without a meaning:\n" << blank;
+}
