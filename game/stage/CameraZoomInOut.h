@@ -36,8 +36,9 @@ private:
         glm::vec3 pos{0};
     };
     /// The whole stage fitted to the window: its design frame (orthographicSizeOut
-    /// high, the design ratio wide) whole between the screen's edges and below the
-    /// play screen's top bar, its bottom on the screen's bottom.
+    /// high, the design ratio wide) between the screen's edges, its top just below
+    /// the play screen's top bar, and down to the stage's lowest content; the
+    /// ground fill under that may run off the bottom.
     View FullView() const;
     void Apply(const View& v);
     eng::Routine FinishZoomOut();
@@ -48,6 +49,7 @@ private:
     float orthographicSizeIn = 5;
     float orthographicSizeOut = 10;
     float moveTime = 1;
+    float keepMargin = 0.5f;  ///< units of ground kept in view under the stage's lowest content
 
     eng::Ref<eng::Camera> camera;
     float posY = 0, posZ = 0;
