@@ -148,7 +148,17 @@ struct Located {
     std::map<std::string, std::string> memberOf;  ///< content name -> member name
     std::map<std::string, std::string> headerOf;  ///< content name -> header of the part that holds it
     std::vector<std::string> bases;               ///< the classes it derives from, as declared
+    std::map<std::string, std::string> holderOf;  ///< content name -> member of a struct that holds it
 };
+
+/// The type a member is declared with in a header's text, or "".
+std::string TypeOf(const std::string& text, const std::string& member) {
+    // The member's declaration, not a `return member;`.
+    const std::regex declares("(\\w+)\\s+" + member + "\\s*[;{]");
+    for (auto d = std::sregex_iterator(text.begin(), text.end(), declares); d != std::sregex_iterator(); ++d)
+        if ((*d)[1] != "return") return (*d)[1];
+    return {};
+}
 
 /// Where each class is declared and describes its fields, found in one pass over the sources.
 std::map<std::string, Located> IndexClasses(const Sources& src) {
@@ -182,6 +192,9 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
         for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), pair); it != std::sregex_iterator(); ++it) {
             std::string expr = (*it)[2];
             const size_t cut = expr.find_last_of(".>");
+            // `tuning.missileCount`: a field of a struct the component holds.
+            if (const size_t dot = expr.find('.'); dot != std::string::npos && dot == cut)
+                l.holderOf.emplace((*it)[1], expr.substr(0, dot));
             if (cut != std::string::npos) expr = expr.substr(cut + 1);
             l.memberOf.emplace((*it)[1], expr);
         }
@@ -194,14 +207,12 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
     for (auto& [name, l] : index) {
         const auto text = textOf.find(l.header);
         if (text == textOf.end()) continue;
+        for (const auto& [key, holder] : l.holderOf) {
+            const auto found = index.find(TypeOf(*text->second, holder));
+            if (found != index.end() && &found->second != &l) l.headerOf.emplace(key, found->second.header);
+        }
         for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), part); it != std::sregex_iterator(); ++it) {
-            // The member's declaration, not a `return member;`.
-            const std::regex declares("(\\w+)\\s+" + (*it)[1].str() + "\\s*[;{]");
-            std::string type;
-            for (auto d = std::sregex_iterator(text->second->begin(), text->second->end(), declares);
-                 d != std::sregex_iterator() && type.empty(); ++d)
-                if ((*d)[1] != "return") type = (*d)[1];
-            const auto found = index.find(type);
+            const auto found = index.find(TypeOf(*text->second, (*it)[1].str()));
             if (found == index.end() || &found->second == &l) continue;
             for (const auto& [key, member] : found->second.memberOf) {
                 l.memberOf.emplace(key, member);
