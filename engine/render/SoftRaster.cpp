@@ -31,9 +31,10 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 // each direction.
 [[gnu::always_inline]] inline Color32 Bilinear(const Color32& p00, const Color32& p10, const Color32& p01,
                                                const Color32& p11, float tx, float ty) {
+    if ((p00.a | p10.a | p01.a | p11.a) == 0) return {0, 0, 0, 0};  // clear all round
     // Inside a flat area of the picture the weighted mean below rounds back
     // to the texel itself (its error is far under half a step): skip it.
-    if (p00 == p10 && p00 == p01 && p00 == p11) return p00.a == 0 ? Color32{0, 0, 0, 0} : p00;
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
     // Weight colours by alpha so transparent texels do not bleed dark edges.
     const float w00 = (1 - tx) * (1 - ty) * p00.a, w10 = tx * (1 - ty) * p10.a, w01 = (1 - tx) * ty * p01.a,
                 w11 = tx * ty * p11.a;
@@ -567,19 +568,28 @@ void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
     auto next = [n](int k) { return (k + 1) % n; };
     auto prev = [n](int k) { return (k + n - 1) % n; };
     // The crossing of an edge as its own triangle works it out: from its upper end.
-    auto crossing = [&](int upper, int lower, float py) {
+    auto edge = [&](int upper, int lower) {
         const glm::vec2 e0 = pts[upper], e1 = pts[lower];
-        const SpanEdge e{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), true};
-        return e.At(py);
+        return SpanEdge{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), true};
     };
+    SpanEdge left{}, right{};
+    int leftAt = -1, rightAt = -1;  // which edges those are
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         while (l != bottom && pts[prev(l)].y < py) l = prev(l);
         while (r != bottom && pts[next(r)].y < py) r = next(r);
         if (l == bottom || r == bottom) break;
+        if (l != leftAt) {
+            left = edge(l, prev(l));
+            leftAt = l;
+        }
+        if (r != rightAt) {
+            right = edge(r, next(r));
+            rightAt = r;
+        }
         // A left edge owns its line, a right edge does not.
-        const int xs = std::max(cx0, CeilEnd(crossing(l, prev(l), py)));
-        const int xe = std::min(cx1 - 1, CeilEnd(crossing(r, next(r), py)) - 1);
+        const int xs = std::max(cx0, CeilEnd(left.At(py)));
+        const int xe = std::min(cx1 - 1, CeilEnd(right.At(py)) - 1);
         if (xs > xe) continue;
         Color32* row = &target_.At(0, y);
         if (c.a == 255)
@@ -600,7 +610,6 @@ void PictureRow(Color32* out, int n, const Column* cols, const Color32* top, con
         Color32 t;
         if constexpr (kSmooth) {
             const Color32 &p00 = top[col.x0], &p10 = top[col.x1], &p01 = bottom[col.x0], &p11 = bottom[col.x1];
-            if ((p00.a | p10.a | p01.a | p11.a) == 0) continue;  // clear all round
             t = Bilinear(p00, p10, p01, p11, col.t, ty);
         } else {
             t = top[col.x0];
