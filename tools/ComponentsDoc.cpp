@@ -146,6 +146,7 @@ struct Located {
     std::string header;                           ///< path of the header declaring the class
     std::string body;                             ///< its field description
     std::map<std::string, std::string> memberOf;  ///< content name -> member name
+    std::map<std::string, std::string> headerOf;  ///< content name -> header of the part that holds it
 };
 
 /// Where each class is declared and describes its fields, found in one pass over the sources.
@@ -178,6 +179,29 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
             const size_t cut = expr.find_last_of(".>");
             if (cut != std::string::npos) expr = expr.substr(cut + 1);
             l.memberOf.emplace((*it)[1], expr);
+        }
+    }
+    // A component whose fields live in parts of its own (`screens.Describe(f)`) documents
+    // them where each part's class declares them.
+    const std::regex part("\\b(\\w+)\\.Describe\\(");
+    std::map<std::string, const std::string*> textOf;
+    for (const auto& [path, text] : src.files) textOf[path] = &text;
+    for (auto& [name, l] : index) {
+        const auto text = textOf.find(l.header);
+        if (text == textOf.end()) continue;
+        for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), part); it != std::sregex_iterator(); ++it) {
+            // The member's declaration, not a `return member;`.
+            const std::regex declares("(\\w+)\\s+" + (*it)[1].str() + "\\s*[;{]");
+            std::string type;
+            for (auto d = std::sregex_iterator(text->second->begin(), text->second->end(), declares);
+                 d != std::sregex_iterator() && type.empty(); ++d)
+                if ((*d)[1] != "return") type = (*d)[1];
+            const auto found = index.find(type);
+            if (found == index.end() || &found->second == &l) continue;
+            for (const auto& [key, member] : found->second.memberOf) {
+                l.memberOf.emplace(key, member);
+                l.headerOf.emplace(key, found->second.header);
+            }
         }
     }
     return index;
@@ -247,7 +271,10 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             std::string key = r.name.substr(r.name.find_last_of('.') + 1);
             if (key.empty()) key = r.name;
             const auto member = where.memberOf.find(key);
-            const std::string meaning = MeaningOf(headerText, member != where.memberOf.end() ? member->second : key);
+            const auto partHeader = where.headerOf.find(key);
+            const auto partText = partHeader != where.headerOf.end() ? textOf.find(partHeader->second) : textOf.end();
+            const std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText,
+                                                  member != where.memberOf.end() ? member->second : key);
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));
         }
         if (!doc.handlers.empty()) {

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     auto* user = UserDataManager::instance();
     const bool split = std::getenv("RH_FLOWS_SPLIT") != nullptr;
     const auto* tables = TableManager::instance();
-    const int clearGold = StageManager::instance()->GetGoldAmount().back();
+    const int clearGold = StageManager::instance()->Tuning().getGoldAmount.back();
 
     for (int n = 0; n < operations; ++n) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));

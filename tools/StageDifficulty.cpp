@@ -132,6 +132,16 @@ StageReport MeasureStage(const StageSandbox& sandbox, int mode, int stage, int g
     return r;
 }
 
+bool StageFilterPicks(const std::string& filter, int mode, int stage, int group) {
+    if (filter.empty()) return true;
+    const std::string m = std::to_string(mode);
+    std::istringstream in(filter);
+    for (std::string word; std::getline(in, word, ',');)
+        if (word == m || word == m + "_" + std::to_string(stage) || word == m + "_g" + std::to_string(group))
+            return true;
+    return false;
+}
+
 double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size() || a.size() < 2) return 0;
     const std::vector<double> ra = Ranks(a), rb = Ranks(b);
@@ -151,13 +161,9 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,
                           const std::vector<int>& groups, const std::string& only,
                           const std::vector<std::uint32_t>& seeds) {
-    // only: one stage ("1_9") or several separated by commas; empty for all.
     std::vector<size_t> chosen;
-    const std::string list = "," + only + ",";
     for (size_t i = 0; i < stages.size(); ++i)
-        if (only.empty() || list.find("," + std::to_string(stages[i].first) + "_" + std::to_string(stages[i].second) +
-                                      ",") != std::string::npos)
-            chosen.push_back(i);
+        if (StageFilterPicks(only, stages[i].first, stages[i].second, groups[i])) chosen.push_back(i);
     std::vector<StageReport> reports;
     for (size_t i : chosen) {
         reports.push_back(MeasureStage(sandbox, stages[i].first, stages[i].second, groups[i], seeds));
@@ -193,6 +199,11 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
         const bool tooOpen = !opener && r.StraightClears() > kMostStraightClears;
         std::printf("%d_%-5d %2d%-7s %-6d %-14s %-24s %d\n", r.mode, r.stage, r.StraightClears(), tooOpen ? " !" : "",
                     r.GridClears(), plan.c_str(), window.c_str(), r.Ease());
+        // Which aims clear, so an author sees the line to close rather than only how many there are.
+        std::string aims;
+        for (size_t i = 0; i < r.probeClears.size() && i < kStraightProbes; ++i)
+            if (r.probeClears[i]) aims += (aims.empty() ? "" : " ") + Describe(probes[i]);
+        if (!aims.empty()) std::printf("          straight: %s\n", aims.c_str());
         for (const auto& f : r.nudgeFails) std::printf("          window: %s\n", f.c_str());
         past = past || tooOpen || !r.storedClears || !r.nudgeFails.empty();
     }

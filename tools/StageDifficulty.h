@@ -44,6 +44,10 @@ StageReport MeasureStage(const StageSandbox& sandbox, int mode, int stage, int g
 /// 0 when either does not vary.
 double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b);
 
+/// Whether a stage is picked by a filter of words separated by commas: "1_9" one stage, "1_g3" a
+/// mode's group, "2" a whole mode; an empty filter picks every stage.
+bool StageFilterPicks(const std::string& filter, int mode, int stage, int group);
+
 /// Measures the stages (the sandbox's workers play side by side) and prints the report; returns the exit code:
 /// 0, or 1 when a figure is past its bound (so a content change that spoils the curve shows).
 int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pair<int, int>>& stages,

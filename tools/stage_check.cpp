@@ -35,10 +35,6 @@ std::vector<std::uint32_t> ParseSeeds(const std::string& text) {
     return seeds;
 }
 
-bool Selected(const std::string& only, int mode, int stage) {
-    return only.empty() || only == std::to_string(mode) + "_" + std::to_string(stage);
-}
-
 /// Plays one plan on one stage under every seed; whether it cleared under all of them.
 int PlayOnePlan(StageSandbox& sandbox, const std::string& only, const char* text,
                 const std::vector<std::uint32_t>& seeds) {
@@ -158,7 +154,7 @@ int main(int argc, char** argv) {
     StageSandbox sandbox(content, std::filesystem::temp_directory_path() / "rubberhook-stage-check");
     sandbox.workers = workers;
     sandbox.seed = seeds.front();
-    // A second argument such as "1_9" checks only that stage.
+    // A second argument picks stages: "1_9", "1_3,1_5", "1_g3" (a group), "2" (a mode).
     const std::string only = args.size() > 2 ? args[2] : "";
     if (std::getenv("RH_STAGE_DIFFICULTY")) return PrintDifficultyReport(sandbox, stages, groups, only, seeds);
     // RH_STAGE_WINDOW=1 with a stage (and optionally a plan) scans the stored plan's tolerance window.
@@ -177,8 +173,8 @@ int main(int argc, char** argv) {
     // RH_STAGE_SEARCH=1 searches every stage even where its stored plan clears it.
     const bool alwaysSearch = std::getenv("RH_STAGE_SEARCH") != nullptr;
     std::vector<std::pair<int, int>> selected;
-    for (auto [mode, stage] : stages)
-        if (Selected(only, mode, stage)) selected.emplace_back(mode, stage);
+    for (size_t i = 0; i < stages.size(); ++i)
+        if (StageFilterPicks(only, stages[i].first, stages[i].second, groups[i])) selected.push_back(stages[i]);
     const std::vector<StoredResult> stored =
         alwaysSearch ? std::vector<StoredResult>(selected.size()) : PlayStoredPlans(sandbox, selected, seeds);
     int failures = 0;

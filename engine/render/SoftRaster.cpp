@@ -26,6 +26,27 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     d.a = static_cast<uint8_t>(a + div(d.a * ia));
 }
 
+// The mean of four neighbouring texels, tx and ty of the way from the first to the second in
+// each direction.
+[[gnu::always_inline]] inline Color32 Bilinear(const Color32& p00, const Color32& p10, const Color32& p01,
+                                               const Color32& p11, float tx, float ty) {
+    // Inside a flat area of the picture the weighted mean below rounds back
+    // to the texel itself (its error is far under half a step): skip it.
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00.a == 0 ? Color32{0, 0, 0, 0} : p00;
+    // Weight colours by alpha so transparent texels do not bleed dark edges.
+    const float w00 = (1 - tx) * (1 - ty) * p00.a, w10 = tx * (1 - ty) * p10.a, w01 = (1 - tx) * ty * p01.a,
+                w11 = tx * ty * p11.a;
+    const float ws = w00 + w10 + w01 + w11;
+    if (ws <= 0) return {0, 0, 0, 0};
+    const float inv = 1.0f / ws;  // one division a texel, not one a channel
+    auto ch = [&](uint8_t c00, uint8_t c10, uint8_t c01, uint8_t c11) {
+        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) * inv + 0.5f);
+    };
+    // The weights sum to the mean alpha.
+    return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
+            static_cast<uint8_t>(ws + 0.5f)};
+}
+
 [[gnu::always_inline]] inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
     const int w = t.Width(), h = t.Height();
     if (!smooth) {
@@ -37,23 +58,8 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const float fy = std::clamp(v * static_cast<float>(h) - 0.5f, 0.0f, static_cast<float>(h - 1));
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    const Color32 &p00 = t.At(x0, y0), &p10 = t.At(x1, y0), &p01 = t.At(x0, y1), &p11 = t.At(x1, y1);
-    // Inside a flat area of the picture the weighted mean below rounds back
-    // to the texel itself (its error is far under half a step): skip it.
-    if (p00 == p10 && p00 == p01 && p00 == p11) return p00.a == 0 ? Color32{0, 0, 0, 0} : p00;
-    // Weight colours by alpha so transparent texels do not bleed dark edges.
-    const float w00 = (1 - tx) * (1 - ty) * p00.a, w10 = tx * (1 - ty) * p10.a, w01 = (1 - tx) * ty * p01.a,
-                w11 = tx * ty * p11.a;
-    const float ws = w00 + w10 + w01 + w11;
-    const float a = (1 - tx) * (1 - ty) * p00.a + tx * (1 - ty) * p10.a + (1 - tx) * ty * p01.a + tx * ty * p11.a;
-    if (ws <= 0) return {0, 0, 0, 0};
-    const float inv = 1.0f / ws;  // one division a texel, not one a channel
-    auto ch = [&](uint8_t c00, uint8_t c10, uint8_t c01, uint8_t c11) {
-        return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) * inv + 0.5f);
-    };
-    return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
-            static_cast<uint8_t>(a + 0.5f)};
+    return Bilinear(t.At(x0, y0), t.At(x1, y0), t.At(x0, y1), t.At(x1, y1), fx - static_cast<float>(x0),
+                    fy - static_cast<float>(y0));
 }
 
 // Rows of one colour written 16 bytes at a time: the compiler leaves a plain
@@ -71,60 +77,88 @@ inline void FillRow(Color32* from, Color32* to, Color32 c) {
     for (; p < end; p += 4) std::memcpy(p, &word, 4);
 }
 
-// std::ceil and std::floor are library calls on the baseline instruction
-// set; below 2^23 a float's whole part fits an int, so a cast gives the same.
-inline float Ceil(float t) {
-    if (!(std::abs(t) < 8388608.0f)) return std::ceil(t);
-    const float i = static_cast<float>(static_cast<int>(t));
-    return i < t ? i + 1 : i;
-}
-inline float Floor(float t) {
-    if (!(std::abs(t) < 8388608.0f)) return std::floor(t);
-    const float i = static_cast<float>(static_cast<int>(t));
-    return i > t ? i - 1 : i;
-}
-
-// A span end as an int. Along a nearly level edge it may lie far beyond any
-// int (the clip bounds it anyway), where a plain cast is undefined.
-inline int SpanEnd(float t) {
+// Span ends as ints, without a branch: along a nearly level edge the crossing may lie far
+// beyond any int (the clip bounds it anyway), where a plain cast is undefined; NaN goes far left.
+inline float Near(float t) {
     constexpr float kFar = 1073741824.0f;
-    if (!(t > -kFar)) return -(1 << 30);
-    if (t >= kFar) return 1 << 30;
-    return static_cast<int>(t);
+    t = t > -kFar ? t : -kFar;
+    return t < kFar ? t : kFar;
+}
+inline int CeilEnd(float t) {
+    t = Near(t);
+    const int i = static_cast<int>(t);
+    return i + static_cast<int>(static_cast<float>(i) < t);
+}
+inline int FloorEnd(float t) {
+    t = Near(t);
+    const int i = static_cast<int>(t);
+    return i - static_cast<int>(static_cast<float>(i) > t);
 }
 
-// Edge functions, each positive inside; ties go by a top-left rule so
-// triangles sharing an edge cover each pixel once.
-struct Edge {
-    float A, B, C, invA;
+// A triangle's edges as the x where each crosses a row's centre line, less half a pixel (so
+// pixel x's centre is inside a left edge when x >= t). Ties go by a top-left rule so triangles
+// sharing an edge cover each pixel once: both work the crossing out from the same endpoint
+// (the upper one), so they get the same float.
+struct SpanEdge {
+    float xb, y0, slope;  ///< t = xb + (py - y0) * slope
     bool owns;
+    float At(float py) const { return xb + (py - y0) * slope; }
 };
 
-inline Edge MakeEdge(glm::vec2 p, glm::vec2 q) {
-    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, 0, false};
-    e.owns = e.A > 0 || (e.A == 0 && e.B < 0);
-    e.invA = e.A != 0 ? 1.0f / e.A : 0;
-    return e;
+// The rows and the edges that bound their spans. A level edge only bounds the rows.
+struct Spans {
+    SpanEdge left[3], right[3];
+    int nl = 0, nr = 0;
+    int y0, y1;
+};
+
+inline void AddEdge(Spans& s, glm::vec2 p, glm::vec2 q) {
+    const float A = p.y - q.y, B = q.x - p.x;
+    const bool owns = A > 0 || (A == 0 && B < 0);
+    if (A == 0) {
+        // Inside below a rightward edge (strictly: it does not own its line), above a leftward one.
+        const int at = FloorEnd(p.y - 0.5f);
+        if (B > 0)
+            s.y0 = std::max(s.y0, at + 1);
+        else
+            s.y1 = std::min(s.y1, at);
+        return;
+    }
+    const glm::vec2 e0 = p.y < q.y ? p : q, e1 = p.y < q.y ? q : p;
+    const SpanEdge e{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), owns};
+    if (A > 0)
+        s.left[s.nl++] = e;
+    else
+        s.right[s.nr++] = e;
 }
 
-// The exact span of pixel centres of row py inside all three edges (an edge
-// owns its boundary by the top-left rule): thin slivers cost only their
+// The exact span of pixel centres of row py inside all edges: thin slivers cost only their
 // length, and no pixel needs testing. False when the row misses.
-inline bool RowSpan(const Edge (&edges)[3], float py, int& xs, int& xe) {
-    for (const auto& e : edges) {
-        const float k = e.B * py + e.C;
-        if (e.A > 0) {
-            const float t = -k * e.invA - 0.5f;
-            xs = std::max(xs, e.owns ? SpanEnd(Ceil(t)) : SpanEnd(Floor(t)) + 1);
-        } else if (e.A < 0) {
-            const float t = -k * e.invA - 0.5f;
-            xe = std::min(xe, e.owns ? SpanEnd(Floor(t)) : SpanEnd(Ceil(t)) - 1);
-        } else if (k < 0 || (k == 0 && !e.owns)) {
-            return false;
-        }
+inline bool RowSpan(const Spans& s, float py, int& xs, int& xe) {
+    for (int i = 0; i < s.nl; ++i) {
+        const float t = s.left[i].At(py);
+        xs = std::max(xs, s.left[i].owns ? CeilEnd(t) : FloorEnd(t) + 1);
+    }
+    for (int i = 0; i < s.nr; ++i) {
+        const float t = s.right[i].At(py);
+        xe = std::min(xe, s.right[i].owns ? FloorEnd(t) : CeilEnd(t) - 1);
     }
     return xs <= xe;
 }
+
+// A value across the triangle as a plane: its value at the first corner and its rise a pixel
+// across and down. Worked out from that corner, so big coordinates do not cost precision.
+struct Plane {
+    float v, dx, dy;
+};
+
+struct Planes {
+    float ex0, ey0, ex1, ey1, inv;  ///< b - a and c - a across, over twice the area
+    Plane Of(float va, float vb, float vc) const {
+        const float db = vb - va, dc = vc - va;
+        return {va, (db * ey1 - dc * ey0) * inv, (dc * ex0 - db * ex1) * inv};
+    }
+};
 
 // x / 255 rounded, for x up to 255 * 255, without dividing.
 inline uint32_t Div255(uint32_t x) {
@@ -193,34 +227,56 @@ struct Ramp {
     float At(float i) const { return v0 + dv * i; }
 };
 
-// One row's pixels, colours (and texture) interpolated across the triangle: the barycentric
-// weights are plane equations, so along a row every value is a ramp set up once a row.
-// Built once per kind of span, so the per-pixel loop carries no branch on it.
-template <bool kTextured, bool kSmooth>
-void ShadeSpan(Color32* row, int xs, int xe, float py, const Edge (&e)[3], float inv, const Vertex2D& a,
-               const Vertex2D& b, const Vertex2D& c, const Bitmap* tex) {
-    const float px = static_cast<float>(xs) + 0.5f;
-    const float l0 = (e[0].A * px + e[0].B * py + e[0].C) * inv, d0 = e[0].A * inv;
-    const float l1 = (e[1].A * px + e[1].B * py + e[1].C) * inv, d1 = e[1].A * inv;
-    const float l2 = (e[2].A * px + e[2].B * py + e[2].C) * inv, d2 = e[2].A * inv;
-    auto ramp = [&](float va, float vb, float vc) {
-        return Ramp{va * l0 + vb * l1 + vc * l2, va * d0 + vb * d1 + vc * d2};
-    };
-    const Ramp r = ramp(a.color.r, b.color.r, c.color.r), g = ramp(a.color.g, b.color.g, c.color.g),
-               bl = ramp(a.color.b, b.color.b, c.color.b), al = ramp(a.color.a, b.color.a, c.color.a);
+inline Ramp RampAt(const Plane& p, float x, float y) {
+    return {p.v + p.dx * x + p.dy * y, p.dx};
+}
+
+// Everything a shaded triangle's rows need, set up once a triangle.
+struct Shading {
+    Plane r, g, b, a, u, v;
+    const Bitmap* tex;
+    Color32 tint;  ///< the one colour of a textured triangle whose corners agree
+};
+
+constexpr float kUnit = 1.0f / 255.0f;
+
+// One row's pixels, colours (and texture) interpolated across the triangle. Built once per
+// kind of span, so the per-pixel loop carries no branch on it.
+template <bool kTextured, bool kSmooth, bool kOneColour>
+void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& sh) {
     Color32* p = row + xs;
     const int n = xe - xs + 1;
     if constexpr (kTextured) {
-        const Ramp u = ramp(a.uv.x, b.uv.x, c.uv.x), v = ramp(a.uv.y, b.uv.y, c.uv.y);
-        for (int i = 0; i < n; ++i) {
-            const float fi = static_cast<float>(i);
-            const Color32 t = Sample(*tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
-            if (t.a == 0) continue;  // blends to nothing
-            constexpr float kUnit = 1.0f / 255.0f;
-            BlendPixel(p[i], Channel(r.At(fi) * t.r * kUnit), Channel(g.At(fi) * t.g * kUnit),
-                       Channel(bl.At(fi) * t.b * kUnit), Channel(al.At(fi) * t.a * kUnit));
+        const Ramp u = RampAt(sh.u, px, py), v = RampAt(sh.v, px, py);
+        if constexpr (kOneColour) {
+            const Color32 k = sh.tint;
+            const bool white = k == Color32{255, 255, 255, 255};
+            for (int i = 0; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const Color32 t =
+                    Sample(*sh.tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
+                if (t.a == 0) continue;  // blends to nothing
+                if (white)
+                    BlendPixel(p[i], t.r, t.g, t.b, t.a);
+                else
+                    BlendPixel(p[i], Channel(k.r * t.r * kUnit), Channel(k.g * t.g * kUnit), Channel(k.b * t.b * kUnit),
+                               Channel(k.a * t.a * kUnit));
+            }
+        } else {
+            const Ramp r = RampAt(sh.r, px, py), g = RampAt(sh.g, px, py), bl = RampAt(sh.b, px, py),
+                       al = RampAt(sh.a, px, py);
+            for (int i = 0; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const Color32 t =
+                    Sample(*sh.tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
+                if (t.a == 0) continue;
+                BlendPixel(p[i], Channel(r.At(fi) * t.r * kUnit), Channel(g.At(fi) * t.g * kUnit),
+                           Channel(bl.At(fi) * t.b * kUnit), Channel(al.At(fi) * t.a * kUnit));
+            }
         }
     } else {
+        const Ramp r = RampAt(sh.r, px, py), g = RampAt(sh.g, px, py), bl = RampAt(sh.b, px, py),
+                   al = RampAt(sh.a, px, py);
         int i = 0;
 #if defined(__SSE2__)
         const __m128 step = _mm_set_ps(3, 2, 1, 0);
@@ -285,7 +341,130 @@ void SoftRaster::Blit(const Bitmap& src, int ox, int oy, Color32 tint) {
 
 void SoftRaster::Triangles(const Vertex2D* v, int count, const Bitmap* texture, bool smooth) {
     if (texture && texture->Empty()) return;
-    for (int i = 0; i + 2 < count; i += 3) Triangle(v[i], v[i + 1], v[i + 2], texture, smooth);
+    for (int i = 0; i + 2 < count;) {
+        // Most of a screen is panels and pictures: upright rectangles as two triangles.
+        if (i + 5 < count && Rectangle(v + i, texture, smooth)) {
+            i += 6;
+            continue;
+        }
+        Triangle(v[i], v[i + 1], v[i + 2], texture, smooth);
+        i += 3;
+    }
+}
+
+namespace {
+bool Same(const Vertex2D& a, const Vertex2D& b) {
+    return a.position == b.position && a.color == b.color && a.uv == b.uv;
+}
+}  // namespace
+
+bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
+    // Corners p, q, r, s around, as the triangles (p, q, r) and (p, r, s).
+    if (!Same(v[3], v[0]) || !Same(v[4], v[2])) return false;
+    const Vertex2D &p = v[0], &q = v[1], &r = v[2], &s = v[5];
+    if (!(p.color == q.color && p.color == r.color && p.color == s.color)) return false;
+    // Which of p's sides runs up and down: to q, or to s.
+    const bool upright = p.position.x == q.position.x && q.position.y == r.position.y && r.position.x == s.position.x &&
+                         s.position.y == p.position.y;
+    const bool level = p.position.y == q.position.y && q.position.x == r.position.x && r.position.y == s.position.y &&
+                       s.position.x == p.position.x;
+    if (!upright && !level) return false;
+    if (tex) {
+        // The picture must lie straight: u changing along x only, v along y only. r is across from p.
+        const Vertex2D& alongX = level ? q : s;
+        const Vertex2D& alongY = level ? s : q;
+        if (p.uv.y != alongX.uv.y || r.uv.y != alongY.uv.y || p.uv.x != alongY.uv.x || r.uv.x != alongX.uv.x)
+            return false;
+    }
+    const float xl = std::min(p.position.x, r.position.x), xr = std::max(p.position.x, r.position.x);
+    const float yt = std::min(p.position.y, r.position.y), yb = std::max(p.position.y, r.position.y);
+    if (!(xl < xr && yt < yb)) return false;  // nothing to fill, or NaN: the triangles decide
+    // The triangles' rule at their rim: a pixel whose centre lies on the left or lower side is in,
+    // on the right or upper side is out.
+    int x0 = CeilEnd(xl - 0.5f), x1 = CeilEnd(xr - 0.5f) - 1;
+    int y0 = FloorEnd(yt - 0.5f) + 1, y1 = FloorEnd(yb - 0.5f);
+    int cx0 = 0, cy0 = 0, cx1 = target_.Width(), cy1 = target_.Height();
+    if (clipped_) {
+        cx0 = std::max(cx0, clip_.x);
+        cy0 = std::max(cy0, clip_.y);
+        cx1 = std::min(cx1, clip_.x + clip_.w);
+        cy1 = std::min(cy1, clip_.y + clip_.h);
+    }
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1 - 1);
+    y1 = std::min(y1, cy1 - 1);
+    if (x0 > x1 || y0 > y1) return true;
+    const Color32 c = p.color;
+    if (!tex) {
+        for (int y = y0; y <= y1; ++y) {
+            Color32* row = &target_.At(0, y);
+            if (c.a == 255)
+                FillRow(row + x0, row + x1 + 1, c);
+            else
+                BlendRun(row + x0, x1 - x0 + 1, c);
+        }
+        return true;
+    }
+    // u and v at the first pixel's centre and their rise a pixel, from the corners on each side.
+    const float uL = p.position.x < r.position.x ? p.uv.x : r.uv.x, uR = p.position.x < r.position.x ? r.uv.x : p.uv.x;
+    const float vT = p.position.y < r.position.y ? p.uv.y : r.uv.y, vB = p.position.y < r.position.y ? r.uv.y : p.uv.y;
+    const float du = (uR - uL) / (xr - xl), dv = (vB - vT) / (yb - yt);
+    TexturedRows(x0, x1, y0, y1, uL + (static_cast<float>(x0) + 0.5f - xl) * du, du,
+                 vT + (static_cast<float>(y0) + 0.5f - yt) * dv, dv, *tex, smooth, c);
+    return true;
+}
+
+void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
+                              bool smooth, Color32 tint) {
+    const int w = tex.Width(), h = tex.Height();
+    const int n = x1 - x0 + 1;
+    // Each column's texels and weight, worked out once for every row.
+    columns_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float u = std::clamp(u0 + du * static_cast<float>(i), 0.0f, 1.0f);
+        Column& col = columns_[static_cast<size_t>(i)];
+        if (smooth) {
+            const float fx = std::clamp(u * static_cast<float>(w) - 0.5f, 0.0f, static_cast<float>(w - 1));
+            col.x0 = static_cast<int>(fx);
+            col.x1 = std::min(col.x0 + 1, w - 1);
+            col.t = fx - static_cast<float>(col.x0);
+        } else {
+            col.x0 = col.x1 = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
+            col.t = 0;
+        }
+    }
+    const bool white = tint == Color32{255, 255, 255, 255};
+    const Column* cols = columns_.data();
+    for (int y = y0; y <= y1; ++y) {
+        const float v = std::clamp(v0 + dv * static_cast<float>(y - y0), 0.0f, 1.0f);
+        int ty0 = 0, ty1 = 0;
+        float ty = 0;
+        if (smooth) {
+            const float fy = std::clamp(v * static_cast<float>(h) - 0.5f, 0.0f, static_cast<float>(h - 1));
+            ty0 = static_cast<int>(fy);
+            ty1 = std::min(ty0 + 1, h - 1);
+            ty = fy - static_cast<float>(ty0);
+        } else {
+            ty0 = ty1 = std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1);
+        }
+        const Color32* top = &tex.At(0, ty0);
+        const Color32* bottom = &tex.At(0, ty1);
+        Color32* out = &target_.At(x0, y);
+        for (int i = 0; i < n; ++i) {
+            const Column& col = cols[i];
+            const Color32 t =
+                smooth ? Bilinear(top[col.x0], top[col.x1], bottom[col.x0], bottom[col.x1], col.t, ty) : top[col.x0];
+            if (t.a == 0) continue;  // blends to nothing
+            if (!white)
+                BlendPixel(out[i], Channel(tint.r * t.r * kUnit), Channel(tint.g * t.g * kUnit),
+                           Channel(tint.b * t.b * kUnit), Channel(tint.a * t.a * kUnit));
+            else if (t.a == 255)
+                out[i] = t;
+            else
+                BlendPixel(out[i], t.r, t.g, t.b, t.a);
+        }
+    }
 }
 
 void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D& c0, const Bitmap* tex, bool smooth) {
@@ -317,27 +496,47 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     maxY = std::min(maxY, cy1 - 1);
     if (minX > maxX || minY > maxY) return;
 
-    const Edge edges[3] = {MakeEdge(b.position, c.position), MakeEdge(c.position, a.position),
-                           MakeEdge(a.position, b.position)};
-    const float inv = 1.0f / area;
-    const bool flat = !tex && a.color == b.color && b.color == c.color;
-    for (int y = minY; y <= maxY; ++y) {
+    Spans spans;
+    spans.y0 = minY;
+    spans.y1 = maxY;
+    AddEdge(spans, b.position, c.position);
+    AddEdge(spans, c.position, a.position);
+    AddEdge(spans, a.position, b.position);
+    const bool oneColour = a.color == b.color && b.color == c.color;
+    const bool flat = !tex && oneColour;
+    Shading sh{};
+    if (!flat) {
+        const Planes pl{b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
+                        c.position.y - a.position.y, 1.0f / area};
+        sh.r = pl.Of(a.color.r, b.color.r, c.color.r);
+        sh.g = pl.Of(a.color.g, b.color.g, c.color.g);
+        sh.b = pl.Of(a.color.b, b.color.b, c.color.b);
+        sh.a = pl.Of(a.color.a, b.color.a, c.color.a);
+        sh.u = pl.Of(a.uv.x, b.uv.x, c.uv.x);
+        sh.v = pl.Of(a.uv.y, b.uv.y, c.uv.y);
+        sh.tex = tex;
+        sh.tint = a.color;
+    }
+    // Which loop a row takes, chosen once.
+    using Shade = void (*)(Color32*, int, int, float, float, const Shading&);
+    Shade shade = nullptr;
+    if (!tex)
+        shade = ShadeSpan<false, false, false>;
+    else if (smooth)
+        shade = oneColour ? ShadeSpan<true, true, true> : ShadeSpan<true, true, false>;
+    else
+        shade = oneColour ? ShadeSpan<true, false, true> : ShadeSpan<true, false, false>;
+    for (int y = spans.y0; y <= spans.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         int xs = minX, xe = maxX;
-        if (!RowSpan(edges, py, xs, xe)) continue;
+        if (!RowSpan(spans, py, xs, xe)) continue;
         Color32* row = &target_.At(0, y);
-        if (!flat) {
-            if (!tex)
-                ShadeSpan<false, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
-            else if (smooth)
-                ShadeSpan<true, true>(row, xs, xe, py, edges, inv, a, b, c, tex);
-            else
-                ShadeSpan<true, false>(row, xs, xe, py, edges, inv, a, b, c, tex);
-        } else if (a.color.a == 255) {
+        if (!flat)
+            shade(row, xs, xe, static_cast<float>(xs) + 0.5f - a.position.x, py - a.position.y, sh);
+        else if (a.color.a == 255)
             FillRow(row + xs, row + xe + 1, a.color);
-        } else {
+        else
             BlendRun(row + xs, xe - xs + 1, a.color);
-        }
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderDevice.h"
 
@@ -10,7 +12,7 @@ namespace eng {
 class SoftRaster {
 public:
     /// Raise whenever a change here changes a pixel: drawn pictures are kept under it.
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     explicit SoftRaster(Bitmap& target) : target_(target) {}
     void SetClip(const PixelRect* clip);
     void Clear(Color32 c, const PixelRect* area);
@@ -19,9 +21,20 @@ public:
 
 private:
     void Triangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Bitmap* tex, bool smooth);
+    /// Two triangles that make an upright rectangle of one colour (and a picture laid straight
+    /// on it) filled row by row, each pixel as the triangles would; false when they do not.
+    bool Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth);
+    void TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
+                      bool smooth, Color32 tint);
     Bitmap& target_;
     PixelRect clip_{0, 0, 0, 0};
     bool clipped_ = false;
+    // Where each column of a textured rectangle samples its picture, kept between calls.
+    struct Column {
+        int x0, x1;
+        float t;
+    };
+    std::vector<Column> columns_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/terrain/LiquidEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
@@ -23,6 +24,7 @@ void LiquidEmitter::Describe(Fields& f) {
     f("speed", speed);
     f("spread", spread);
     f("width", width);
+    f("depth", depth);
     f("mass", mass);
     f("friction", friction);
     f("bounciness", bounciness);
@@ -35,7 +37,7 @@ void LiquidEmitter::Describe(Fields& f) {
 
 void LiquidEmitter::Start() {
     rng_.Seed(static_cast<unsigned>(seed));
-    if (burst > 0) Emit(burst);
+    if (burst > 0) EmitBody(burst);
 }
 
 void LiquidEmitter::FixedUpdate() {
@@ -64,38 +66,72 @@ void LiquidEmitter::Expire() {
 }
 
 void LiquidEmitter::Emit(int n) {
-    Scene* scene = Owner()->GetScene();
     const Transform* t = GetTransform();
-    auto unit = [this] { return rng_.Range(-1.0f, 1.0f); };
     for (int i = 0; i < n; ++i) {
-        const glm::vec3 along = t->TransformPoint(glm::vec3(unit() * width * 0.5f, 0, 0));
-        const float turn = glm::radians(unit() * spread);
+        const float x = rng_.Range(-1.0f, 1.0f) * width * 0.5f;
+        const float turn = glm::radians(rng_.Range(-1.0f, 1.0f) * spread);
         const glm::vec3 down = t->TransformDirection(glm::vec3(std::sin(turn), -std::cos(turn), 0));
-        // At the scene root: a moving emitter must not drag its liquid along.
-        SceneObject* p = scene->CreateObject(tag);
-        p->SetTag(tag);
-        p->SetLayer(Owner()->Layer());
-        p->GetTransform()->SetPosition(glm::vec3(along.x, along.y, 0));
-        auto* rb = p->AddComponent<Rigidbody2D>();
-        rb->SetMass(mass);
-        rb->SetDrag(drag);
-        rb->SetGravityScale(gravityScale);
-        rb->SetFreezeRotation(true);
-        rb->SetVelocity(glm::vec2(down.x, down.y) * speed);
-        auto* c = p->AddComponent<CircleCollider2D>();
-        c->SetRadius(radius);
-        c->SetFriction(friction);
-        c->SetBounciness(bounciness);
-        if (triggerRadius > 0) {
-            auto* sense = p->AddComponent<CircleCollider2D>();
-            sense->SetRadius(triggerRadius);
-            sense->SetTrigger(true);
-            sense->SetDensity(0);
-        }
-        particles_.emplace_back(p);
-        born_.push_back(Time::TimeSinceStart());
+        Spawn({x, 0}, glm::vec2(down.x, down.y) * speed);
     }
     Expire();
+}
+
+void LiquidEmitter::EmitBody(int n) {
+    if (n <= 0) return;
+    // Hexagonal rows, touching, narrower rows shifted by a radius; the rows fill
+    // from the bottom so a partial row lies on the surface.
+    const float gap = 2 * std::max(radius, 0.001f);
+    const int wide = std::max(1, static_cast<int>(width / gap + 1e-3f));
+    const int narrow = std::max(1, wide - 1);
+    int rows = 0;
+    for (int left = n; left > 0; ++rows) left -= rows % 2 == 0 ? wide : narrow;
+    float rowGap = gap * 0.8660254f;
+    // A depth from the content spreads the rows over it, but never packs them
+    // so tight that Box2D throws them apart.
+    if (depth > 0 && rows > 1) rowGap = std::max(radius, (depth - gap) / static_cast<float>(rows - 1));
+    const Transform* t = GetTransform();
+    const glm::vec3 down3 = t->TransformDirection(glm::vec3(0, -1, 0));
+    const glm::vec2 velocity = glm::vec2(down3.x, down3.y) * speed;
+    const float jitter = radius * 0.15f;  // unstacks the columns so the body slumps like liquid
+    int made = 0;
+    for (int row = 0; row < rows && made < n; ++row) {
+        const int full = row % 2 == 0 ? wide : narrow;
+        const int count = std::min(full, n - made);
+        const float y = -(radius + static_cast<float>(rows - 1 - row) * rowGap);
+        for (int i = 0; i < count; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * gap;
+            Spawn({x + rng_.Range(-jitter, jitter), y + rng_.Range(-jitter, jitter)}, velocity);
+        }
+        made += count;
+    }
+    Expire();
+}
+
+void LiquidEmitter::Spawn(glm::vec2 local, glm::vec2 velocity) {
+    const glm::vec3 at = GetTransform()->TransformPoint(glm::vec3(local, 0));
+    // At the scene root: a moving emitter must not drag its liquid along.
+    SceneObject* p = Owner()->GetScene()->CreateObject(tag);
+    p->SetTag(tag);
+    p->SetLayer(Owner()->Layer());
+    p->GetTransform()->SetPosition(glm::vec3(at.x, at.y, 0));
+    auto* rb = p->AddComponent<Rigidbody2D>();
+    rb->SetMass(mass);
+    rb->SetDrag(drag);
+    rb->SetGravityScale(gravityScale);
+    rb->SetFreezeRotation(true);
+    rb->SetVelocity(velocity);
+    auto* c = p->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetFriction(friction);
+    c->SetBounciness(bounciness);
+    if (triggerRadius > 0) {
+        auto* sense = p->AddComponent<CircleCollider2D>();
+        sense->SetRadius(triggerRadius);
+        sense->SetTrigger(true);
+        sense->SetDensity(0);
+    }
+    particles_.emplace_back(p);
+    born_.push_back(Time::TimeSinceStart());
 }
 
 int LiquidEmitter::ParticleCount() const {

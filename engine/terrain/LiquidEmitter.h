@@ -22,13 +22,18 @@ public:
 
     void SetEmitting(bool on) { emitting = on; }
     bool Emitting() const { return emitting; }
-    /// Makes n particles now.
+    /// Makes n particles now, poured from the emitter's line.
     void Emit(int n);
+    /// Makes n particles now as a body of liquid: packed rows that fill the
+    /// emitter's area downwards from its line, so a tank starts full instead
+    /// of dropping one flat sheet.
+    void EmitBody(int n);
     int ParticleCount() const;
     const std::vector<Ref<SceneObject>>& Particles() const { return particles_; }
 
 private:
     void Expire();
+    void Spawn(glm::vec2 local, glm::vec2 velocity);
 
     bool emitting = true;
     float rate = 30;         ///< particles per second
@@ -40,6 +45,7 @@ private:
     float speed = 2;             ///< units per second along the object's down axis
     float spread = 10;           ///< degrees either side
     float width = 0.2f;          ///< units across which they start
+    float depth = 0;             ///< units below the line the burst fills; 0: as deep as it needs packed
     float mass = 0.02f;
     float friction = 0;
     float bounciness = 0.1f;

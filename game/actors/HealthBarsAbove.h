@@ -7,7 +7,7 @@ class SceneObject;
 }  // namespace eng
 
 /// The health bars enemies show over themselves.
-/// Implemented above, by `UIManager` (game/ui); linked in `LinkGameModules`.
+/// Implemented above, by `UIPools`, the UI root's pools (game/ui); linked in `LinkGameModules`.
 class HealthBarsAbove : public Provided<HealthBarsAbove> {
 public:
     /// Shows the target's bar at ratio (0 to 1); null when none can be shown.

@@ -108,7 +108,7 @@ void UIBaseRoom::NextLevel_OnClick() {
     auto* user = UserDataManager::instance();
     int mode = user->GetLastPlayMode();
     const bool cleared = user->GetModeLastClearStageNo(mode) >= TableManager::instance()->GetModeStageCount(mode);
-    const auto& unlockAt = StageManager::instance()->ModeUnLockClearStageNo();
+    const auto& unlockAt = StageManager::instance()->Tuning().modeUnLockClearStageNo;
     if (cleared && static_cast<int>(unlockAt.size()) >= mode + 1 && user->GetUnLockMode(mode + 1) == 1) ++mode;
     BaseRoomManager::instance()->Exit_NextLevel(mode);
 }

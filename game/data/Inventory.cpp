@@ -1,7 +1,10 @@
 #include "game/data/Inventory.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "game/data/SavedRange.h"
+#include "game/data/TableManager.h"
 #include "game/data/TableRecords.h"
 
 namespace idlist {
@@ -71,17 +74,73 @@ void Inventory::ResetItems() {
     items.punchList.clear();
 }
 
+bool Inventory::Owns(Goods goods, int id) const {
+    switch (goods) {
+        case Goods::Ch:
+            return IsHaveCh(id);
+        case Goods::Punch:
+            return IsHavePunch(id);
+        case Goods::BaseMain:
+            return HasMainBaseItem(id);
+        case Goods::BaseSub:
+            return HasSubBaseItem(id);
+    }
+    return true;
+}
+
+ItemType Inventory::Take(Goods goods, int id) {
+    switch (goods) {
+        case Goods::Ch:
+            Grant(ItemType::Ch, id, false);
+            return ItemType::Ch;
+        case Goods::Punch:
+            Grant(ItemType::Punch, id, false);
+            return ItemType::Punch;
+        case Goods::BaseMain:
+            AddMainBaseItem(id);
+            return ItemType::None;
+        case Goods::BaseSub:
+            AddSubBaseItem(id);
+            return ItemType::BaseSub;
+    }
+    return ItemType::None;
+}
+
+void Inventory::Grant(ItemType itemType, int id, bool clearMark) {
+    if (itemType == ItemType::Ch)
+        AddCharacter(id);
+    else if (itemType == ItemType::Punch)
+        AddPunch(id);
+    else
+        return;
+    if (clearMark) RemoveNoti(itemType, id);
+    Equip(itemType, id);
+}
+
+bool Inventory::HasNoti(ItemType itemType, int id) const {
+    if (itemType == ItemType::Ch) return Contains(items.chNotiList, id);
+    if (itemType == ItemType::Punch) return Contains(items.punchNotiList, id);
+    return false;
+}
+
 bool Inventory::AddMainBaseItem(int id) {
     return AddUnique(base.mainObjectList, id);
 }
 bool Inventory::AddSubBaseItem(int id) {
     return AddUnique(base.subObjectList, id);
 }
+bool Inventory::HasMainBaseItem(int id) const {
+    return Contains(base.mainObjectList, id);
+}
 bool Inventory::HasSubBaseItem(int id) const {
     return Contains(base.subObjectList, id);
 }
 bool Inventory::AddVisitor(int id) {
     return AddUnique(base.visitorList, id);
+}
+
+bool Inventory::HasVisitor(int id) const {
+    return Contains(base.visitorList, id);
 }
 
 bool Inventory::IsRemainVisitor(const std::vector<TableVisitorInfo>& visitors) const {
@@ -104,4 +163,11 @@ void Inventory::ResetBase() {
     base.mainObjectList.clear();
     base.subObjectList.clear();
     base.visitorList.clear();
+}
+
+void Inventory::KeepInRange(const TableManager* tables) {
+    savedrange::Clamp(base.lastVisitorId, 0, std::numeric_limits<int>::max(), "last visitor");
+    if (!tables) return;
+    savedrange::KnownIdOr1(items.equipChId, tables->ChInfoList(), "character");
+    savedrange::KnownIdOr1(items.equipPunchId, tables->PunchInfoList(), "punch");
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "engine/log/Log.h"
+#include "game/data/SavedRange.h"
+#include "game/data/TableManager.h"
 
 namespace {
 
@@ -88,4 +91,50 @@ int ModeProgress::UnlockState(int lastClear, int unlockStage, int freeStage) {
     if (lastClear < unlockStage) return 0;
     if (lastClear >= freeStage) return 3;
     return 2;
+}
+
+bool ModeProgress::ClearsGroup(const TableManager* tables, int mode, int group, int stageNo) const {
+    return HasStage(mode, stageNo) && tables && stageNo == tables->GetModeGroupLastStageNo(mode, group);
+}
+
+void ModeProgress::RaiseTrack(int stage) {
+    game.lastClearStage = std::max(game.lastClearStage, stage);
+    game.playStage = std::max(game.playStage, stage);
+}
+
+void ModeProgress::AddGold(long long delta) {
+    const long long gold = static_cast<long long>(game.gold) + delta;
+    game.gold =
+        static_cast<int>(std::clamp<long long>(gold, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void ModeProgress::MigrateTrack(const TableManager* tables) {
+    // The old track may claim more stages than mode 1 has: only stages that exist are given stars.
+    const int count = tables ? tables->GetModeStageCount(1) : 0;
+    const int last = std::min(game.playStage, count);
+    if (game.playStage > count)
+        eng::Log::Error("UserDataManager: the saved track reaches stage {}, but mode 1 has {}; stars go to its {}",
+                        game.playStage, count, last);
+    for (int stage = 1; stage <= last; ++stage) Record(1, stage, 3);
+}
+
+void ModeProgress::KeepInRange(const TableManager* tables) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    savedrange::Clamp(game.gold, 0, kMax, "gold");
+    savedrange::Clamp(game.playStage, 0, kMax, "play stage");
+    savedrange::Clamp(game.lastClearStage, 0, kMax, "last cleared stage");
+    if (!tables) return;
+    for (auto& [mode, stages] : rates) {
+        const int count = tables->GetModeStageCount(mode);
+        StageRates kept;
+        for (auto [stage, stars] : stages) {
+            if (stage < 1 || (count > 0 && stage > count)) {
+                eng::Log::Error("UserDataManager: mode {} has no stage {}; its saved stars are left out", mode, stage);
+                continue;
+            }
+            savedrange::Clamp(stars, 0, 3, "star count");
+            kept.Add(stage, stars);
+        }
+        stages = std::move(kept);
+    }
 }

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "game/data/InsertionOrderedMap.h"
+#include "game/data/UserRecords.h"
 
-/// Stars of every stage of every mode, and what they unlock. Pure bookkeeping:
-/// the save store writes and reads the per-mode text.
+class TableManager;
+
+/// Stars of every stage of every mode and what they unlock, the old single
+/// track and the gold earned ("GameData"). Pure bookkeeping: the save-data
+/// manager stores it.
 class ModeProgress {
 public:
     /// Stars per stage of each mode, both in the order first recorded.
@@ -20,6 +24,17 @@ public:
     /// Highest stage recorded in the mode (skipped ones count); 0 if none.
     int LastClearStageNo(int mode) const;
     bool HasStage(int mode, int stageNo) const;
+    /// stageNo is recorded in the mode and is its group's last stage.
+    bool ClearsGroup(const TableManager* tables, int mode, int group, int stageNo) const;
+
+    /// The single track's stage counters rise to stage (never fall).
+    void RaiseTrack(int stage);
+    /// Gold moves by delta, held within the range of a saved integer.
+    void AddGold(long long delta);
+    /// The old single track becomes three stars a stage of mode 1, up to the stages mode 1 has.
+    void MigrateTrack(const TableManager* tables);
+    /// Clamps loaded counters and leaves out stars of stages the table does not have, logging each.
+    void KeepInRange(const TableManager* tables);
 
     /// The mode's stored text, "stage:stars&" per stage; empty when it has none.
     std::string Encode(int mode) const;
@@ -30,4 +45,5 @@ public:
     static int UnlockState(int lastClear, int unlockStage, int freeStage);
 
     ModeRates rates;
+    UserData game;
 };

@@ -1,6 +1,11 @@
 #include "game/data/RewardTrack.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/data/Inventory.h"
+#include "game/data/SavedRange.h"
+#include "game/data/TableManager.h"
 #include "game/data/TableRecords.h"
 
 using idlist::AddUnique;
@@ -74,4 +79,29 @@ void RewardTrack::Reset() {
     data.currentStep = 0;
     data.chMaxStepList.clear();
     data.punchMaxStepList.clear();
+}
+
+RewardMeterAdvance RewardTrack::Step(const TableManager* tables, int length, Inventory& inventory) {
+    RewardMeterAdvance meter;
+    if (!tables || length <= 0) return meter;
+    if (NextIndex(tables->RewardInfoList(), inventory) == 0) ClearUnLockRewards();
+    const TableRewardInfo* row = tables->GetRewardInfo(NextIndex(tables->RewardInfoList(), inventory));
+    if (!row) return meter;
+    meter.rewardIndex = row->index;
+    meter.step = std::min(std::max(data.currentStep, 0), length - 1) + 1;
+    if (meter.step < length) {
+        data.currentStep = meter.step;
+        return meter;
+    }
+    meter.reached = true;
+    inventory.AddNoti(row->itemType, row->id);
+    AddMaxStep(row->itemType, row->id);
+    data.currentStep = 0;
+    return meter;
+}
+
+void RewardTrack::KeepInRange(int length, int fallbackMax) {
+    // A step past the meter would overflow as it grows and never fill the meter again.
+    savedrange::Clamp(data.currentStep, 0, length > 0 ? length : fallbackMax, "reward meter step");
+    savedrange::Clamp(data.index, 0, std::numeric_limits<int>::max(), "reward index");
 }

@@ -5,7 +5,15 @@
 #include "game/data/UserRecords.h"
 
 class Inventory;
+class TableManager;
 struct TableRewardInfo;
+
+/// What one clear did to the reward meter, for the result screen to show.
+struct RewardMeterAdvance {
+    int rewardIndex = 0;   ///< the reward row the meter fills towards; 0: none left
+    int step = 0;          ///< the step the meter shows now (the meter's length when reached)
+    bool reached = false;  ///< the meter filled: the row's reward is offered
+};
 
 /// The clear-reward track: the step reached, the items whose step is full,
 /// and the rewards offered but not yet taken.
@@ -21,6 +29,12 @@ public:
     bool Offered(ItemType itemType, int id) const;
     void ClearUnLockRewards();
     void Reset();
+    /// Moves the meter (of `length` steps) one step towards the next row; a filled
+    /// meter offers the row's item (marked new) and starts again. Every row done
+    /// starts a new pass first.
+    RewardMeterAdvance Step(const TableManager* tables, int length, Inventory& inventory);
+    /// Clamps the loaded step to the meter (or to `fallbackMax` when its length is not known), logging it.
+    void KeepInRange(int length, int fallbackMax);
 
     UserRewardStepData data;
 };

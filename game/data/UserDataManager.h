@@ -3,60 +3,31 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/base/Enums.h"
 #include "game/base/SceneSingleton.h"
+#include "game/data/DailyRecord.h"
 #include "game/data/Inventory.h"
 #include "game/data/ModeProgress.h"
 #include "game/data/RewardTrack.h"
 #include "game/data/UserRecordStore.h"
 #include "game/data/UserRecords.h"
-
-/// What gold buys: the inventory's characters and punches, the base room's objects.
-enum class Goods { Ch, Punch, BaseMain, BaseSub };
-
-/// What one clear did to the reward meter, for the result screen to show.
-struct RewardMeterAdvance {
-    int rewardIndex = 0;   ///< the reward row the meter fills towards; 0: none left
-    int step = 0;          ///< the step the meter shows now (the meter's length when reached)
-    bool reached = false;  ///< the meter filled: the row's reward is offered
-};
+#include "game/data/UserSettings.h"
 
 /// Everything the game remembers between runs, in the settings store: four
 /// encrypted records, the stars of every stage, and small flags and counters.
-/// Every change of the player's state is one operation that stores every
-/// record it touches in one transaction, or none of them. The bookkeeping
-/// lives in its parts (progress, inventory, reward track).
+///
+/// The manager owns persistence: every change of the player's state is one
+/// operation that stores every record it touches in one transaction, or none
+/// of them. The bookkeeping is done by its parts (progress, inventory, reward
+/// track, daily record, settings); each operation below hands the change to
+/// its part and stores the outcome.
 class UserDataManager : public SceneSingleton<UserDataManager> {
     RH_COMPONENT(UserDataManager)
 public:
-    using StageRates = ModeProgress::StageRates;
-    using ModeRates = ModeProgress::ModeRates;
-
     /// The build's record key (32 ASCII characters). Never logged.
     static inline const std::string& key = UserRecordStore::key;
-
-    // Settings-store keys.
-    static constexpr const char* GAME_DATA = "GameData";
-    static constexpr const char* GAME_ITEM_DATA = "GameItemData";
-    static constexpr const char* GAME_BASE_ITEM_DATA = "GameBaseItemData";
-    static constexpr const char* GAME_REWARD_DATA = "GameRewardData";
-    static constexpr const char* GAME_DAILY_DATA = "GameDailyData";
-    static constexpr const char* MODE_INFO_DATA = "ModeInfoData";
-    static constexpr const char* SOUND = "Sound";
-    static constexpr const char* VIBRATION = "Vibration";
-    static constexpr const char* RATE = "Rate";
-    static constexpr const char* LAST_PLAY_MODE = "LastPlayMode";
-    static constexpr const char* DRILL_COUNT = "DrillCount";
-    static constexpr const char* STAGE_TYPE = "StageType";
-    static constexpr const char* AB_EXPERIMENT_GROUP = "ab_experiment_group";
-    static constexpr const char* DAMAGED_SUFFIX = UserRecordStore::DAMAGED_SUFFIX;
-    static std::string ModeInfoKey(int mode);
-    static std::string UnLockModeKey(int mode);
-    static std::string ModeGroupClearKey(int mode, int group);
 
     // Loading and saving.
     void Load(std::function<void()> action) override;
@@ -64,7 +35,6 @@ public:
     void SaveItem();
     void SaveBaseItem();
     void SaveReward();
-    void SaveDaily();
     void LoadMode();
     void SetInitModeData();
     void SaveSound(bool on);
@@ -93,6 +63,11 @@ public:
     std::optional<RewardMeterAdvance> TakeClearMeter();
     /// Moves the reward meter one step as its own operation (the clear does it itself).
     RewardMeterAdvance AdvanceRewardMeter();
+    int GetStageRate(int mode, int stageNo) const;
+    int GetModeAllRate(int mode) const;
+    /// Highest stage recorded in the mode (skipped ones count); 0 if none.
+    int GetModeLastClearStageNo(int mode) const;
+    bool ClearCurrentGroup(int mode, int group, int stageNo) const;
 
     // Operations that change what the player owns; each is stored whole or not at all.
     /// Buys a character, punch or base-room object for its price in gold: the
@@ -107,9 +82,7 @@ public:
     void CreditGold(int gold);
     /// A visitor's welcome: the visitor recorded and its gold paid, together; false if it was already welcomed.
     bool WelcomeVisitor(int id, int gold);
-    /// The store could not be read at start: this run plays on from memory and is merged in once it can be.
-    bool Unread() const { return blind; }
-    /// Some progress is held in memory only: the store refused it.
+    /// Some progress is held in memory only: the store refused it, or could not be read at start.
     bool Unsaved() const { return unsaved; }
     /// Stores everything held in memory again, as one; true when it went in.
     bool RetrySave();
@@ -119,21 +92,12 @@ public:
     static constexpr int MAX_DRILL_COUNT = 99;
     /// The longest reward meter the store accepts when the meter's length is not known.
     static constexpr int MAX_METER_STEPS = 1000;
-    int GetStageRate(int mode, int stageNo) const;
-    int GetModeAllRate(int mode) const;
-    /// Highest stage recorded in the mode (skipped ones count); 0 if none.
-    int GetModeLastClearStageNo(int mode) const;
-    bool ClearCurrentGroup(int mode, int group, int stageNo) const;
 
     // Daily stages. day is 20270131-style.
     /// A daily clear, stored as one: the day's best stars and the clear gold. Otherwise as SaveStageResult.
     bool SaveDailyResult(int day, int rate, int gold, std::function<void()> reported = {});
-    /// The day's best stars (0 one star .. 2 three), -1 when it was not cleared.
-    int GetDailyRate(int day) const;
-    /// Days cleared one after another up to today, or up to yesterday while today is still open.
-    int GetDailyStreak(int today) const;
-    /// Clears kept: enough for any streak a year long, and the saved text stays small.
-    static constexpr size_t DAILY_KEPT = 400;
+    /// The days cleared, their stars and the streak.
+    const DailyRecord& Daily() const { return daily; }
 
     // Mode unlocking.
     /// 0 not yet, 1 unlock offered now, 2 past the offer, 3 free.
@@ -152,8 +116,8 @@ public:
     // Characters and punches.
     void AddCharacter(int id);
     void AddPunch(int id);
-    bool IsHaveCh(int id) const;
-    bool IsHavePunch(int id) const;
+    bool IsHaveCh(int id) const { return inventory.IsHaveCh(id); }
+    bool IsHavePunch(int id) const { return inventory.IsHavePunch(id); }
     void EquipItem(ItemType itemType, int id);
     void SaveInvenNoti(ItemType itemType, int id);
     /// id 0 clears the whole list.
@@ -163,15 +127,13 @@ public:
     /// Index of the next reward row to offer; 0 when every row is done this pass.
     int GetRewardIndex() const;
     void RemoveRewardStep();
-    /// Moves the reward meter to a step and saves it.
-    void SaveRewardStep(int step);
     void AddMaxStep(ItemType itemType, int id);
     void RemoveMaxStep(ItemType itemType, int id);
-    bool IsMaxStepCh(int id) const;
-    bool IsMaxStepPunch(int id) const;
-    bool IsUnLockRewardCh(int id) const;
-    bool IsUnLockRewardPunch(int id) const;
-    bool IsRewardBaseSubItem(int id) const;
+    bool IsMaxStepCh(int id) const { return rewards.StepsFull(ItemType::Ch, id); }
+    bool IsMaxStepPunch(int id) const { return rewards.StepsFull(ItemType::Punch, id); }
+    bool IsUnLockRewardCh(int id) const { return rewards.Offered(ItemType::Ch, id); }
+    bool IsUnLockRewardPunch(int id) const { return rewards.Offered(ItemType::Punch, id); }
+    bool IsRewardBaseSubItem(int id) const { return rewards.Offered(ItemType::BaseSub, id); }
     void ClearUnLockRewardIndex();
 
     // Drill uses.
@@ -188,54 +150,35 @@ public:
     int GetCurrentVisitorId();
 
     // Read-only views; lists are the live lists.
-    int PlayStage() const { return userData.playStage; }
-    int Gold() const { return userData.gold; }
-    int StageAllClear() const { return userData.allClear; }
-    const std::vector<int>& ChList() const { return userItemData.chList; }
-    const std::vector<int>& PunchList() const { return userItemData.punchList; }
-    const std::vector<int>& ChNotiList() const { return userItemData.chNotiList; }
-    const std::vector<int>& PunchNotiList() const { return userItemData.punchNotiList; }
-    const std::vector<int>& MainBaseItemList() const { return userBaseItemData.mainObjectList; }
-    const std::vector<int>& SubBaseItemList() const { return userBaseItemData.subObjectList; }
-    const std::vector<int>& VisitorList() const { return userBaseItemData.visitorList; }
-    int RewardCurrentStep() const { return userRewardStepData.currentStep; }
-    int EquipChId() const { return userItemData.equipChId; }
-    int EquipPunchId() const { return userItemData.equipPunchId; }
-    int Sound() const { return sound; }
-    int Vibration() const { return vibration; }
-    int Rate() const { return rate; }
-    int StageType() const { return stageType; }
+    int PlayStage() const { return progress.game.playStage; }
+    int Gold() const { return progress.game.gold; }
+    int StageAllClear() const { return progress.game.allClear; }
+    const std::vector<int>& ChList() const { return inventory.items.chList; }
+    const std::vector<int>& PunchList() const { return inventory.items.punchList; }
+    const std::vector<int>& ChNotiList() const { return inventory.items.chNotiList; }
+    const std::vector<int>& PunchNotiList() const { return inventory.items.punchNotiList; }
+    const std::vector<int>& MainBaseItemList() const { return inventory.base.mainObjectList; }
+    const std::vector<int>& SubBaseItemList() const { return inventory.base.subObjectList; }
+    const std::vector<int>& VisitorList() const { return inventory.base.visitorList; }
+    int RewardCurrentStep() const { return rewards.data.currentStep; }
+    int EquipChId() const { return inventory.items.equipChId; }
+    int EquipPunchId() const { return inventory.items.equipPunchId; }
+    int Sound() const { return settings.sound; }
+    int Vibration() const { return settings.vibration; }
+    int Rate() const { return settings.rate; }
+    int StageType() const { return settings.stageType; }
 
 private:
+    void Update() override;
+
+    // The records and their parts.
     UserRecordStore records;
     ModeProgress progress;
     Inventory inventory;
     RewardTrack rewards;
+    DailyRecord daily;
+    UserSettings settings;
 
-public:
-    UserData userData;
-    UserItemData& userItemData = inventory.items;
-    UserBaseItemData& userBaseItemData = inventory.base;
-    UserRewardStepData& userRewardStepData = rewards.data;
-    UserDailyData userDailyData;
-    int sound = 1;
-    int vibration = 1;
-    int rate = 0;
-    int stageType = 0;
-    ModeRates& ModeDataInfos = progress.rates;
-    std::string ab_experiment_group;
-
-private:
-    void Update() override;
-    /// Clamps (or leaves out) loaded values that no table or counter allows, with a log line each.
-    void KeepInRange();
-    void KeepDailyInRange();
-    /// Notes a write the store refused, so that a retry writes it again.
-    bool Stored(bool ok);
-    /// Applies firstRun and saves when the record was absent or damaged.
-    template <class R>
-    void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&), void (UserDataManager::*save)());
-    bool SaveModeInfoKey(int mode);
     /// Record kinds an operation touches.
     enum Touch : unsigned {
         TOUCH_GAME = 1,
@@ -243,7 +186,8 @@ private:
         TOUCH_BASE = 4,
         TOUCH_REWARD = 8,
         TOUCH_MODES = 16,
-        TOUCH_DAILY = 32
+        TOUCH_DAILY = 32,
+        TOUCH_ALL = 63
     };
     /// Runs change on the memory and stores the records it touches as one
     /// transaction (everything, when earlier progress waits unsaved). While the
@@ -252,14 +196,24 @@ private:
     /// A clear as one change: what record keeps of it, its gold and the meter's step; reported
     /// runs once it is stored (now, or with the retry that stores it).
     bool SaveClear(unsigned touched, int rate, int gold, std::function<void()> record, std::function<void()> reported);
+    /// Gold moved by a change, then the counter redrawn.
+    void ChangeGold(long long delta);
     bool WriteTouched(unsigned touched);
+    /// Notes a write the store refused, so that a retry writes it again.
+    bool Stored(bool ok);
     /// Small keys (unlocks, counters) go through here so that a refused one is written again with the records.
     void WriteKey(const std::string& storeKey, int value, bool flush);
     int ReadKey(const std::string& storeKey, int fallback) const;
+    /// Applies firstRun and stores the record when it was absent or damaged.
+    template <class R>
+    void LoadRecord(const char* storeKey, R& record, void (*firstRun)(R&));
     void LoadFromStore();
+    /// This run's memory as a first run's: nothing read, nothing earned.
+    void FirstRunInMemory();
     /// The store became readable: read it, then play this run's changes over it.
     void Merge();
-    RewardMeterAdvance StepMeter();
+
+    // What persistence keeps while the store refuses or cannot be read.
     bool blind = false;
     std::vector<std::function<void()>> journal;
     std::map<std::string, int> pendingKeys;
@@ -268,5 +222,4 @@ private:
     float retryIn = 0;
     int bankedClearGold = -1;
     std::vector<std::function<void()>> pendingReports;
-    void Event(const std::string& name, std::vector<std::pair<std::string, std::string>> params = {}) const;
 };

@@ -36,6 +36,16 @@ int ClampStoredInt(long long v) {
 
 const std::string UserRecordStore::key = sizeof(kBuildKey) == 1 ? kDefaultKey : kBuildKey;
 
+std::string UserRecordStore::ModeInfoKey(int mode) {
+    return fmt::format("ModeInfo_{}", mode);
+}
+std::string UserRecordStore::UnLockModeKey(int mode) {
+    return fmt::format("UnLockMode_{}", mode);
+}
+std::string UserRecordStore::ModeGroupClearKey(int mode, int group) {
+    return fmt::format("ModeGroupClear_{}_{}", mode, group);
+}
+
 eng::SettingsStore* UserRecordStore::Store() {
     return eng::SettingsStore::Current();
 }

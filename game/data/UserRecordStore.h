@@ -21,6 +21,24 @@ public:
 
     enum class Loaded { Absent, Read, Damaged };
 
+    // The keys.
+    static constexpr const char* GAME_DATA = "GameData";
+    static constexpr const char* GAME_ITEM_DATA = "GameItemData";
+    static constexpr const char* GAME_BASE_ITEM_DATA = "GameBaseItemData";
+    static constexpr const char* GAME_REWARD_DATA = "GameRewardData";
+    static constexpr const char* GAME_DAILY_DATA = "GameDailyData";
+    static constexpr const char* MODE_INFO_DATA = "ModeInfoData";
+    static constexpr const char* SOUND = "Sound";
+    static constexpr const char* VIBRATION = "Vibration";
+    static constexpr const char* RATE = "Rate";
+    static constexpr const char* LAST_PLAY_MODE = "LastPlayMode";
+    static constexpr const char* DRILL_COUNT = "DrillCount";
+    static constexpr const char* STAGE_TYPE = "StageType";
+    static constexpr const char* AB_EXPERIMENT_GROUP = "ab_experiment_group";
+    static std::string ModeInfoKey(int mode);
+    static std::string UnLockModeKey(int mode);
+    static std::string ModeGroupClearKey(int mode, int group);
+
     static eng::SettingsStore* Store();
 
     void Flush();

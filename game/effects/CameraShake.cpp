@@ -34,6 +34,8 @@ void CameraShake::Shake(bool isBomb) {
     const bool wasShaking = !jolts.empty();
     jolts.push_back({shakeAmount, 0});
     if (wasShaking) return;
+    // The rest is where the view is now: the stage's fit to the window moves it from where it started.
+    originPos = GetTransform()->LocalPosition();
     auto* camera = GetComponent<eng::Camera>();
     restSize = camera ? camera->orthographicSize : 0;
     shakenSize = -1;

@@ -6,7 +6,7 @@
 
 /// Jolts the camera when a punch or a bomb goes off. Shakes may overlap; the
 /// view closes in while any runs and, once the last one ends, is back at its
-/// rest: the position it started at and the size it had before the shaking.
+/// rest: the position and the size it had before the shaking.
 class CameraShake : public eng::Component {
     RH_COMPONENT(CameraShake)
 public:

@@ -19,6 +19,7 @@ void AspectUtility::Awake() {
 
 void AspectUtility::Refresh() {
     const float wanted = y > 0 ? static_cast<float>(x) / static_cast<float>(y) : 9.0f / 16.0f;
+    designAspect = wanted;
     const int h = eng::Screen::height();
     currentAspectRatio = h > 0 ? static_cast<float>(eng::Screen::width()) / static_cast<float>(h) : wanted;
     auto* camera = GetComponent<eng::Camera>();

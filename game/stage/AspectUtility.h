@@ -17,6 +17,8 @@ public:
     /// 1 - wanted / current when the screen is wider than the design; else 0.
     static float Inset() { return inset; }
     static float CurrentAspectRatio() { return currentAspectRatio; }
+    /// The design ratio, width over height, that stages are made for.
+    static float DesignAspect() { return designAspect; }
     /// Measures the screen again (also done when the component wakes).
     void Refresh();
 
@@ -29,4 +31,5 @@ private:
     eng::Ref<eng::SceneObject> backgroundCamera;
     static inline float inset = 0;
     static inline float currentAspectRatio = 9.0f / 16.0f;
+    static inline float designAspect = 9.0f / 16.0f;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/stage/AspectUtility.h"
 #include "game/stage/PlayViewAbove.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
@@ -36,6 +37,7 @@ void CameraZoomInOut::Start() {
 
 void CameraZoomInOut::Init(const glm::vec3& pos, eng::Camera* _camera) {
     EnsureStarted();
+    fullShown = false;
     GetTransform()->SetPosition({pos.x, pos.y + 2, posZ});
     if (_camera) camera = _camera;
     if (camera) camera->orthographicSize = 5;
@@ -44,7 +46,7 @@ void CameraZoomInOut::Init(const glm::vec3& pos, eng::Camera* _camera) {
 void CameraZoomInOut::ZoomOut() {
     EnsureStarted();
     zoomOutStartPos = GetTransform()->Position();
-    zoomOutEndPos = {0, posY, posZ};
+    zoomOutEndPos = FullView().pos;
     curTime = 0;
     zoom = zoomOut = true;
     StartRoutine(FinishZoomOut());
@@ -52,8 +54,7 @@ void CameraZoomInOut::ZoomOut() {
 
 eng::Routine CameraZoomInOut::FinishZoomOut() {
     co_await eng::WaitSeconds(moveTime);
-    GetTransform()->SetPosition(zoomOutEndPos);
-    if (camera) camera->orthographicSize = orthographicSizeOut;
+    ShowFullView();
     auto* stages = StageManager::instance();
     stages->OnStagePlay();
     if (auto* stage = stages->CurrentStage()) stage->SetHp();
@@ -68,6 +69,42 @@ void CameraZoomInOut::Update() {
     const float u = inOutTime > 0 ? curTime / inOutTime : 1.0f;
     const float t = std::clamp(animationCurve.Evaluate(u), 0.0f, 1.0f);
     GetTransform()->SetPosition(zoomOutStartPos + (zoomOutEndPos - zoomOutStartPos) * t);
-    if (camera) camera->orthographicSize = orthographicSizeIn + (orthographicSizeOut - orthographicSizeIn) * t;
+    const float sizeOut = FullView().size;
+    if (camera) camera->orthographicSize = orthographicSizeIn + (sizeOut - orthographicSizeIn) * t;
     if (u >= 1) zoomOut = false;
+}
+
+CameraZoomInOut::View CameraZoomInOut::FullView() const {
+    const float halfHeight = orthographicSizeOut;
+    const float halfWidth = halfHeight * AspectUtility::DesignAspect();
+    const float aspect = camera ? camera->Aspect() : AspectUtility::CurrentAspectRatio();
+    const auto* play = PlayViewAbove::Get();
+    const float bar = play ? play->TopBarShare() : 0;
+    View v;
+    v.size = std::max(halfHeight / (1 - bar), aspect > 0 ? halfWidth / aspect : halfHeight);
+    // What the fit adds goes above the frame, behind the bar and over the sky,
+    // never below the ground.
+    v.pos = {0, posY - halfHeight + v.size, posZ};
+    return v;
+}
+
+void CameraZoomInOut::Apply(const View& v) {
+    GetTransform()->SetPosition(v.pos);
+    if (camera) camera->orthographicSize = v.size;
+    shown = v;
+    fullShown = true;
+}
+
+void CameraZoomInOut::ShowFullView() {
+    EnsureStarted();
+    Apply(FullView());
+}
+
+void CameraZoomInOut::LateUpdate() {
+    if (!fullShown || (zoom && zoomOut) || !camera) return;
+    // Only a view still as it was left is refitted: a shake or the base room
+    // may be using the camera for now.
+    if (camera->orthographicSize != shown.size || GetTransform()->Position() != shown.pos) return;
+    const View v = FullView();
+    if (v.size != shown.size || v.pos != shown.pos) Apply(v);
 }

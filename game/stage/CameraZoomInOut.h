@@ -19,6 +19,8 @@ public:
     /// Jumps to the close view of pos; a given camera is the one zoomed from now on.
     void Init(const glm::vec3& pos, eng::Camera* _camera);
     void ZoomOut();
+    /// Puts the camera on the whole-stage view at once (stages that open without the pull-back).
+    void ShowFullView();
 
     eng::Camera* GetCamera() const;
     bool Zooming() const { return zoom && zoomOut; }
@@ -26,8 +28,18 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    struct View {
+        float size = 0;
+        glm::vec3 pos{0};
+    };
+    /// The whole stage fitted to the window: its design frame (orthographicSizeOut
+    /// high, the design ratio wide) whole between the screen's edges and below the
+    /// play screen's top bar, its bottom on the screen's bottom.
+    View FullView() const;
+    void Apply(const View& v);
     eng::Routine FinishZoomOut();
     void EnsureStarted();
 
@@ -43,4 +55,6 @@ private:
     bool zoom = false, zoomOut = false;
     float curTime = 0;
     bool started = false;
+    bool fullShown = false;  ///< the camera is on the whole-stage view, refitted when the window changes
+    View shown;
 };

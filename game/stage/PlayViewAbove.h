@@ -13,6 +13,9 @@ public:
     virtual void OnPlayExit() = 0;
     /// Shows the rating popup in place of the clear result (its closing shows the result); false without one.
     virtual bool ShowRatePopup() = 0;
+    /// How much of the screen's height, from its top, the play screen's bar
+    /// covers (0 to 1): the stage's view is fitted below it.
+    virtual float TopBarShare() const = 0;
 
 protected:
     virtual ~PlayViewAbove() = default;

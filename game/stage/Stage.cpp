@@ -67,7 +67,10 @@ eng::Routine Stage::StageInit() {
     if (clearAskedEarly) CheckClear();
 
     auto* stages = StageManager::instance();
-    if (stages->StageNoZoomInOut() < stages->Run().CurrentStageNo || stages->IsDaily()) {
+    CameraZoomInOut* mainZoom = nullptr;
+    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
+    if (stages->Tuning().stageNoZoomInOut < stages->Run().CurrentStageNo || stages->IsDaily()) {
+        if (mainZoom) mainZoom->ShowFullView();
         co_await eng::WaitSeconds(0.1f);
         stages->OnStagePlay();
         SetHp();
@@ -77,8 +80,6 @@ eng::Routine Stage::StageInit() {
     // An early stage opens close on the player and pulls back; the end of the
     // main camera's pull-back opens play.
     const glm::vec3 at = player ? player->GetTransform()->Position() : glm::vec3(0);
-    CameraZoomInOut* mainZoom = nullptr;
-    if (auto* cam = Owner()->GetScene()->FindWithTag("MainCamera")) mainZoom = cam->GetComponent<CameraZoomInOut>();
     if (auto* own = effectCameraZoomInOut.get()) own->Init(at, own->GetComponent<eng::Camera>());
     if (mainZoom) mainZoom->Init(at, nullptr);
     co_await eng::WaitSeconds(0.5f);
@@ -217,15 +218,15 @@ eng::Routine Stage::ShowResult() {
     while (player && player->MissileMove()) {
         co_await eng::NextFrame{};
     }
-    co_await eng::WaitSeconds(stages->CheckClearWaitTime(stages->Run().CurrentModeNo));
+    co_await eng::WaitSeconds(stages->Tuning().CheckClearWaitTime(stages->Run().CurrentModeNo));
     if (isResult) co_return;
     isResult = true;
 
     // The rating is the launches left, at most one fewer than the stage gives: a clear with
     // no launch used (every enemy lost on its own) is a best clear, not a rating above the scale.
-    clearRating = std::clamp(stages->Run().MissileCount, 0, std::max(0, stages->LaunchCount() - 1));
+    clearRating = std::clamp(stages->Run().MissileCount, 0, std::max(0, stages->Tuning().missileCount - 1));
     // The stars and the clear gold are stored before the clear is reported, and before the player sees either.
-    const auto& amounts = stages->GetGoldAmount();
+    const auto& amounts = stages->Tuning().getGoldAmount;
     const int gold = clearRating >= 0 && clearRating < static_cast<int>(amounts.size())
                          ? amounts[static_cast<size_t>(clearRating)]
                          : 0;

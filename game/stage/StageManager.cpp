@@ -29,30 +29,21 @@ eng::Routine UnloadUnused() {
 
 void StageManager::Describe(eng::Fields& f) {
     f("tr_Stage", tr_Stage);
-    f("missileCount", missileCount);
-    f("scareMinDistance", scareMinDistance);
+    f("missileCount", tuning.missileCount);
+    f("scareMinDistance", tuning.scareMinDistance);
     f("testStage", testStage);
-    f("checkClearWaitTime", checkClearWaitTime);
-    f("getGoldAmount", getGoldAmount);
-    f("modeUnLockClearStageNo", modeUnLockClearStageNo);
-    f("modeFreeUnLockClearStageNo", modeFreeUnLockClearStageNo);
-    f("stageNoZoomInOut", stageNoZoomInOut);
-    f("showStepClearRewardPopup", showStepClearRewardPopup);
+    f("checkClearWaitTime", tuning.checkClearWaitTime);
+    f("getGoldAmount", tuning.getGoldAmount);
+    f("modeUnLockClearStageNo", tuning.modeUnLockClearStageNo);
+    f("modeFreeUnLockClearStageNo", tuning.modeFreeUnLockClearStageNo);
+    f("stageNoZoomInOut", tuning.stageNoZoomInOut);
+    f("showStepClearRewardPopup", tuning.showStepClearRewardPopup);
     f("playModeNo", playModeNo);
     f("playStageNo", playStageNo);
 }
 
 Stage* StageManager::CurrentStage() const {
     return currentStage.get();
-}
-
-float StageManager::CheckClearWaitTime(int mode) const {
-    const size_t i = static_cast<size_t>(mode - 1);
-    if (mode < 1 || i >= checkClearWaitTime.size()) {
-        Log::Error("StageManager: checkClearWaitTime has no entry for mode {}", mode);
-        return checkClearWaitTime.empty() ? 0.0f : checkClearWaitTime.back();
-    }
-    return checkClearWaitTime[i];
 }
 
 std::string StageManager::StageTag() const {
@@ -173,7 +164,7 @@ eng::Routine StageManager::SetStage() {
     run.GoldDoubleValue = 4;
     run.StagePlay = false;
     run.StageResult = false;
-    run.MissileCount = run.LaunchMissileCount = missileCount;
+    run.MissileCount = run.LaunchMissileCount = tuning.missileCount;
     co_await eng::NextFrame{};
     if (auto* play = PlayViewAbove::Get()) play->SetDrawJoystick(false);
     if (run.IsFirstGameStart) {

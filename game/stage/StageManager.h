@@ -7,6 +7,7 @@
 #include "engine/content/Template.h"
 #include "game/actors/StageAbove.h"
 #include "game/base/SceneSingleton.h"
+#include "game/stage/StageTuning.h"
 
 class Stage;
 
@@ -67,21 +68,15 @@ public:
     std::string StageTag() const;
     std::string StagePath() const;
 
-    float ScareMinDistance() const override { return scareMinDistance; }
+    float ScareMinDistance() const override { return tuning.scareMinDistance; }
     bool HasStageResult() const override { return run.StageResult; }
     eng::SceneObject* StageRoot() const override;
     std::vector<eng::Ref<Enemy>> StageEnemies() const override;
     void CheckClear() override;
     void CheckMissile() override;
     eng::Routine StageFail(bool isDie, StageFailCause cause) override;
-    float CheckClearWaitTime(int mode) const;
-    const std::vector<float>& CheckClearWaitTimes() const { return checkClearWaitTime; }
-    const std::vector<int>& GetGoldAmount() const { return getGoldAmount; }
-    const std::vector<int>& ModeUnLockClearStageNo() const { return modeUnLockClearStageNo; }
-    const std::vector<int>& ModeFreeUnLockClearStageNo() const { return modeFreeUnLockClearStageNo; }
-    int StageNoZoomInOut() const { return stageNoZoomInOut; }
-    int ShowStepClearRewardPopup() const { return showStepClearRewardPopup; }
-    int LaunchCount() const { return missileCount; }
+    /// The content's tuning of the flow: launches, waits, gold, unlock stages, zoom and meter.
+    const StageTuning& Tuning() const { return tuning; }
     Stage* CurrentStage() const;
 
     /// The run state: readable by all, changed only by the operations above.
@@ -108,15 +103,8 @@ private:
     void DestroyCurrentStage();
 
     eng::Ref<eng::Transform> tr_Stage;
-    int missileCount = 3;
-    float scareMinDistance = 3;
+    StageTuning tuning;
     eng::Asset<eng::Template> testStage;
-    std::vector<float> checkClearWaitTime;
-    std::vector<int> getGoldAmount;
-    std::vector<int> modeUnLockClearStageNo;
-    std::vector<int> modeFreeUnLockClearStageNo;
-    int stageNoZoomInOut = 0;
-    int showStepClearRewardPopup = 0;
     int playModeNo = 0;   ///< content: every load uses this mode (0: off)
     int playStageNo = 0;  ///< content: every next, retry and debug step uses this stage (0: off)
 

@@ -32,7 +32,7 @@ public:
     bool GrantWithoutAd() const override {
         auto* gm = GameManager::instance();
         auto* ui = UIManager::instance();
-        return gm && ui && gm->IsDebugMode && !ui->IsAdsOn;
+        return gm && ui && gm->IsDebugMode && !ui->IsAdsOn();
     }
 };
 
@@ -49,15 +49,15 @@ public:
     }
     std::vector<int> ModeUnLockClearStageNo() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ModeUnLockClearStageNo() : std::vector<int>{};
+        return stages ? stages->Tuning().modeUnLockClearStageNo : std::vector<int>{};
     }
     std::vector<int> ModeFreeUnLockClearStageNo() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ModeFreeUnLockClearStageNo() : std::vector<int>{};
+        return stages ? stages->Tuning().modeFreeUnLockClearStageNo : std::vector<int>{};
     }
     int RewardMeterLength() const override {
         auto* stages = StageManager::m_Instance.get();
-        return stages ? stages->ShowStepClearRewardPopup() : 0;
+        return stages ? stages->Tuning().showStepClearRewardPopup : 0;
     }
     void AnalyticsEvent(const std::string& name, const Params& params) override {
         Analytics::LogEvent(name, Analytics::Params(params.begin(), params.end()));
@@ -89,7 +89,10 @@ void LinkGameModules() {
     GameAbove::ProvideBy([]() -> GameAbove* { return GameManager::instance(); });
     BaseRoomAbove::ProvideBy([]() -> BaseRoomAbove* { return BaseRoomManager::instance(); });
     StageAbove::ProvideBy([]() -> StageAbove* { return StageManager::instance(); });
-    HealthBarsAbove::ProvideBy([]() -> HealthBarsAbove* { return UIManager::instance(); });
+    HealthBarsAbove::ProvideBy([]() -> HealthBarsAbove* {
+        auto* ui = UIManager::instance();
+        return ui ? &ui->Pools() : nullptr;
+    });
     StageScreensAbove::ProvideBy([]() -> StageScreensAbove* { return UIManager::instance(); });
     SteerAbove::ProvideBy([]() -> SteerAbove* { return PlayScreen(); });
     PlayViewAbove::ProvideBy([]() -> PlayViewAbove* { return PlayScreen(); });

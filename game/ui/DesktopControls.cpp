@@ -85,11 +85,10 @@ UIPausePanel* DesktopControls::PausePanel() {
 
 bool DesktopControls::InStage() const {
     auto* ui = UIManager::m_Instance.get();
-    if (!ui || ui->current != UIManager::Screen::Play || ui->StageLoadingShown()) return false;
+    if (!ui || ui->CurrentScreen() != UIManager::Screen::Play || ui->Loading().Shown()) return false;
     auto* play = ui->UiPlay();
     if (!play || !play->Owner()->ActiveInHierarchy()) return false;
-    for (const auto* panel : {&play->m_gameResultClear, &play->m_gameResultFail})
-        if (auto* o = panel->get(); o && o->ActiveInHierarchy()) return false;
+    if (play->ResultShown()) return false;
     if (auto* p = pause.get(); p && p->Shown()) return false;
     return true;
 }

@@ -38,8 +38,6 @@ public:
             free_.push_back(item);
     }
 
-    size_t FreeCount() const { return free_.size(); }
-
 private:
     std::function<T*()> make_;
     std::vector<eng::Ref<T>> free_;

@@ -99,9 +99,9 @@ void UIDailyCard::Show() {
         UIShow::Set(text_Status.get(), true);
         UIShow::Set(play, false);
     }
-    const int rate = user ? user->GetDailyRate(day_) : -1;
+    const int rate = user ? user->Daily().Rate(day_) : -1;
     for (size_t i = 0; i < stars.size(); ++i) UIShow::Set(stars[i], static_cast<int>(i) <= rate);
-    const int streak = user ? user->GetDailyStreak(day_) : 0;
+    const int streak = user ? user->Daily().Streak(day_) : 0;
     UIShow::Text(text_Streak.get(), fmt::format("STREAK {}", streak));
 }
 

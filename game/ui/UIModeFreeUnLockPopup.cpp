@@ -15,7 +15,6 @@ void UIModeFreeUnLockPopup::Describe(eng::Fields& f) {
 void UIModeFreeUnLockPopup::PlayFreeUnLockMode_OnClick() {
     auto* ui = UIManager::instance();
     UIPlay* play = ui->UiPlay();
-    if (play) play->isClickClearUI = true;
     if (auto* lobby = ui->UiLobby()) lobby->SetGotoPlayMode(StageManager::instance()->Run().CurrentModeNo + 1);
     if (play) play->OnPlayExit();
 }

@@ -27,7 +27,6 @@ void UIModeUnLockPopup::PlayUnLockMode_OnClick() {
         UserDataManager::instance()->SaveUnLockMode(mode);
         auto* ui = UIManager::instance();
         UIPlay* play = ui->UiPlay();
-        if (play) play->isClickClearUI = true;
         if (auto* lobby = ui->UiLobby()) lobby->SetGotoPlayMode(mode);
         if (play) play->OnPlayExit();
     });

@@ -1,31 +1,27 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/actors/SteerAbove.h"
 #include "game/stage/PlayViewAbove.h"
-
-struct RewardMeterAdvance;
+#include "game/ui/ClearSequence.h"
+#include "game/ui/LaunchIcons.h"
+#include "game/ui/PlayHint.h"
+#include "game/ui/PlayTopBar.h"
+#include "game/ui/ResultPanel.h"
 
 namespace eng {
 class Joystick;
-class Text;
-class Animation;
 }  // namespace eng
 class LaunchJoystick;
 class UIRatePopup;
 class UIClearRewardInfo;
-class UIGroupClearPopup;
-class UIModeUnLockPopup;
-class UIModeFreeUnLockPopup;
-class UIItem;
-class UIItemPopup;
 
 /// The play screen: the launch stick, launch icons, hints, skip and replay
 /// during play; the clear panel (stars, clear gold, extra-gold offer) or
-/// the fail panel at the end, and the buttons that lead on.
+/// the fail panel at the end, and the buttons that lead on. Its panels are
+/// parts of their own (`PlayHint`, `LaunchIcons`, `PlayTopBar`,
+/// `ResultPanel`, `ClearSequence`); the screen keeps the operations the
+/// stage and the popups call, and the stick.
 class UIPlay : public eng::Component, public PlayViewAbove, public SteerAbove {
     RH_COMPONENT(UIPlay)
 public:
@@ -34,89 +30,42 @@ public:
 
     void Init();
     void SetDrawJoystick(bool enable) override;
-    void OnJoystickInfo(bool enable);
-    void SetMissiles(int count) override;
-    void ShowButtonSkipStage(bool show) override;
+    void OnJoystickInfo(bool enable) { hint.Show(enable); }
+    void SetMissiles(int count) override { icons.Show(count); }
+    void ShowButtonSkipStage(bool show) override { topBar.ShowSkip(show); }
     void StageResult(bool _clear, int rating) override;
     void SetClickClearUI(bool isUnLodk);
-    void AniEndEvent_Result(int _value);
+    void AniEndEvent_Result(int _value) { result.SetMultiplier(_value); }
     void OnPlayExit() override;
-    bool ShowRatePopup() override;
+    bool ShowRatePopup() override { return sequence.ShowRatePopup(); }
+    float TopBarShare() const override { return topBar.Share(); }
     /// The clear sequence's next steps, started by its panels and popups.
-    void StartUnLockPopup();
-    void StartClearGroupPopup();
+    void StartUnLockPopup() { sequence.StartUnLockPopup(); }
+    void StartClearGroupPopup() { sequence.StartClearGroupPopup(); }
 
     void PlayExit_OnClick();
     void NextStage_OnClick();
     void RetryStage_OnClick();
     void RePlayStage_OnClick();
     void SkipStage_OnClick();
-    void ClearAddGoldReward_OnClick();
+    void ClearAddGoldReward_OnClick() { result.TakeOffer(); }
 
     eng::Joystick* Joystick() const override;
     LaunchJoystick* GetLaunchJoystick() const;
-    bool IsClickClearUI() const { return isClickClearUI; }
-    UIRatePopup* UiRatePopup() const;
-    UIClearRewardInfo* UiClearRewardInfo() const;
-
-    // Content.
-    eng::Ref<eng::SceneObject> m_gameResultClear, m_gameResultFail;
-    std::vector<eng::Ref<eng::SceneObject>> m_gameResultStar;
-    std::vector<eng::Ref<eng::SceneObject>> m_imgMissiles;
-    eng::Ref<LaunchJoystick> m_joystick;
-    eng::Ref<eng::SceneObject> m_fingerTutorial, m_joystickText, m_Item;
-    eng::Ref<eng::SceneObject> uiButtonSkipStage, uiButtonRePlayStage, uiButtonSkipStageResult, uiButtonClearAddGold;
-    eng::Ref<UIRatePopup> uiRatePopup;
-    eng::Ref<UIClearRewardInfo> m_uiClearRewardInfo;
-    eng::Ref<UIGroupClearPopup> uiGroupClearPopup;
-    eng::Ref<UIModeUnLockPopup> uiModeUnLockPopup;
-    eng::Ref<UIModeFreeUnLockPopup> uiModeFreeUnLockPopup;
-    eng::Ref<eng::SceneObject> uiBaseUnlockPopup;  ///< the notice that the base room has opened, shown once by "next"
-    eng::Ref<UIItem> uiItem;
-    eng::Ref<UIItemPopup> uiItemPopup;
-    float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
-    eng::Ref<eng::Text> m_failMessage;
-    eng::Ref<eng::Text> m_nextLabel;
-    std::vector<std::string> nextLabels;  ///< the clear panel's next button: after a stage, after a daily stage
-    /// The fail panel's line for each cause: out of punches, a bystander hurt, the player knocked out.
-    std::vector<std::string> failMessages;
-    /// Seconds the fail panel waits after a death, so the player sees what happened first.
-    float failPanelDelay = 0;
-    /// How much of the stick shows while a fist flies, so the flight under it stays in sight.
-    float joystickFlightAlpha = 1;
-    /// Last stage of mode 1 whose "drag to punch" line is shown, until that stage's first launch.
-    int joystickTextLastStage = 0;
-    /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.
-    eng::Ref<eng::SceneObject> m_clearAddGoldOffer;
-    eng::Ref<eng::Animation> m_clearAddGoldMultiplier;
-
-    // State.
-    bool isClickClearUI = true;
-    int clearGetGoldValue = 0;
-    bool isClearGetGold = false;
-    bool isClearAddGoldGet = false;
-
-    // What the screen was last asked to show (read by the stage tests).
-    bool joystickShown = false;
-    bool skipShown = false;
-    int missilesShown = 0;
-    int missileIconPunch = 0;  ///< the punch whose picture the launch icons show; 0: the content's own
-    int results = 0;
-    bool lastClear = false;
-    int lastRating = -1;
+    /// The result buttons respond (false while a clear is being shown).
+    bool IsClickClearUI() const { return result.ButtonsRespond(); }
+    /// A result panel is up.
+    bool ResultShown() const { return result.ClearShown() || result.FailShown(); }
+    UIRatePopup* UiRatePopup() const { return sequence.RatePopup(); }
+    UIClearRewardInfo* UiClearRewardInfo() const { return sequence.RewardInfo(); }
 
 private:
-    eng::Routine ShowResultRating(int rating);
-    eng::Routine ShowFail(float delay);
-    void SetClearAddGoldOffer(bool open);
-    void RefreshMissileIcons();
-    eng::Routine ShowClearRewardInfo(RewardMeterAdvance meter);
-    eng::Routine ShowUnLockPopup();
-    eng::Routine ShowClearGroupPopup();
-    void AddRewardGold();
-    void HideResultPanels();
-    static void Show(const eng::Ref<eng::SceneObject>& o, bool show);
-    static void Show(const eng::Component* c, bool show);
-    bool PanelShown(const eng::Ref<eng::SceneObject>& o) const;
-    eng::RoutineHandle ratingRoutine, flowRoutine;
+    PlayHint hint;
+    LaunchIcons icons;
+    PlayTopBar topBar;
+    ResultPanel result{*this};
+    ClearSequence sequence{*this, result};
+    eng::Ref<LaunchJoystick> m_joystick;  ///< the launch stick
+    /// How much of the stick shows while a fist flies, so the flight under it stays in sight.
+    float joystickFlightAlpha = 1;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "engine/input/InputScript.h"
@@ -9,15 +11,21 @@
 #include "engine/render/Bitmap.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/base/GameRandom.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/UserDataManager.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageManager.h"
 #include "game/top/GameBoot.h"
+#include "game/ui/DesktopControls.h"
+#include "tests/support/FrameWatch.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
-// Runs the game headless over a new save with this script; the log is kept.
+// Runs the game headless over a new save with this script; the log is kept,
+// and `look` (when set) sees the game after every frame.
 struct KeyRun {
     explicit KeyRun(const std::string& name, const std::string& script) : data(test::PlayerDataDir(name)) {
         std::ofstream(data / "keys.script") << script;
@@ -33,6 +41,8 @@ struct KeyRun {
             eng::Engine engine(cfg);
             eng::LogCapture log;
             BootGame(engine);
+            std::optional<test::FrameWatch> watch;
+            if (look) watch.emplace(engine, look);
             EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
             check(log);
         }
@@ -40,6 +50,7 @@ struct KeyRun {
     }
     std::filesystem::path data;
     eng::WindowOptions options;
+    std::function<void()> look;
 };
 }  // namespace
 
@@ -60,9 +71,15 @@ TEST(KeyboardPlay, PPausesTheStageEscapeResumesAndMSwitchesSoundForGood) {
                "7 key Escape 0.1\n"
                "8 key Escape 0.1\n"
                "9 quit\n");
-    run.Run([](eng::LogCapture& log) {
-        EXPECT_EQ(log.Count("UIPausePanel: paused"), 2) << log.Joined();
-        EXPECT_EQ(log.Count("UIPausePanel: resumed"), 1) << log.Joined();
+    test::Turns paused([] { return eng::Time::TimeScale() == 0.0f; });
+    test::Turns resumed([] { return eng::Time::TimeScale() != 0.0f; });
+    run.look = [&] {
+        paused.Look();
+        resumed.Look();
+    };
+    run.Run([&](eng::LogCapture& log) {
+        EXPECT_EQ(paused.Count(), 2) << log.Joined();
+        EXPECT_EQ(resumed.Count(), 1) << log.Joined();
         EXPECT_EQ(eng::Time::TimeScale(), 0.0f) << "the second Escape paused again";
         EXPECT_EQ(UserDataManager::instance()->Sound(), 0);
     });
@@ -70,6 +87,7 @@ TEST(KeyboardPlay, PPausesTheStageEscapeResumesAndMSwitchesSoundForGood) {
     // The sound switch is read back by the next run.
     run.options.script.clear();
     run.options.seconds = 0.1;
+    run.look = nullptr;
     run.Run([](eng::LogCapture&) { EXPECT_EQ(UserDataManager::instance()->Sound(), 0); });
 }
 
@@ -81,10 +99,28 @@ TEST(KeyboardPlay, TabFocusesAButtonOnTheClearPanelAndReturnPressesIt) {
                "11 key Tab 0.1\n"
                "12 key Return 0.1\n"
                "15 quit\n");
-    run.Run([](eng::LogCapture& log) {
-        EXPECT_EQ(log.Count("DesktopControls: back"), 1) << "the rating popup closed: " << log.Joined();
-        EXPECT_EQ(log.Count("DesktopControls: focus on"), 1) << log.Joined();
-        EXPECT_EQ(log.Count("StageManager: stage"), 2) << "the focused button led on: " << log.Joined();
+    auto shown = [](const char* path) {
+        auto* o = eng::Scene::Current()->Find(path);
+        return o && o->ActiveInHierarchy();
+    };
+    test::Turns ratingClosed([&] { return !shown("Game/UI/Canvas/Safe/Play/RatePopup"); });
+    test::Turns focused([] {
+        auto* controls = eng::Scene::Current()->FindObjectOfType<DesktopControls>();
+        return controls && controls->Focused();
+    });
+    int stagesPlaced = 0;
+    const Stage* placed = nullptr;
+    run.look = [&] {
+        ratingClosed.Look();
+        focused.Look();
+        const Stage* now = StageManager::instance() ? StageManager::instance()->CurrentStage() : nullptr;
+        if (now && now != placed) ++stagesPlaced;
+        placed = now;
+    };
+    run.Run([&](eng::LogCapture& log) {
+        EXPECT_EQ(ratingClosed.Count(), 1) << "the rating popup closed: " << log.Joined();
+        EXPECT_EQ(focused.Count(), 1) << log.Joined();
+        EXPECT_EQ(stagesPlaced, 2) << "the focused button led on: " << log.Joined();
     });
 }
 

@@ -6,11 +6,14 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Window.h"
+#include "engine/scene/Scene.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/stage/StageManager.h"
 #include "game/top/GameBoot.h"
 #include "game/ui/StartScreens.h"
+#include "tests/support/FrameWatch.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -86,8 +89,14 @@ TEST(ScriptedRun, FromTheLobbyThroughModeTwosStageListToAClearOfItsFirstStage) {
         eng::Engine engine(cfg);
         eng::LogCapture log;
         BootGame(engine);
+        // The stage list opens once, on mode 2.
+        test::Turns modeTwoList([] {
+            auto* list = eng::Scene::Current()->Find("Game/UI/Canvas/Safe/Lobby/StageList");
+            return list && StageManager::instance()->Run().CurrentModeNo == 2;
+        });
+        test::FrameWatch watch(engine, [&] { modeTwoList.Look(); });
         EXPECT_EQ(eng::RunOffscreen(engine, options), 0);
-        EXPECT_EQ(log.Count("UILobby: stage list of mode 2"), 1) << log.Joined();
+        EXPECT_EQ(modeTwoList.Count(), 1) << log.Joined();
         EXPECT_EQ(UserDataManager::instance()->GetStageRate(2, 1), 3);
     }
     SingletonRegistry::ResetAll();

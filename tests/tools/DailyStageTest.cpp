@@ -42,10 +42,10 @@ TEST(DailyStage, TheProofsPlanClearsTheDayAndTheClearIsRecorded) {
     }
     ASSERT_TRUE(s.Until([&] { return stage->IsResult(); }, 12));
     ASSERT_GE(stage->ClearRating(), 0) << "cleared";
-    EXPECT_EQ(user->GetDailyRate(date.ToNumber()), stage->ClearRating());
+    EXPECT_EQ(user->Daily().Rate(date.ToNumber()), stage->ClearRating());
     EXPECT_EQ(user->GetModeAllRate(StageManager::DAILY_MODE), 0) << "no stars of a mode";
     EXPECT_GT(user->Gold(), goldBefore);
-    EXPECT_EQ(user->GetDailyStreak(date.ToNumber()), 1);
+    EXPECT_EQ(user->Daily().Streak(date.ToNumber()), 1);
 }
 
 namespace {

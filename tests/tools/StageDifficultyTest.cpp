@@ -36,3 +36,18 @@ TEST(StageDifficulty, NudgesMoveOneValueEachAndStayInRange) {
     }
     EXPECT_FLOAT_EQ(nudges[0].plan[0].angle, 355.0f) << nudges[0].what;
 }
+
+TEST(StageDifficulty, FilterPicksStagesGroupsAndModes) {
+    struct Case {
+        const char* filter;
+        int mode, stage, group;
+        bool picked;
+    } cases[] = {
+        {"", 2, 7, 1, true},         {"1_9", 1, 9, 1, true},   {"1_9", 1, 19, 2, false},    {"1_3,1_5", 1, 5, 1, true},
+        {"1_3,1_5", 2, 5, 1, false}, {"1_g3", 1, 24, 3, true}, {"1_g3", 2, 24, 3, false},   {"1_g3", 1, 3, 1, false},
+        {"2", 2, 14, 2, true},       {"2", 1, 2, 1, false},    {"1_g3,2_1", 2, 1, 1, true}, {"12", 1, 2, 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StageFilterPicks(c.filter, c.mode, c.stage, c.group), c.picked)
+            << c.filter << " " << c.mode << "_" << c.stage;
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/SoftRaster.h"
 
@@ -52,4 +54,73 @@ TEST(SoftRaster, AShadedRowRisesEvenlyFromEitherEdge) {
                                    {{0, 0}, lo, {}}, {{right, 1}, hi, {}}, {{0, 1}, lo, {}}};
     eng::SoftRaster(bmp).Triangles(quad, 6, nullptr, false);
     for (int x = 0; x < w; ++x) EXPECT_NEAR(bmp.At(x, 0).r, (x + 0.5) * 255.0 / w, 0.51) << x;
+}
+
+namespace {
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// The corners of a rectangle as two triangles, wound either way and started at any corner.
+std::array<eng::Vertex2D, 6> QuadOf(const Box& b, int start, bool reverse, eng::Color32 c, bool textured) {
+    std::array<eng::Vertex2D, 4> corners = {{{{b.x0, b.y0}, c, {0.1f, 0.2f}},
+                                             {{b.x1, b.y0}, c, {0.9f, 0.2f}},
+                                             {{b.x1, b.y1}, c, {0.9f, 0.8f}},
+                                             {{b.x0, b.y1}, c, {0.1f, 0.8f}}}};
+    if (!textured)
+        for (auto& v : corners) v.uv = {};
+    if (reverse) std::swap(corners[1], corners[3]);
+    std::array<eng::Vertex2D, 4> k;
+    for (int i = 0; i < 4; ++i) k[static_cast<size_t>(i)] = corners[static_cast<size_t>((i + start) % 4)];
+    return {k[0], k[1], k[2], k[0], k[2], k[3]};
+}
+
+eng::Bitmap Picture() {
+    eng::Bitmap p(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            p.At(x, y) = {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60), 90,
+                          static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : 120 + x * 19)};
+    return p;
+}
+}  // namespace
+
+// Upright rectangles are filled row by row: each covers exactly the pixels its two triangles
+// would, edges on pixel centres and the clip included, and a picture on it samples the same.
+TEST(SoftRaster, AnUprightRectangleCoversWhatItsTwoTrianglesWould) {
+    const Box boxes[] = {{2, 1, 9, 6},         {1.5f, 0.5f, 8.5f, 5.5f}, {0.25f, 1.75f, 6.75f, 4.25f},
+                         {-3, -2, 5.5f, 3.5f}, {4.5f, 3, 4.9f, 3.4f},    {0.6f, 0.6f, 13.4f, 9.4f},
+                         {5.5f, 2.5f, 20, 20}};
+    const eng::PixelRect clip{1, 2, 9, 5};
+    const eng::Bitmap tex = Picture();
+    for (const Box& b : boxes)
+        for (int start = 0; start < 4; ++start)
+            for (bool reverse : {false, true})
+                for (int kind = 0; kind < 4; ++kind) {
+                    // opaque, translucent, a picture sampled smoothly, a picture sampled nearest
+                    const eng::Color32 c = kind == 1 ? eng::Color32{30, 200, 90, 140} : eng::Color32{250, 120, 40, 255};
+                    const eng::Bitmap* t = kind >= 2 ? &tex : nullptr;
+                    const bool smooth = kind == 2;
+                    for (bool clipped : {false, true}) {
+                        eng::Bitmap fast = Background(12, 8), slow = fast;
+                        const auto quad = QuadOf(b, start, reverse, c, t != nullptr);
+                        eng::SoftRaster f(fast), s(slow);
+                        f.SetClip(clipped ? &clip : nullptr);
+                        s.SetClip(clipped ? &clip : nullptr);
+                        f.Triangles(quad.data(), 6, t, smooth);
+                        s.Triangles(quad.data(), 3, t, smooth);
+                        s.Triangles(quad.data() + 3, 3, t, smooth);
+                        for (int y = 0; y < 8; ++y)
+                            for (int x = 0; x < 12; ++x) {
+                                const eng::Color32 a = fast.At(x, y), e = slow.At(x, y);
+                                // Sampling points may differ by a rounding step.
+                                const int tolerance = t ? 1 : 0;
+                                ASSERT_TRUE(std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+                                            std::abs(a.b - e.b) <= tolerance && std::abs(a.a - e.a) <= tolerance)
+                                    << "box " << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1 << " start " << start
+                                    << " reverse " << reverse << " kind " << kind << " clipped " << clipped << " at "
+                                    << x << "," << y;
+                            }
+                    }
+                }
 }

@@ -229,6 +229,53 @@ TEST(LiquidEmitter, PoursTaggedParticlesThatTriggersNotice) {
     EXPECT_EQ(ps.scene().FindWithTag("Metaball_liquid"), nullptr);
 }
 
+TEST(LiquidEmitter, ABurstStartsAsABodyThatSettlesInItsTank) {
+    // A tank 2.5 wide with its rim at 1.2 and its floor's top at -0.5; the burst fills it from the rim down.
+    PhysicsScene ps("terrain-liquid-body");
+    ps.Box("Floor", {0, -0.65f}, {3.1f, 0.3f});
+    ps.Box("Left", {-1.4f, 0.5f}, {0.3f, 2.2f});
+    ps.Box("Right", {1.4f, 0.5f}, {0.3f, 2.2f});
+    auto make = [](const char* name, float x) {
+        auto* root = Instantiate(*Template::FromText(std::string(R"({ "name": ")") + name + R"(", "position": [)" +
+                                                     std::to_string(x) + R"(, 1.2], "components": [
+            { "type": "LiquidEmitter", "rate": 0, "burst": 160, "radius": 0.08, "speed": 0.5,
+              "spread": 30, "width": 2.4, "seed": 7 } ] })"));
+        return root->GetComponent<LiquidEmitter>();
+    };
+    auto* tank = make("Tank", 0);
+    auto* twin = make("Twin", 20);  // far off, in the open
+    ps.Steps(1);
+    ASSERT_EQ(tank->ParticleCount(), 160);
+    auto spot = [](const Ref<SceneObject>& p) { return glm::vec2(p->GetTransform()->Position()); };
+    float top = -1e9f, bottom = 1e9f, nearest = 1e9f;
+    for (auto& p : tank->Particles()) {
+        const glm::vec2 at = spot(p);
+        EXPECT_LE(std::abs(at.x), 1.2f) << "inside the emitter's width";
+        top = std::max(top, at.y);
+        bottom = std::min(bottom, at.y);
+        for (auto& q : tank->Particles())
+            if (p != q) nearest = std::min(nearest, glm::length(at - spot(q)));
+    }
+    EXPECT_LE(top, 1.2f) << "below the emitter's line";
+    EXPECT_GT(top - bottom, 1.2f) << "rows, not one line";
+    EXPECT_GT(nearest, 0.11f) << "packed, not piled on each other";
+
+    // The same seed lays the same body.
+    ASSERT_EQ(twin->ParticleCount(), 160);
+    for (size_t i = 0; i < tank->Particles().size(); ++i) {
+        const glm::vec2 d = spot(twin->Particles()[i]) - spot(tank->Particles()[i]);
+        EXPECT_NEAR(d.x, 20, 1e-3f);
+        EXPECT_NEAR(d.y, 0, 1e-3f);
+    }
+    ps.scene().DestroyImmediate(twin->Owner());
+
+    ps.Steps(150);
+    for (auto& p : tank->Particles()) {
+        EXPECT_GT(spot(p).y, -0.5f) << "settled on the floor, none through it";
+        EXPECT_LT(std::abs(spot(p).x), 1.3f);
+    }
+}
+
 TEST(DestructibleSprite, APieceOnADynamicBodyHasMassAndLandsOnOtherGround) {
     PhysicsScene ps("terrain-dynamic-piece");
     auto* floor = Ground(ps, {0, -1}, {8, 1});

@@ -59,8 +59,8 @@ TEST_F(PersonStage, AFistDrivenIntoThePersonKillsItAndFailsTheStage) {
 }
 
 TEST_F(PersonStage, OnAClearThePersonHidesItsSignAndCheers) {
-    ASSERT_TRUE(session->Launch(60));  // over the bystander
-    session->Fly({60});
+    ASSERT_TRUE(session->Launch(67.5f));  // over the bystander
+    session->Fly({67.5f});
     ASSERT_TRUE(session->Until([&] { return stage->IsResult(); }, 8));
     ASSERT_TRUE(stage->IsClear());
     EXPECT_FALSE(person->IsDie());

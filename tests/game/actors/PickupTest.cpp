@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/content/Template.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -137,16 +139,21 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
 }
 
 TEST_F(Pickups, ADrillTakenOnTheWayCutsATunnelThroughDiggableGround) {
-    Open(1, 12);  // a drill in the straight line, a mound of diggable ground before the enemy
+    Open(1, 12);  // from a ledge, down through a drill and a mound of diggable ground to the enemy
     session->Wait(1.0f);
     auto* mound = stage->Owner()->Find("Mound")->GetComponent<eng::DestructibleSprite>();
     ASSERT_NE(mound, nullptr);
-    ASSERT_TRUE(session->Launch(270));
-    const float y = GameManager::instance()->GetPlayer()->MissileMove()->GetTransform()->Position().y;
-    ASSERT_TRUE(mound->IsSolidAt({1.2f, y}));
-    session->Fly({270});
-    EXPECT_FALSE(mound->IsSolidAt({1.2f, y})) << "a tunnel along the flight";
-    EXPECT_TRUE(mound->IsSolidAt({1.2f, y + 1.5f}));
+    constexpr float kAim = 228;
+    ASSERT_TRUE(session->Launch(kAim));
+    // Where the flight crosses the mound's middle.
+    const glm::vec3 from = GameManager::instance()->GetPlayer()->MissileMove()->GetTransform()->Position();
+    const glm::vec2 dir{-std::sin(glm::radians(kAim)), std::cos(glm::radians(kAim))};
+    const float x = stage->Owner()->Find("Mound")->GetTransform()->Position().x;
+    const glm::vec2 crossing{x, from.y + dir.y * (x - from.x) / dir.x};
+    ASSERT_TRUE(mound->IsSolidAt(crossing));
+    session->Fly({kAim});
+    EXPECT_FALSE(mound->IsSolidAt(crossing)) << "a tunnel along the flight";
+    EXPECT_TRUE(mound->IsSolidAt(crossing - glm::vec2{0, 1.2f}));
     session->Until([&] { return stage->IsResult(); }, 8);
     EXPECT_EQ(stage->ClearRating(), 2);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/content/Template.h"
 #include "engine/platform/Haptics.h"
@@ -15,6 +16,7 @@
 #include "game/top/GameBoot.h"
 #include "game/top/GameComponents.h"
 #include "game/top/GameManager.h"
+#include "game/top/LoadingManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/TestEngine.h"
 
@@ -179,7 +181,7 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
     ASSERT_TRUE(gm->initGameCalled) << log.Joined();
     auto* ui = UIManager::instance();
     auto* stages = StageManager::instance();
-    EXPECT_EQ(ui->current, UIManager::Screen::Play);
+    EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play);
     EXPECT_TRUE(stages->Run().IsFirstGameStart);
     EXPECT_EQ(stages->Run().CurrentModeNo, 1);
     EXPECT_EQ(stages->Run().CurrentStageNo, 0);
@@ -187,10 +189,16 @@ TEST(StartUp, ANewPlayerGoesStraightIntoStageOneAfterTwoSeconds) {
     EXPECT_EQ(stages->Run().CurrentStageNo, 0);
     te->Advance(0.2f);
     EXPECT_EQ(stages->Run().CurrentStageNo, 1);
-    EXPECT_EQ(log.Count("UIManager: lobby"), 0);
-    // Tables, then the managers, then InitGame, each once.
-    EXPECT_EQ(log.Count("LoadingManager: managers loaded"), 1);
-    EXPECT_EQ(log.Count("InitGame"), 1);
+    EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play) << "no lobby on the way";
+    // Tables, then the managers, then InitGame, each once: every load step
+    // reported once, and one stage started.
+    EXPECT_EQ(LoadingManager::instance()->loadCount, 0);
+    std::ifstream in(te.dataDir / "analytics.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t starts = 0;
+    for (size_t at = events.find("\"StageStart\""); at != std::string::npos; at = events.find("\"StageStart\"", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 1u) << events;
 }
 
 TEST(StartUp, AReturningPlayerGetsTheLobbyAndAFirstRunDoesNot) {
@@ -206,13 +214,13 @@ TEST(StartUp, AReturningPlayerGetsTheLobbyAndAFirstRunDoesNot) {
         engine.RunFrames(3);
         auto* ui = UIManager::instance();
         if (run == 0) {
-            EXPECT_EQ(ui->current, UIManager::Screen::Play) << "first run: straight into play";
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play) << "first run: straight into play";
         } else if (run == 1) {
             // Nothing recorded yet: still a new player.
-            EXPECT_EQ(ui->current, UIManager::Screen::Play);
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Play);
             UserDataManager::instance()->SaveModeInfo(1, 1, 2);
         } else {
-            EXPECT_EQ(ui->current, UIManager::Screen::Lobby) << "a recorded stage in mode 1 leads to the lobby";
+            EXPECT_EQ(ui->CurrentScreen(), UIManager::Screen::Lobby) << "a recorded stage in mode 1 leads to the lobby";
         }
         engine.ApplicationQuit();
     }

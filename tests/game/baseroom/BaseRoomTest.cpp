@@ -81,14 +81,14 @@ TEST_F(BaseRoomFlow, TheClearThatOpensTheRoomOffersTheUnlockPopupAndTheRoomLeads
     EXPECT_EQ(w.Obj(kUnlockPopup + "/Card/Reward/Amount")->GetComponent<eng::Text>()->text,
               std::to_string(w.manager->UnlockRvRewardGold()));
     popup->Close_OnClick();
-    EXPECT_EQ(w.ui->current, UIManager::Screen::BaseRoom);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::BaseRoom);
     EXPECT_EQ(w.manager->PrevMode(), 0);
     EXPECT_FALSE(w.Shown(kInvite)) << "no visitor comes with this entry";
     w.E().Advance(1);
     EXPECT_EQ(w.stages->CurrentStage(), nullptr) << "the cleared stage does not stay behind the room";
     w.Screen()->BaseRoomExit_OnClick();
     w.E().Advance(1);
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Lobby);
     EXPECT_FALSE(w.Room()->Owner()->ActiveSelf());
 }
 
@@ -104,7 +104,7 @@ TEST_F(BaseRoomFlow, TheUnlockPopupsAdvertisementPaysItsGoldOnceAndEntersTheRoom
     EXPECT_TRUE(popup->IsAddGoldGet());
     WatchAd();
     EXPECT_EQ(w.user->Gold(), gold + w.manager->UnlockRvRewardGold());
-    EXPECT_EQ(w.ui->current, UIManager::Screen::BaseRoom);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::BaseRoom);
 }
 
 TEST_F(BaseRoomFlow, AVisitorComesAfterEveryIntervalStageAndLeavingStartsTheNextOne) {
@@ -115,7 +115,7 @@ TEST_F(BaseRoomFlow, AVisitorComesAfterEveryIntervalStageAndLeavingStartsTheNext
     ClearStage(stage);
     w.play->NextStage_OnClick();
     w.E().Advance(0.5f);
-    ASSERT_EQ(w.ui->current, UIManager::Screen::BaseRoom);
+    ASSERT_EQ(w.ui->CurrentScreen(), UIManager::Screen::BaseRoom);
     EXPECT_EQ(w.manager->PrevMode(), 2);
     EXPECT_TRUE(w.Shown(kInvite));
     EXPECT_EQ(w.stages->CurrentStage(), nullptr) << "the played stage is unloaded";
@@ -128,7 +128,7 @@ TEST_F(BaseRoomFlow, AVisitorComesAfterEveryIntervalStageAndLeavingStartsTheNext
     Invite()->Close_OnClick();
     w.E().Advance(2);
     EXPECT_EQ(w.Room()->Visitor(id), nullptr);
-    EXPECT_EQ(w.ui->current, UIManager::Screen::BaseRoom);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::BaseRoom);
     EXPECT_NEAR(w.RoomCamera()->orthographicSize, w.Room()->CameraInitZoom(), 0.01f);
     EXPECT_LT(glm::length(w.RoomCamera()->GetTransform()->Position() - w.Room()->CameraInitPosition()), 0.1f);
 
@@ -140,7 +140,7 @@ TEST_F(BaseRoomFlow, AVisitorComesAfterEveryIntervalStageAndLeavingStartsTheNext
     ClearStage(stage + 1);
     w.play->NextStage_OnClick();
     w.E().Advance(0.5f);
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Play);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Play);
     EXPECT_EQ(w.stages->Run().CurrentStageNo, stage + 2);
 }
 
@@ -149,7 +149,7 @@ TEST_F(BaseRoomFlow, DecliningAVisitorWhoCameAtStartReturnsToTheLobby) {
     w.manager->Enter(1);
     ASSERT_TRUE(w.Shown(kInvite));
     Invite()->Close_OnClick();
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Lobby);
     EXPECT_TRUE(w.user->VisitorList().empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(BaseRoomFlow, WelcomingAVisitorPaysOnceWithOneAdvertisementAndItStaysForG
     EXPECT_EQ(w.user->Gold(), gold + reward);
     EXPECT_EQ(w.user->VisitorList(), std::vector<int>{id});
     EXPECT_FALSE(w.Shown(kInvite));
-    EXPECT_EQ(w.ui->current, UIManager::Screen::BaseRoom) << "the player stays in the room";
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::BaseRoom) << "the player stays in the room";
 
     auto* visitor = w.Room()->Visitor(id);
     ASSERT_NE(visitor, nullptr);
@@ -225,7 +225,7 @@ TEST_F(BaseRoomFlow, BuyingTheSofaFliesTheCameraThereAndBuildsItOnArrival) {
     const int price = TableManager::instance()->GetBaseItemInfo(BaseItemType::Main, 1)->price;
 
     badge->BuyGold_OnClick();  // a new save cannot afford it
-    EXPECT_EQ(w.ui->lastError, ErrorType::Gold);
+    EXPECT_EQ(w.ShownErrors(), "Gold");
     EXPECT_TRUE(w.user->MainBaseItemList().empty());
 
     w.user->AddGoldDrop(price + 20);

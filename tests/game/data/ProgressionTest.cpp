@@ -4,6 +4,7 @@
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/game/data/SavedRecords.h"
 
 using datatest::DataWorld;
 
@@ -197,8 +198,8 @@ TEST(Progression, TheRewardTrackOffersEachUnownedItemOncePerPass) {
 
 TEST(Progression, TheRewardMeterStepReturnsToZero) {
     ProgressWorld w("ProgressMeter");
-    w.user->userRewardStepData.currentStep = 3;
-    w.user->SaveReward();
+    savedrecords::SetMeterStepAndReload(3);
+    ASSERT_EQ(w.user->RewardCurrentStep(), 3);
     w.user->RemoveRewardStep();
     EXPECT_EQ(w.user->RewardCurrentStep(), 0);
     w.user->Load(nullptr);
@@ -212,7 +213,7 @@ TEST(Progression, VisitorsCycleThroughThoseNotYetInvited) {
     auto* u = w.user;
     EXPECT_TRUE(u->IsRemainVisitor());
     u->AddVisitor(2);
-    u->userBaseItemData.lastVisitorId = 1;
+    EXPECT_EQ(u->GetCurrentVisitorId(), 1) << "the first after none shown";
     EXPECT_EQ(u->GetCurrentVisitorId(), 3);
     EXPECT_EQ(u->GetCurrentVisitorId(), 1);
     EXPECT_EQ(u->GetCurrentVisitorId(), 3);
@@ -221,7 +222,8 @@ TEST(Progression, VisitorsCycleThroughThoseNotYetInvited) {
     u->AddVisitor(3);
     EXPECT_FALSE(u->IsRemainVisitor());
     EXPECT_EQ(u->GetCurrentVisitorId(), -1);
-    EXPECT_EQ(u->userBaseItemData.lastVisitorId, 3);
+    EXPECT_NE(savedrecords::Json("GameBaseItemData").find(R"("lastVisitorId":3,)"), std::string::npos)
+        << "the last one shown stays";
 }
 
 TEST(Progression, DrillUsesCountDownToZero) {

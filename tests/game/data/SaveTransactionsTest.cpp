@@ -10,6 +10,7 @@
 #include "game/data/AES256Cipher.h"
 #include "game/data/UserDataManager.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/support/FaultyDisk.h"
 
 using datatest::DataWorld;
@@ -144,7 +145,7 @@ TEST(SaveTransactions, AChangeRefusedByAnyOfItsRecordsLeavesEveryRecordAsItWas) 
          50},
         {"a clear that fills the meter",
          {"GameData", "ModeInfo_1", "GameRewardData", "GameItemData"},
-         [](UserDataManager& u) { u.SaveRewardStep(kMeter - 1); },
+         [](UserDataManager& u) { savedrecords::AdvanceMeterTo(u, kMeter - 1); },
          [](UserDataManager& u) { u.SaveStageResult(1, 2, 0, 30); },
          [](const UserDataManager& u) {
              return u.IsMaxStepCh(3) && u.RewardCurrentStep() == 0 && u.ChNotiList() == std::vector<int>{3};
@@ -176,9 +177,6 @@ TEST(SaveTransactions, AChangeRefusedByAnyOfItsRecordsLeavesEveryRecordAsItWas) 
             EXPECT_NE(Rows(file), before);
             // The next run reads it back whole.
             auto* u = w.user;
-            u->userItemData = {};
-            u->userBaseItemData = {};
-            u->userRewardStepData = {};
             u->Load(nullptr);
             EXPECT_TRUE(c.done(*u)) << log.Joined();
             EXPECT_EQ(u->Gold(), 1000 + c.earned - SpentOn(*u));
@@ -230,11 +228,8 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
             eng::SettingsStore store(file, [&] { return now; });
             eng::SettingsStore* own = eng::SettingsStore::Current();
             eng::SettingsStore::SetCurrent(&store);
-            user->userData = {};
-            user->userItemData = {};
-            user->ModeDataInfos.clear();
             user->Load(nullptr);
-            EXPECT_TRUE(user->Unread()) << log.Joined();
+            EXPECT_TRUE(store.Unread()) << log.Joined();
             EXPECT_TRUE(user->Unsaved()) << "the player is told";
             EXPECT_EQ(user->Gold(), 0) << "a first run in memory";
             // This run earns and spends; writing works again, yet the unread file takes nothing.
@@ -247,7 +242,8 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
 
             disk.FailReads(SQLITE_OK);
             now += 1.1;  // the store retries once a second
-            ASSERT_TRUE(w.engine->RunUntil([&] { return !user->Unread(); }, 5.0f)) << log.Joined();
+            ASSERT_TRUE(w.engine->RunUntil([&] { return !user->Unsaved(); }, 5.0f)) << log.Joined();
+            EXPECT_FALSE(store.Unread());
             EXPECT_FALSE(user->Unsaved()) << log.Joined();
             eng::SettingsStore::SetCurrent(own);
         }
@@ -255,12 +251,8 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
         eng::SettingsStore again(file);
         eng::SettingsStore* own = eng::SettingsStore::Current();
         eng::SettingsStore::SetCurrent(&again);
-        user->userData = {};
-        user->userItemData = {};
-        user->userBaseItemData = {};
-        user->ModeDataInfos.clear();
         user->Load(nullptr);
-        EXPECT_FALSE(user->Unread());
+        EXPECT_FALSE(again.Unread());
         EXPECT_EQ(user->Gold(), 1150 + 70 - 60);
         EXPECT_EQ(user->GetModeLastClearStageNo(1), 6);
         EXPECT_EQ(user->GetModeAllRate(1), 5 * 3 + 2);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/base/SingletonRegistry.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/stage/StageManager.h"
 #include "game/top/GameBoot.h"
 #include "game/top/GameManager.h"
 #include "tests/support/TestEngine.h"
@@ -31,12 +33,20 @@ void RunGame(const std::filesystem::path& dataDir, eng::LogCapture& log, Body bo
     SingletonRegistry::ResetAll();
 }
 
+/// The screen start-up opened: "Play" (the first launch's stage) or "Lobby".
+bool Opened(const char* screen) {
+    auto* o = eng::Scene::Current()->Find(std::string("Game/UI/Canvas/Safe/") + screen);
+    return o && o->ActiveInHierarchy();
+}
+
 }  // namespace
 
 TEST(SavedProgress, TheNextRunReadsWhatThisRunSaved) {
     const auto dataDir = test::TempDir("SavedProgress");
     eng::LogCapture log;
     RunGame(dataDir, log, [](UserDataManager& user) {
+        EXPECT_TRUE(Opened("Play") && !Opened("Lobby")) << "a first launch plays stage 1";
+        EXPECT_TRUE(StageManager::instance()->Run().IsFirstGameStart);
         EXPECT_EQ(user.PlayStage(), 0);
         user.SaveModeInfo(1, 1, 2);
         user.SaveModeInfo(1, 2, 0);
@@ -48,10 +58,11 @@ TEST(SavedProgress, TheNextRunReadsWhatThisRunSaved) {
         user.SaveSound(false);
         user.SaveUnLockMode(2);
     });
-    EXPECT_EQ(log.Count("InitGame: first launch"), 1);
 
     log.Clear();
     RunGame(dataDir, log, [](UserDataManager& user) {
+        EXPECT_TRUE(Opened("Lobby")) << "a player with progress starts in the lobby";
+        EXPECT_FALSE(StageManager::instance()->Run().IsFirstGameStart);
         EXPECT_EQ(user.GetStageRate(1, 1), 3);
         EXPECT_EQ(user.GetStageRate(1, 2), 1);
         EXPECT_EQ(user.GetModeLastClearStageNo(1), 2);
@@ -63,6 +74,5 @@ TEST(SavedProgress, TheNextRunReadsWhatThisRunSaved) {
         EXPECT_EQ(user.Sound(), 0);
         EXPECT_EQ(user.GetUnLockMode(2), 1);
     });
-    EXPECT_EQ(log.Count("InitGame: lobby"), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << log.Joined();
 }

@@ -64,7 +64,7 @@ TEST(UserDataManager, FirstRunWritesTheDefaultRecords) {
 TEST(UserDataManager, SavingTheSameRecordTwiceStoresTheSameText) {
     DataWorld world("UserSameText");
     auto* user = world.LoadUser();
-    user->userData.gold = 345;
+    user->AddGoldDrop(345);
     user->Save();
     const std::string first = world.Store().GetString("GameData");
     user->Save();
@@ -102,11 +102,13 @@ TEST(UserDataManager, ModeStarsLoadForTheTablesModesFirstOccurrenceWinning) {
 
     EXPECT_EQ(user->GetStageRate(2, 3), 1);
     EXPECT_EQ(user->GetStageRate(1, 2), 2);
-    EXPECT_FALSE(user->ModeDataInfos.Contains(7));
-    // Modes and stages enumerate in the order first recorded.
-    ASSERT_EQ(user->ModeDataInfos.size(), 2u);
-    EXPECT_EQ(user->ModeDataInfos.begin()->first, 1);
-    EXPECT_EQ(user->ModeDataInfos.begin()->second.begin()->first, 2);
+    EXPECT_EQ(user->GetModeLastClearStageNo(7), 0);
+    EXPECT_EQ(user->GetStageRate(7, 1), 0);
+    // Stages keep the order first recorded: a save writes them back in it.
+    user->SaveModeInfo(1, 1, -1);
+    EXPECT_EQ(store.GetString("ModeInfo_1"), "2:2&1:3&");
+    user->SaveModeInfo(2, 3, -1);
+    EXPECT_EQ(store.GetString("ModeInfo_2"), "3:1&");
 }
 
 TEST(UserDataManager, ABrokenStarPieceIsSkippedAndTheRestLoads) {
@@ -120,7 +122,8 @@ TEST(UserDataManager, ABrokenStarPieceIsSkippedAndTheRestLoads) {
     EXPECT_TRUE(world.userLoaded);
     EXPECT_EQ(user->GetStageRate(1, 1), 3);
     EXPECT_EQ(user->GetStageRate(1, 2), 2);
-    EXPECT_EQ(user->ModeDataInfos.Find(1)->size(), 2u);
+    user->SaveModeInfo(1, 1, -1);
+    EXPECT_EQ(store.GetString("ModeInfo_1"), "1:3&2:2&") << "the two pairs, nothing of the broken pieces";
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"junk\""), 1);
     EXPECT_EQ(log.Count("\"ModeInfo_1\" holds \"2:x\""), 1);
     EXPECT_EQ(store.GetString("ModeInfo_1.damaged"), "1:3&junk&2:x&2:2&&");
@@ -181,7 +184,8 @@ TEST(UserDataManager, ASecondDamagedRecordDoesNotOverwriteTheFirstBackup) {
     auto* user = world.LoadUser();
     EXPECT_EQ(store.GetString("GameRewardData.damaged"), "older");
     EXPECT_EQ(store.GetString("GameRewardData.damaged.2"), "newer!");
-    EXPECT_EQ(user->userRewardStepData.index, 1);
+    EXPECT_EQ(user->RewardCurrentStep(), 0);
+    EXPECT_EQ(Decrypt(store.GetString("GameRewardData")).rfind(R"({"index":1,"currentStep":0,)", 0), 0u);
 }
 
 TEST(UserDataManager, SoundVibrationAndRateAreStoredAndRead) {
@@ -193,7 +197,13 @@ TEST(UserDataManager, SoundVibrationAndRateAreStoredAndRead) {
     EXPECT_EQ(world.Store().GetInt("Sound"), 0);
     EXPECT_EQ(world.Store().GetInt("Vibration"), 0);
     EXPECT_EQ(world.Store().GetInt("Rate"), 1);
-    user->sound = user->vibration = 7;
+    // Another run left them off; this one reads them at its load.
+    user->SaveSound(true);
+    user->SaveVibration(true);
+    user->SaveRate(0);
+    world.Store().SetInt("Sound", 0);
+    world.Store().SetInt("Vibration", 0);
+    world.Store().SetInt("Rate", 1);
     user->Load(nullptr);
     EXPECT_EQ(user->Sound(), 0);
     EXPECT_EQ(user->Vibration(), 0);
@@ -202,14 +212,14 @@ TEST(UserDataManager, SoundVibrationAndRateAreStoredAndRead) {
 
 TEST(UserDataManager, ResetsClearWhatTheyNameAndSaveIt) {
     DataWorld world("UserResets", {{"Table_Stage", kTwoModes}});
+    world.Store().SetString("GameData", Encrypt(R"({"playStage":5,"lastClearStage":5,"gold":300,"allClear":0})"));
+    world.Store().SetString("GameRewardData", Encrypt(R"({"index":1,"currentStep":2})"));
     auto* user = world.LoadUser();
-    user->userData = {5, 5, 300, 0};
     user->AddCharacter(3);
     user->AddPunch(2);
     user->EquipItem(ItemType::Ch, 3);
     user->SaveInvenNoti(ItemType::Ch, 3);
     user->AddMaxStep(ItemType::Ch, 4);
-    user->userRewardStepData.currentStep = 2;
     user->AddSubBaseItem(1);
     user->AddVisitor(2);
     user->GetCurrentVisitorId();
@@ -313,7 +323,7 @@ TEST(UserDataManager, AnInstallKeepsItsStageTypeAndGroupWhateverTheRemoteSays) {
     user->SetPlayerConfig();
 
     EXPECT_EQ(user->StageType(), 1);
-    EXPECT_EQ(user->ab_experiment_group, "first");
+    EXPECT_EQ(store.GetString("ab_experiment_group"), "first");
     EXPECT_EQ(events, 0);
     EXPECT_TRUE(log.Contains("PlayerConfig stageTypeBProb : 0"));
     EXPECT_TRUE(log.Contains("PlayerConfig ab_experiment_group : second"));
@@ -334,7 +344,7 @@ TEST(UserDataManager, TheDataFolderOverridesTheContentsRemoteValuesOneByOne) {
     GameRandom::Seed(SeedRolling(100));  // the highest roll still draws type B at 100 percent
     user->SetPlayerConfig();
     EXPECT_EQ(user->StageType(), 1);
-    EXPECT_EQ(user->ab_experiment_group, "tester");
+    EXPECT_EQ(world.Store().GetString("ab_experiment_group"), "tester");
     EXPECT_EQ(debugText.rfind("InterstitialStartLevel : 4\n", 0), 0u);
 }
 
@@ -447,7 +457,7 @@ TEST(UserDataManager, ADailyClearPaysItsGoldAndKeepsItsRecordInOneWrite) {
         eng::LogCapture log;
         EXPECT_FALSE(user->SaveDailyResult(20270102, 1, 75, [&] { ++reported; }));
         EXPECT_EQ(reported, 0) << "a daily clear is reported only once it is stored";
-        EXPECT_EQ(user->GetDailyRate(20270102), 1) << "play goes on from memory";
+        EXPECT_EQ(user->Daily().Rate(20270102), 1) << "play goes on from memory";
         {
             eng::SettingsStore other(file);
             EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[],"rates":[]})")
@@ -469,8 +479,8 @@ TEST(UserDataManager, DailyStarsKeepTheBestAndTheStreakCountsDaysInARow) {
     for (const auto& [day, rate] : std::vector<std::pair<int, int>>{
              {20261230, 0}, {20261231, 2}, {20270101, 1}, {20270101, 0}, {20270228, 0}, {20270301, 2}})
         EXPECT_TRUE(user->SaveDailyResult(day, rate, 50));
-    EXPECT_EQ(user->GetDailyRate(20270101), 1) << "a replay with fewer stars keeps the best";
-    EXPECT_EQ(user->GetDailyRate(20270102), -1);
+    EXPECT_EQ(user->Daily().Rate(20270101), 1) << "a replay with fewer stars keeps the best";
+    EXPECT_EQ(user->Daily().Rate(20270102), -1);
     EXPECT_EQ(user->Gold(), 300) << "every clear pays";
     struct Case {
         int today, streak;
@@ -481,7 +491,7 @@ TEST(UserDataManager, DailyStarsKeepTheBestAndTheStreakCountsDaysInARow) {
         {20270301, 2},  // across the end of February
         {20270302, 2}, {20261229, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(user->GetDailyStreak(c.today), c.streak) << c.today;
+    for (const auto& c : cases) EXPECT_EQ(user->Daily().Streak(c.today), c.streak) << c.today;
 }
 
 TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
@@ -510,9 +520,8 @@ TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
             EXPECT_EQ(world.Store().GetString("GameDailyData.damaged"), c.stored);
         }
         EXPECT_FALSE(log.Lines().empty()) << "a log line says what was wrong";
-        const auto& d = user->userDailyData;
-        EXPECT_EQ(ToJson(d), c.kept);
-        user->SaveDaily();
+        EXPECT_EQ(ToJson(user->Daily().data), c.kept);
+        EXPECT_TRUE(user->RetrySave());
         EXPECT_EQ(Decrypt(world.Store().GetString("GameDailyData")), c.kept);
     }
 }

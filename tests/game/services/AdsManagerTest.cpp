@@ -3,19 +3,33 @@
 #include <fstream>
 
 #include "engine/publisher/PublisherKit.h"
+#include "game/services/AdsAbove.h"
 #include "game/services/AdsManager.h"
 #include "game/top/GameManager.h"
-#include "game/ui/UIManager.h"
+#include "tests/support/Providing.h"
 #include "tests/support/TestEngine.h"
 
 using namespace eng;
 
 namespace {
+/// Answers the advertisement door as the game does and notes every error it is asked to show.
+struct ErrorsShown final : AdsAbove {
+    AdsAbove* game = AdsAbove::Get();
+    std::vector<ErrorType> shown;
+    test::Providing<AdsAbove> providing{this};
+    void ShowAdError(ErrorType type) override {
+        shown.push_back(type);
+        if (game) game->ShowAdError(type);
+    }
+    bool GrantWithoutAd() const override { return game && game->GrantWithoutAd(); }
+};
+
 struct AdsFixture : ::testing::Test {
     test::TestEngine te{"ads"};
     PublisherKit* kit = nullptr;
     AdsManager* ads = nullptr;
     std::vector<int> results;
+    ErrorsShown errors;
 
     void SetUp() override {
         kit = te->FindSystem<PublisherKit>();
@@ -70,7 +84,7 @@ TEST(AdsManager, EveryResultPathReachesTheCaller) {
         std::function<void(AdsConfig&)> setUp;
         std::function<void(PublisherKit&)> act;  ///< what the viewer does once it shows
         int result;
-        int errorPopups;
+        size_t errorPopups;
     } cases[] = {
         {"closed early", [](AdsConfig&) {}, [](PublisherKit& k) { k.CloseAd(); }, 0, 0},
         {"reward 10 ms after the close", [](AdsConfig& c) { c.rewardAfterCloseSeconds = 0.01f; },
@@ -80,6 +94,7 @@ TEST(AdsManager, EveryResultPathReachesTheCaller) {
     };
     for (const auto& c : cases) {
         test::TestEngine local("ads-case");
+        ErrorsShown errors;
         auto* kit = local->FindSystem<PublisherKit>();
         kit->Config().loadSeconds = 0.1f;
         kit->Config().countdownSeconds = 1.0f;
@@ -104,7 +119,7 @@ TEST(AdsManager, EveryResultPathReachesTheCaller) {
         run(0.2);
         ASSERT_EQ(results.size(), 1u) << c.what;
         EXPECT_EQ(results[0], c.result == -2 ? 1 : c.result) << c.what;
-        EXPECT_EQ(UIManager::instance()->errorPopups, c.errorPopups) << c.what;
+        EXPECT_EQ(errors.shown.size(), c.errorPopups) << c.what;
     }
 }
 
@@ -112,8 +127,7 @@ TEST_F(AdsFixture, NotReadyAnswersAtOnceWithTheAdsPopupEachTime) {
     ads->ShowRewardAd(AdsType::RvPunchGet, Collect());
     ads->ShowRewardAd(AdsType::RvPunchGet, Collect());
     EXPECT_EQ(results, (std::vector<int>{-1, -1}));
-    EXPECT_EQ(UIManager::instance()->errorPopups, 2);
-    EXPECT_EQ(UIManager::instance()->lastError, ErrorType::Ads);
+    EXPECT_EQ(errors.shown, (std::vector<ErrorType>{ErrorType::Ads, ErrorType::Ads}));
 }
 
 TEST_F(AdsFixture, ALoadThatFailsIsRetriedOnceOnly) {
@@ -131,5 +145,5 @@ TEST_F(AdsFixture, DebugModeWithAdsOffGrantsAtOnceAndInterstitialsAlwaysAnswerOn
     ads->ShowRewardAd(AdsType::RvDrillGet, Collect());
     ads->ShowInterAd(AdsType::InterExitStage, Collect());
     EXPECT_EQ(results, (std::vector<int>{1, 1}));
-    EXPECT_EQ(UIManager::instance()->errorPopups, 0);
+    EXPECT_TRUE(errors.shown.empty());
 }

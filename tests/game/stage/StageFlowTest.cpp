@@ -22,6 +22,7 @@
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIRatePopup.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/Providing.h"
 
 using namespace eng;
 
@@ -64,11 +65,49 @@ const char* kDrownStage = R"({ "name": "Stage", "components": [ { "type": "Stage
       "components": [ { "type": "Rigidbody2D", "gravityScale": 0 }, { "type": "CircleCollider2D", "radius": 0.4 },
                       { "type": "Enemy" } ] } ] })";
 
+/// The play screen as the stage drives it, answered by the real screen, with
+/// what it was last asked to show and how many results it was given.
+struct PlayViewSeen final : PlayViewAbove {
+    PlayViewAbove* screen = PlayViewAbove::Get();
+    test::Providing<PlayViewAbove> providing{this};
+    bool joystickShown = false;
+    bool skipShown = false;
+    int missilesShown = 0;
+    int results = 0;
+    bool lastClear = false;
+    int lastRating = -1;
+
+    void SetDrawJoystick(bool enable) override {
+        joystickShown = enable;
+        if (screen) screen->SetDrawJoystick(enable);
+    }
+    void SetMissiles(int count) override {
+        missilesShown = count;
+        if (screen) screen->SetMissiles(count);
+    }
+    void ShowButtonSkipStage(bool show) override {
+        skipShown = show;
+        if (screen) screen->ShowButtonSkipStage(show);
+    }
+    void StageResult(bool _clear, int rating) override {
+        ++results;
+        lastClear = _clear;
+        lastRating = rating;
+        if (screen) screen->StageResult(_clear, rating);
+    }
+    void OnPlayExit() override {
+        if (screen) screen->OnPlayExit();
+    }
+    bool ShowRatePopup() override { return screen && screen->ShowRatePopup(); }
+    float TopBarShare() const override { return screen ? screen->TopBarShare() : 0; }
+};
+
 struct StageFlow : ::testing::Test {
     std::filesystem::path content;
     std::unique_ptr<test::TestEngine> te;
     StageManager* stages = nullptr;
-    UIPlay* play = nullptr;
+    UIPlay* screen = nullptr;
+    std::unique_ptr<PlayViewSeen> play;
 
     void SetUp() override {
         content = datatest::WriteContent("stage-flow", {{"Table_Stage", kStageTable}});
@@ -95,8 +134,9 @@ struct StageFlow : ::testing::Test {
         ASSERT_TRUE(ready);
         UserDataManager::instance()->Load([] {});
         stages = StageManager::instance();
-        play = UIManager::instance()->UiPlay();
-        ASSERT_NE(play, nullptr);
+        screen = UIManager::instance()->UiPlay();
+        ASSERT_NE(screen, nullptr);
+        play = std::make_unique<PlayViewSeen>();
     }
     Engine& E() { return *te->engine; }
     bool RunUntil(const std::function<bool()>& c, float s = 5) { return E().RunUntil(c, s); }
@@ -158,14 +198,14 @@ TEST_F(StageFlow, TheStageTableChoosesTheTemplateAndTheEventNamesTheStage) {
 
 TEST_F(StageFlow, TheFirstLaunchSkipsTheClosingClip) {
     stages->PrepareFirstLaunch(0);
-    LogCapture log;
     stages->NextStage(true);
-    // One frame, then 0.05 s, then the loading routine: no closing clip in between.
+    // One frame, then 0.05 s, then the loading routine (about 0.3 s): no
+    // closing clip (0.3 s here) in between.
     E().RunFrames(1);
-    EXPECT_EQ(log.Count("StageManager: stage 1"), 0);
-    E().Advance(0.05f);
-    E().RunFrames(1);
-    EXPECT_EQ(log.Count("StageManager: stage 1"), 1) << log.Joined();
+    EXPECT_FALSE(stages->Run().IsFirstGameStart) << "the set-up took the first launch";
+    EXPECT_EQ(Placed(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return Placed() != nullptr; }, 0.45f)) << "placed without waiting for a clip";
+    EXPECT_EQ(stages->Run().CurrentStageNo, 1);
 }
 
 TEST_F(StageFlow, TheEquippedCharacterReplacesThePlaceholder) {
@@ -308,14 +348,15 @@ TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirstAndOnlyUntilAnswered
     Kill("Enemy_2");
     // 1 s clear wait, 0.5 s and a frame, then the 1.5 s popup delay.
     E().Advance(2.8f);
-    auto* rate = play->UiRatePopup();
+    auto* rate = screen->UiRatePopup();
     ASSERT_NE(rate, nullptr);
     EXPECT_FALSE(rate->Owner()->ActiveSelf());
     E().Advance(0.4f);
     EXPECT_TRUE(rate->Owner()->ActiveSelf());
     EXPECT_EQ(play->results, 0) << "the popup stands in for the result";
+    LogCapture shown;
     rate->Close_OnClick();
-    EXPECT_EQ(play->results, 1);
+    EXPECT_EQ(shown.Count("StageResult _clear : True, rating : "), 1) << "closing it shows the result";
     EXPECT_EQ(UserDataManager::instance()->Rate(), 1);
 
     // The next clear of stage 1 shows its result without asking again.
@@ -324,7 +365,7 @@ TEST_F(StageFlow, TheFirstClearOfStageOneAsksForARatingFirstAndOnlyUntilAnswered
     Kill("Enemy_1");
     Kill("Enemy_2");
     E().Advance(2.0f);
-    EXPECT_EQ(play->results, 2);
+    EXPECT_EQ(play->results, 1) << "straight to the result";
     EXPECT_FALSE(rate->Owner()->ActiveSelf());
 }
 
@@ -343,7 +384,7 @@ TEST_F(StageFlow, SkippingTheLastStageRecordsItAndLeavesForTheLobby) {
     stages->SkipStage([&](int) { ++finished; });
     E().Advance(1.0f);
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(UIManager::instance()->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(UIManager::instance()->CurrentScreen(), UIManager::Screen::Lobby);
     EXPECT_EQ(UserDataManager::instance()->GetModeLastClearStageNo(1), 5);
     EXPECT_EQ(Placed(), nullptr);
     EXPECT_EQ(Analytics().find("StageStart"), std::string::npos);

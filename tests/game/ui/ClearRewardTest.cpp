@@ -7,6 +7,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIGroupClearPopup.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -22,7 +23,7 @@ struct ClearReward : ::testing::Test {
     void SetUp() override {
         panel = w.play->UiClearRewardInfo();
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(w.stages->ShowStepClearRewardPopup(), 4) << "the shipped meter";
+        ASSERT_EQ(w.stages->Tuning().showStepClearRewardPopup, 4) << "the shipped meter";
         ASSERT_TRUE(w.Play(2));
     }
     /// A clear's result up to the reward panel's turn (0.5 s rating wait, 1 s reward wait).
@@ -60,7 +61,7 @@ TEST_F(ClearReward, EveryClearMovesTheMeterAndTheFourthOffersTheReward) {
 }
 
 TEST_F(ClearReward, AMeterAlreadyPastItsLengthOffersTheRewardAtOnce) {
-    user->SaveRewardStep(7);  // the content shortened the meter
+    savedrecords::SetMeterStepAndReload(7);  // the content shortened the meter
     Clear();
     EXPECT_TRUE(w.Shown(kReward));
     EXPECT_EQ(panel->Step(), 4);
@@ -76,7 +77,7 @@ TEST_F(ClearReward, TakingTheRewardGrantsAndEquipsItDecliningKeepsItBuyable) {
         {"watched", true, true, true}, {"no advertisement", true, false, false}, {"declined", false, true, false}};
     for (const auto& c : cases) {
         user->RemoveMaxStep(ItemType::Ch, 3);
-        user->SaveRewardStep(3);
+        savedrecords::AdvanceMeterTo(*user, 3);
         Clear();
         ASSERT_TRUE(w.Shown(kReward)) << c.what;
         eng::PublisherKit::Current()->Config().network = c.network;
@@ -144,7 +145,7 @@ TEST_F(ClearReward, TheRewardTakenThroughTheHouseAdvertisementIsOwnedAndSaved) {
     AdsManager::instance()->InitializeAds();
     w.AdvanceRealtime(1.0f);
     ASSERT_TRUE(kit->IsRewardedAdReady());
-    user->SaveRewardStep(3);
+    savedrecords::AdvanceMeterTo(*user, 3);
     Clear();
     ASSERT_TRUE(w.Shown(kReward));
     w.Obj(kReward + "/Card/GetAds")->GetComponent<eng::Button>()->Click();

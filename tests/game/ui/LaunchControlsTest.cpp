@@ -33,7 +33,7 @@ struct LaunchControls : ::testing::Test {
 
     Player* PlayStage(int stageNo) {
         EXPECT_TRUE(w.Play(stageNo));
-        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.StickShown() && !w.ui->Loading().Shown(); }, 3));
         return GameManager::instance()->GetPlayer();
     }
     // The heading of the flying fist, as a launch angle (0 up, 90 left, 270 right).
@@ -172,7 +172,7 @@ TEST_F(LaunchControls, NoInputLaunchesBeforePlayOpens) {
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->MissileMove(), nullptr) << c.name;
         // Once play opens the same input launches.
-        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay && w.play->joystickShown; }, 5));
+        ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay && w.StickShown(); }, 5));
         c.input(*this);
         EXPECT_EQ(w.stages->Run().MissileCount, before - 1) << c.name << " once play is open";
     }
@@ -204,7 +204,7 @@ TEST_F(LaunchControls, StageOneClearsWithASidewaysDragStartedAnywhereOnTheKnob) 
     for (float y : {0.73f, 0.74f, 0.75f, 0.76f, 0.765f, 0.77f})
         for (float x : {0.46f, 0.5f, 0.54f}) {
             ASSERT_TRUE(w.Play(1));
-            ASSERT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown; }, 3));
+            ASSERT_TRUE(w.E().RunUntil([&] { return w.StickShown(); }, 3));
             // Script coordinates: fractions of the screen from its top-left corner.
             const glm::vec2 press{x * 540, (1 - y) * 960};
             w.Input().PointerDown(press);
@@ -220,7 +220,7 @@ TEST_F(LaunchControls, StageOneClearsWithASidewaysDragStartedAnywhereOnTheKnob) 
 
 TEST_F(LaunchControls, StageTwoClearsFromTheKeysAtItsPlansAngle) {
     ASSERT_TRUE(w.Play(2));
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown; }, 3));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.StickShown(); }, 3));
     // A player looks before the first launch; the characters' start windows pass meanwhile.
     w.E().Advance(1.0f);
     AimTo(310);

@@ -220,7 +220,7 @@ TEST_F(Lobby, TheBaseRoomTabNamesTheStageThatOpensItAndOpensThen) {
     EXPECT_EQ(w.Obj(kLobby + "/Tabs/TabBaseRoom/Lock/Label")->GetComponent<eng::Text>()->text,
               "CLEAR 1-" + std::to_string(room->UnlockLv()));
     lobby->BaseRoom_OnClick();
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby) << "a locked room does nothing";
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Lobby) << "a locked room does nothing";
     ClearMode1Through(room->UnlockLv());
     w.ui->SetLobby();
     EXPECT_FALSE(w.Shown(kLobby + "/Tabs/TabBaseRoom/Lock"));
@@ -232,7 +232,7 @@ TEST_F(Lobby, TheGroupClearPopupsStagesButtonReopensTheListWithItsTitle) {
     user->SaveModeInfo(1, 10, 2);
     w.Obj(kPlay + "/GroupClear")->SetActive(true);
     w.Obj(kPlay + "/GroupClear/Card/Stages")->GetComponent<eng::Button>()->Click();
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Lobby);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Lobby);
     ASSERT_TRUE(w.Shown(kLobby + "/StageList"));
     EXPECT_EQ(w.Obj(kLobby + "/StageList/Card/Header/T")->GetComponent<eng::Text>()->text, "KNOCKOUT");
     EXPECT_EQ(Choosable(), 11);

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/baseroom/BaseRoomManager.h"
@@ -23,6 +26,7 @@
 #include "game/ui/UILobby.h"
 #include "game/ui/UIModeFreeUnLockPopup.h"
 #include "game/ui/UIModeUnLockPopup.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 
 // The laid-out screens, read as rectangles: on every screen the command line
@@ -139,12 +143,12 @@ struct Layout : ::testing::Test {
     }
 
     /// Checks at each shape the picture takes: the reference portrait, the phone's full size, a wide window's
-    /// picture (kept at 9:16 between bars, here of a 1280x720 window) and the narrowest (9:18).
+    /// picture (kept at 9:16 between bars, here of a 1280x720 window) and the narrowest (9:18), also small.
     void CheckAllSizes(const std::string& screen) {
         shotName = screen;
         std::replace_if(
             shotName.begin(), shotName.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        const std::pair<int, int> sizes[] = {{540, 960}, {1080, 1920}, {405, 720}, {540, 1080}};
+        const std::pair<int, int> sizes[] = {{540, 960}, {1080, 1920}, {405, 720}, {540, 1080}, {400, 800}};
         for (auto [width, height] : sizes) {
             const auto found = Check(width, height);
             std::string all;
@@ -206,7 +210,7 @@ TEST_F(Layout, TheResultPanelsAndTheirPopups) {
          }},
         {"clear with the reward card",
          [&] {
-             UserDataManager::instance()->SaveRewardStep(3);
+             savedrecords::AdvanceMeterTo(*UserDataManager::instance(), 3);
              w.play->StageResult(true, 2);
              w.E().Advance(4.0f);
          }},
@@ -280,4 +284,36 @@ TEST_F(Layout, TheNoticeOfAnAdvertisementClosedEarly) {
     notice->SetActive(true);
     w.E().RunFrames(2);
     CheckAllSizes("clear with the notice");
+}
+
+TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
+    // The frame stages are made in: 20 units high, 9:16 wide, centred on the origin; posts hang from its top.
+    const float halfWidth = 10 * 9.0f / 16, top = 10, bottom = -10;
+    for (int stage : {2, 11}) {
+        ASSERT_TRUE(w.Play(stage));
+        for (auto [width, height] : {std::pair{540, 960}, {400, 800}, {405, 720}, {1080, 1920}}) {
+            eng::Screen::SetSize(width, height);
+            w.E().RunFrames(3);
+            const auto* camera = eng::Camera::main();
+            ASSERT_NE(camera, nullptr);
+            float barBottom = static_cast<float>(height);
+            for (const char* piece : {"StageCaption", "ButtonReplay", "ButtonSkip", "Missiles"}) {
+                glm::vec3 c[4];
+                w.Obj(kPlay + "/" + piece)->GetComponent<eng::RectTransform>()->GetWorldCorners(c);
+                barBottom = std::min(barBottom, c[0].y);
+            }
+            const std::string at = fmt::format("stage {} at {}x{}", stage, width, height);
+            EXPECT_LT(barBottom, height * 0.95f) << at << ": the bar is laid out";
+            for (float x : {-halfWidth, halfWidth}) {
+                const glm::vec3 high = camera->WorldToScreenPoint({x, top, 0});
+                const glm::vec3 low = camera->WorldToScreenPoint({x, bottom, 0});
+                EXPECT_GE(high.x, -0.5f) << at;
+                EXPECT_LE(high.x, width + 0.5f) << at;
+                EXPECT_LE(high.y, barBottom + 0.5f) << at << ": the frame's top is below the bar";
+                EXPECT_GE(low.y, -0.5f) << at << ": the frame's bottom is on the screen";
+            }
+        }
+        eng::Screen::Reset();
+        w.E().RunFrames(3);
+    }
 }

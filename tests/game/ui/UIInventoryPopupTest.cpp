@@ -14,6 +14,7 @@
 #include "game/ui/Item_Punch.h"
 #include "game/ui/UIClearRewardInfo.h"
 #include "game/ui/UIInventoryPopup.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 #include "tools/StageCheck.h"
 #include "tools/StagePlans.h"
@@ -125,8 +126,7 @@ TEST_F(InventoryPopup, AHiddenRewardItemIgnoresTapsUntilDebugModeGrantsIt) {
 TEST_F(InventoryPopup, BuyingWithGoldTakesThePriceExactlyOnce) {
     SetGold(749);
     Ch(2)->BuyGold_OnClick();
-    EXPECT_EQ(ui()->lastError, ErrorType::Gold);
-    EXPECT_EQ(ui()->errorPopups, 1);
+    EXPECT_EQ(w.ShownErrors(), "Gold");
     EXPECT_EQ(user->Gold(), 749);
     EXPECT_FALSE(user->IsHaveCh(2));
 
@@ -164,12 +164,12 @@ TEST(InventoryAds, OnlyAnEarnedAdvertisementGrantsThePunch) {
         std::function<void(eng::AdsConfig&)> setUp;
         bool closeEarly;
         bool granted;
-        int errorPopups;
+        const char* error;  ///< the message on screen afterwards
     } cases[] = {
-        {"watched to the end", [](eng::AdsConfig&) {}, false, true, 0},
-        {"closed early", [](eng::AdsConfig&) {}, true, false, 0},
-        {"no network", [](eng::AdsConfig& c) { c.network = false; }, false, false, 1},
-        {"not ready", [](eng::AdsConfig& c) { c.loadFailures = -1; }, false, false, 1},
+        {"watched to the end", [](eng::AdsConfig&) {}, false, true, ""},
+        {"closed early", [](eng::AdsConfig&) {}, true, false, ""},
+        {"no network", [](eng::AdsConfig& c) { c.network = false; }, false, false, "Internet"},
+        {"not ready", [](eng::AdsConfig& c) { c.loadFailures = -1; }, false, false, "Ads"},
     };
     for (const auto& c : cases) {
         UIWorld w("inventory-ads");
@@ -194,7 +194,7 @@ TEST(InventoryAds, OnlyAnEarnedAdvertisementGrantsThePunch) {
         EXPECT_EQ(user->IsHavePunch(5), c.granted) << c.what;
         EXPECT_EQ(user->EquipPunchId(), c.granted ? 5 : 1) << c.what;
         EXPECT_EQ(user->Gold(), 500) << c.what;
-        EXPECT_EQ(w.ui->errorPopups, c.errorPopups) << c.what;
+        EXPECT_EQ(w.ShownErrors(), c.error) << c.what;
         EXPECT_EQ(log.Count("BuyAds_OnClick ShowRewardAd result : "), 1) << c.what << log.Joined();
         EXPECT_EQ(popup->Hammers().at(4)->Frame(), c.granted ? kSelected : kUnavailable) << c.what;
         EXPECT_EQ(w.Analytics().find(R"("BuyItem")"), std::string::npos) << c.what;
@@ -298,7 +298,7 @@ TEST(InventoryRewards, ADeclinedRewardIsOnSaleWithItsDotOnce) {
     ASSERT_TRUE(w.Play(2));
     auto* panel = w.play->UiClearRewardInfo();
     ASSERT_NE(panel, nullptr);
-    user->SaveRewardStep(w.stages->ShowStepClearRewardPopup() - 1);
+    savedrecords::AdvanceMeterTo(*user, w.stages->Tuning().showStepClearRewardPopup - 1);
     w.play->StageResult(true, 2);
     w.E().Advance(3.0f);
     ASSERT_TRUE(w.Shown(uitest::kPlay + "/ClearReward"));

@@ -22,28 +22,28 @@ using namespace uitest;
 TEST(UIManagerPools, ShowingABarTwiceForOneEnemyReusesIt) {
     UIWorld w("ui_hp");
     eng::SceneObject* enemy = eng::Scene::Current()->CreateObject("Enemy");
-    const size_t free = w.ui->FreeHpCount();
+    const size_t free = w.Pooled<Item_Hp>(false);
     ASSERT_EQ(free, 5u);
     Item_Hp* first = w.ui->ShowHP(enemy, 0.8f);
     Item_Hp* again = w.ui->ShowHP(enemy, 0.5f);
     EXPECT_EQ(first, again);
-    EXPECT_EQ(w.ui->FreeHpCount(), free - 1);
+    EXPECT_EQ(w.Pooled<Item_Hp>(false), free - 1);
     EXPECT_FLOAT_EQ(again->hp, 0.5f);
     EXPECT_FLOAT_EQ(again->m_slider->fillAmount, 0.5f);
     w.ui->ReturnHP(enemy->GetInstanceID(), again);
-    EXPECT_EQ(w.ui->FreeHpCount(), free);
-    EXPECT_EQ(w.ui->HpInUseCount(), 0u);
+    EXPECT_EQ(w.Pooled<Item_Hp>(false), free);
+    EXPECT_EQ(w.Pooled<Item_Hp>(true), 0u);
     EXPECT_FALSE(again->Owner()->ActiveSelf());
 }
 
 TEST(UIManagerPools, TwentySixGoldPiecesGrowThePoolByOneAndAllComeBack) {
     UIWorld w("ui_drop");
-    ASSERT_EQ(w.ui->FreeDropCount(), 25u);
+    ASSERT_EQ(w.Pooled<Item_Drop>(false), 25u);
     const int before = UserDataManager::instance()->Gold();
     for (int i = 0; i < 26; ++i) w.ui->DropItem(ItemType::Gold, {100, 100, 0}, {120, 140, 0}, 10, i, true);
-    EXPECT_EQ(w.ui->FreeDropCount(), 0u);
+    EXPECT_EQ(w.Pooled<Item_Drop>(false), 0u);
     w.E().Advance(3.0f);
-    EXPECT_EQ(w.ui->FreeDropCount(), 26u);
+    EXPECT_EQ(w.Pooled<Item_Drop>(false), 26u);
     EXPECT_EQ(UserDataManager::instance()->Gold(), before + 260);
     EXPECT_EQ(w.Obj("Canvas/Safe/Gold/Value")->GetComponent<eng::Text>()->text, std::to_string(before + 260));
 }
@@ -66,7 +66,7 @@ TEST(UIManagerPools, OnlyGoldFliesToTheCounter) {
 
 TEST(UIManagerOverlay, TheClosingClipLoadsTheStageAndTheOpeningClipHidesTheOverlay) {
     UIWorld w("ui_overlay");
-    eng::SceneObject* overlay = w.ui->StageLoading();
+    eng::SceneObject* overlay = w.ui->Loading().Object();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->ActiveSelf()) << "shown from the start";
     w.ui->LoadUI();
@@ -74,12 +74,12 @@ TEST(UIManagerOverlay, TheClosingClipLoadsTheStageAndTheOpeningClipHidesTheOverl
     eng::LogCapture log;
     w.stages->StartStage(1, 2);
     ASSERT_TRUE(w.E().RunUntil([&] { return overlay->ActiveSelf(); }, 1));
-    EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_CLOSE));
+    EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(LoadingOverlay::CLIP_CLOSE));
     ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->CurrentStage() != nullptr; }, 4));
     EXPECT_EQ(w.stages->Run().CurrentStageNo, 2);
-    EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(UIManager::CLIP_OPEN));
+    EXPECT_TRUE(overlay->GetComponent<eng::Animation>()->IsPlaying(LoadingOverlay::CLIP_OPEN));
     ASSERT_TRUE(w.E().RunUntil([&] { return !overlay->ActiveSelf(); }, 1));
-    EXPECT_EQ(w.ui->current, UIManager::Screen::Play);
+    EXPECT_EQ(w.ui->CurrentScreen(), UIManager::Screen::Play);
 }
 
 TEST(UIManagerErrors, AnErrorShownTwiceRestartsItsFlash) {
@@ -110,7 +110,7 @@ TEST(UIManagerDebug, TheButtonsShowOnlyInDebugModeAndTwoQuickTapsStepOneStage) {
     EXPECT_EQ(label->text, "Ads Off");
     w.ui->AdsOnOff_OnClick();
     EXPECT_EQ(label->text, "Ads On");
-    EXPECT_TRUE(w.ui->IsAdsOn);
+    EXPECT_TRUE(w.ui->IsAdsOn());
 
     ASSERT_TRUE(w.Play(1));
     w.ui->DebugNextStage_OnClick();
@@ -214,17 +214,17 @@ std::vector<Item_Hp*> ShownBars() {
 // over the next stage or the panels, and the gold still reaches the player.
 TEST(UIManagerPools, AnUnloadedStageGivesItsBarsAndGoldPiecesBack) {
     UIWorld w("ui_unload");
-    const size_t freeBars = w.ui->FreeHpCount(), freeDrops = w.ui->FreeDropCount();
+    const size_t freeBars = w.Pooled<Item_Hp>(false), freeDrops = w.Pooled<Item_Drop>(false);
     ASSERT_TRUE(w.Play(10));
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.ui->HpInUseCount() > 0; }, 3)) << "stage 10's enemy shows a bar";
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.Pooled<Item_Hp>(true) > 0; }, 3)) << "stage 10's enemy shows a bar";
     const int before = UserDataManager::instance()->Gold();
     for (int i = 0; i < 3; ++i) w.ui->DropItem(ItemType::Gold, {100, 100, 0}, {120, 140, 0}, 10, i, true);
     w.play->PlayExit_OnClick();
     w.E().Advance(0.5f);
-    EXPECT_EQ(w.ui->HpInUseCount(), 0u);
-    EXPECT_EQ(w.ui->FreeHpCount(), freeBars);
+    EXPECT_EQ(w.Pooled<Item_Hp>(true), 0u);
+    EXPECT_EQ(w.Pooled<Item_Hp>(false), freeBars);
     EXPECT_TRUE(ShownBars().empty());
-    EXPECT_EQ(w.ui->FreeDropCount(), freeDrops);
+    EXPECT_EQ(w.Pooled<Item_Drop>(false), freeDrops);
     EXPECT_EQ(UserDataManager::instance()->Gold(), before + 30);
     ASSERT_TRUE(w.Play(6));
     w.E().Advance(1.0f);

@@ -8,6 +8,7 @@
 #include "game/ui/UIGroupClearPopup.h"
 #include "game/ui/UILobby.h"
 #include "game/ui/UIStageMode.h"
+#include "tests/game/data/SavedRecords.h"
 #include "tests/game/ui/UITestWorld.h"
 
 using namespace uitest;
@@ -43,7 +44,7 @@ struct Pictures : ::testing::Test {
 // Probes are fractions of the screen from the top-left corner.
 TEST_F(Pictures, ThePlayScreenShowsTheStickTheLaunchesAndTheButtons) {
     ASSERT_TRUE(w.Play(1));
-    ASSERT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.StickShown() && !w.ui->Loading().Shown(); }, 3));
     const eng::Bitmap img = Shot("ui_play");
     ASSERT_FALSE(img.Empty());
     const eng::Color32 sky{0x8F, 0xD3, 0xF4, 255};
@@ -136,7 +137,7 @@ TEST_F(Pictures, TheGroupClearPopupShowsBothGroups) {
 
 TEST_F(Pictures, AFullRewardMeterOffersTheNextHero) {
     ASSERT_TRUE(w.Play(2));
-    UserDataManager::instance()->SaveRewardStep(3);
+    savedrecords::AdvanceMeterTo(*UserDataManager::instance(), 3);
     w.play->StageResult(true, 2);
     w.E().Advance(3.0f);
     const eng::Bitmap img = Shot("ui_clear_reward");

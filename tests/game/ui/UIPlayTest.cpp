@@ -27,7 +27,7 @@ struct PlayScreen : ::testing::Test {
     UIWorld w{"ui_play"};
     Player* PlayStage(int stageNo) {
         EXPECT_TRUE(w.Play(stageNo));
-        EXPECT_TRUE(w.E().RunUntil([&] { return w.play->joystickShown && !w.ui->StageLoadingShown(); }, 3));
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.StickShown() && !w.ui->Loading().Shown(); }, 3));
         return GameManager::instance()->GetPlayer();
     }
     // The stick rests at (width / 2, height / 4): 270, 240 on the 540 x 960 test screen.
@@ -65,8 +65,8 @@ TEST_F(PlayScreen, ADragLaunchesOncePerTouchPastThreeTenthsOfTheStick) {
     EXPECT_NE(stick->Direction(), glm::vec2(0, 0)) << "the flight steers by the stick after the launch";
     auto* fade = stick->GetComponent<eng::CanvasGroup>();
     ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->alpha, w.play->joystickFlightAlpha) << "the stick lets the flight under it show";
-    EXPECT_LT(w.play->joystickFlightAlpha, 1.0f);
+    EXPECT_GT(fade->alpha, 0.0f) << "the stick stays in sight";
+    EXPECT_LT(fade->alpha, 1.0f) << "the stick lets the flight under it show";
     Release({200, 200});
     EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
     EXPECT_EQ(stick->background->anchoredPosition, stick->RestPosition());
@@ -112,7 +112,7 @@ TEST_F(PlayScreen, ARatingTwoClearShowsItsStarsAQuarterSecondApartAndFreesTheBut
     for (auto* button : {"ButtonNext", "ButtonRetry"})
         w.Obj(kClear + "/Card/" + button)->GetComponent<eng::Button>()->Click();
     EXPECT_TRUE(w.Shown(kClear)) << "the buttons wait while the result is being shown";
-    EXPECT_TRUE(w.ui->goldShown);
+    EXPECT_TRUE(w.Shown("Canvas/Safe/Gold"));
     auto starsShown = [&] {
         int n = 0;
         for (int i = 0; i < 3; ++i) n += w.Shown(kClear + "/Card/Stars/Star" + std::to_string(i));
@@ -140,7 +140,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     GameManager::instance()->IsDebugMode = true;
     w.play->AniEndEvent_Result(4);
     const int goldBefore = UserDataManager::instance()->Gold();
-    EXPECT_EQ(w.play->clearGetGoldValue, 100);
+    EXPECT_EQ(w.Obj(kClear + "/Card/GoldRow/Value")->GetComponent<eng::Text>()->text, "100");
     w.play->ClearAddGoldReward_OnClick();
     EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "saved whole when the advertisement pays";
     std::vector<int> values;
@@ -156,7 +156,7 @@ TEST_F(PlayScreen, ExtraGoldPaysFourHundredInTwentyTwoPieces) {
     w.play->ClearAddGoldReward_OnClick();
     w.E().Advance(3.0f);
     EXPECT_EQ(UserDataManager::instance()->Gold(), goldBefore + 400) << "paid once; the pieces only show it";
-    EXPECT_EQ(w.ui->FreeDropCount(), 25u);
+    EXPECT_EQ(w.Pooled<Item_Drop>(false), 25u);
 }
 
 TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
@@ -170,7 +170,7 @@ TEST_F(PlayScreen, NextOnTheLastStageOfTheModeGoesToTheLobby) {
         w.play->StageResult(true, 1);
         w.E().Advance(8.5f);
         w.play->NextStage_OnClick();
-        EXPECT_EQ(w.ui->current == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
+        EXPECT_EQ(w.ui->CurrentScreen() == UIManager::Screen::Lobby, c.lobby) << "stage " << c.stageNo;
         EXPECT_EQ(w.stages->Run().CurrentStageNo, last) << "the one before the last goes on to it; the last stays";
         EXPECT_FALSE(w.Shown(kClear));
         if (c.lobby) {
@@ -233,9 +233,10 @@ TEST_F(PlayScreen, AnExtraGoldAdvertisementClosedEarlyLeavesTheOfferToTryAgain) 
     w.Obj("AdCanvas/Panel/Close")->GetComponent<eng::Button>()->Click();
     w.AdvanceRealtime(0.5f);
     EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
-    EXPECT_FALSE(w.play->isClearAddGoldGet);
     w.play->AniEndEvent_Result(3);
     EXPECT_EQ(w.stages->Run().GoldDoubleValue, 3) << "the multiplier follows the animation again";
+    EXPECT_EQ(w.Obj(kClear + "/Card/ButtonAddGold/Value")->GetComponent<eng::Text>()->text, "300")
+        << "the offer is open again at the new multiplier";
     w.AdvanceRealtime(1.0f);
     w.play->ClearAddGoldReward_OnClick();
     EXPECT_TRUE(eng::PublisherKit::Current()->IsShowingAd()) << "the offer can be tapped again";
@@ -281,13 +282,11 @@ TEST_F(PlayScreen, TheFailPanelNamesItsCauseAndComesAfterADeathIsSeen) {
         ASSERT_NE(stage, nullptr);
         stage->StartRoutine(stage->StageFail(c.isDie, c.cause));
         w.E().RunFrames(6);
-        ASSERT_EQ(w.play->results, 1) << c.message;
+        ASSERT_TRUE(w.stages->Run().StageResult) << c.message;
         EXPECT_EQ(w.Obj(kFail + "/Card/Message")->GetComponent<eng::Text>()->text, c.message);
         EXPECT_EQ(w.Shown(kFail), !c.isDie) << c.message << ": a death shows first, the panel later";
-        w.E().Advance(w.play->failPanelDelay);
-        EXPECT_TRUE(w.Shown(kFail)) << c.message;
+        EXPECT_TRUE(w.E().RunUntil([&] { return w.Shown(kFail); }, 3)) << c.message;
         w.play->RetryStage_OnClick();
-        w.play->results = 0;
         ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6));
     }
 }
@@ -324,9 +323,9 @@ TEST_F(PlayScreen, AStageWhoseTemplateIsMissingLiftsTheOverlayAndSaysSo) {
     w.stages->SelectMode(99);  // no stage templates for it
     eng::LogCapture log;
     w.stages->SetStageNo(1);
-    w.E().Advance(3);
-    EXPECT_FALSE(w.ui->StageLoadingShown()) << "no endless \"Loading...\"";
-    EXPECT_EQ(w.ui->lastError, ErrorType::Stage);
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.ShownErrors() == "Stage"; }, 3)) << "the player is told";
+    w.E().Advance(1.5f);
+    EXPECT_FALSE(w.ui->Loading().Shown()) << "no endless \"Loading...\"";
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonReplay")) << "retry and skip are there to go on from";
     EXPECT_TRUE(w.Shown(kPlay + "/ButtonSkip"));
     EXPECT_TRUE(log.Contains("Mode_99")) << log.Joined();

@@ -15,6 +15,7 @@
 #include "game/top/GameBoot.h"
 #include "game/top/GameComponents.h"
 #include "game/top/GameManager.h"
+#include "game/ui/LaunchJoystick.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -56,6 +57,28 @@ struct UIWorld {
     bool Shown(const std::string& path) const {
         auto* o = Obj(path);
         return o && o->ActiveInHierarchy();
+    }
+    /// The launch stick is on screen.
+    bool StickShown() const {
+        auto* stick = play ? play->GetLaunchJoystick() : nullptr;
+        return stick && stick->Owner()->ActiveSelf();
+    }
+    /// The messages of the error popup on screen now, by name ("Gold", "Ads"), comma-separated.
+    std::string ShownErrors() const {
+        std::string out;
+        if (auto* popup = Obj("Canvas/ErrorPopup"))
+            for (auto* e : popup->Children())
+                if (e->ActiveInHierarchy()) out += (out.empty() ? "" : ",") + e->Name();
+        return out;
+    }
+    /// Pooled items of type T under the UI root's item parent: hidden ones are free, shown ones in use.
+    template <class T>
+    size_t Pooled(bool shown) const {
+        size_t n = 0;
+        if (auto* items = Obj("Canvas/Safe/Items"))
+            for (auto* item : items->GetComponentsInChildren<T>(true))
+                n += item->Owner()->ActiveSelf() == shown ? 1 : 0;
+        return n;
     }
     /// Starts a stage and runs until its play has opened.
     bool Play(int stageNo) {

@@ -1,15 +1,27 @@
-#include <string>
+#include "game/data/UserSettings.h"
+
+#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "game/base/GameRandom.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/SaveDataAbove.h"
-#include "game/data/UserDataManager.h"
+#include "game/data/UserRecordStore.h"
+#include "game/data/UserRecords.h"
 
-// The player's draw from the remote configuration: the experiment group and
-// the stage type, each drawn once per install and kept.
+namespace {
+void Event(const std::string& name, const SaveDataAbove::Params& params = {}) {
+    if (auto* above = SaveDataAbove::Get()) above->AnalyticsEvent(name, params);
+}
+}  // namespace
 
-void UserDataManager::SetPlayerConfig() {
+void UserSettings::Load(const UserRecordStore& records) {
+    sound = records.GetInt(UserRecordStore::SOUND, 1);
+    vibration = records.GetInt(UserRecordStore::VIBRATION, 1);
+    rate = records.GetInt(UserRecordStore::RATE, 0);
+}
+
+std::string UserSettings::DrawPlayerConfig(UserRecordStore& records) {
     const RemoteConfig remote = RemoteConfig::Read();
     PlayerConfig config;
     if (auto v = remote.GetInt("stageTypeBProb")) config.stageTypeBProb = *v;
@@ -17,20 +29,19 @@ void UserDataManager::SetPlayerConfig() {
     eng::Log::Info("PlayerConfig stageTypeBProb : {}", config.stageTypeBProb);
     eng::Log::Info("PlayerConfig ab_experiment_group : {}", config.ab_experiment_group);
 
-    const bool stored = records.Store() != nullptr;
-    if (records.HasKey(AB_EXPERIMENT_GROUP)) {
+    if (records.HasKey(UserRecordStore::AB_EXPERIMENT_GROUP)) {
         eng::Log::Info("HasKey ab_experiment_group");
-        ab_experiment_group = records.GetString(AB_EXPERIMENT_GROUP);
+        ab_experiment_group = records.GetString(UserRecordStore::AB_EXPERIMENT_GROUP);
     } else {
         eng::Log::Info("HasKey ab_experiment_group false");
         ab_experiment_group = config.ab_experiment_group;
         Event(ab_experiment_group);
-        if (stored) records.SetString(AB_EXPERIMENT_GROUP, ab_experiment_group);
+        records.SetString(UserRecordStore::AB_EXPERIMENT_GROUP, ab_experiment_group);
     }
 
-    if (records.HasKey(STAGE_TYPE)) {
+    if (records.HasKey(UserRecordStore::STAGE_TYPE)) {
         eng::Log::Info("HasKey StageType");
-        stageType = records.GetInt(STAGE_TYPE, 0);
+        stageType = records.GetInt(UserRecordStore::STAGE_TYPE, 0);
     } else {
         eng::Log::Info("HasKey StageType false");
         const int r = GameRandom::Range(1, 100);
@@ -38,15 +49,14 @@ void UserDataManager::SetPlayerConfig() {
         stageType = config.stageTypeBProb < r ? 0 : 1;
         eng::Log::Info("HasKey false {}", stageType);
         Event(stageType == 0 ? "StageType_A" : "StageType_B", {{"StageType", std::to_string(stageType)}});
-        records.SetInt(STAGE_TYPE, stageType);
+        records.SetInt(UserRecordStore::STAGE_TYPE, stageType);
     }
     records.Flush();
 
-    const std::string debugText = fmt::format(
+    return fmt::format(
         "InterstitialStartLevel : {}\n InterstitialStartTimer : {}\n MinInterstitialInterval : {}\n "
         "RewardVideoInterstitialTimer : {}\n StageType : {}\n ab_experiment_group : {}",
         remote.GetInt("InterstitialStartLevel").value_or(0), remote.GetNumber("InterstitialStartTimer").value_or(0),
         remote.GetNumber("MinInterstitialInterval").value_or(0),
         remote.GetNumber("RewardVideoInterstitialTimer").value_or(0), stageType, ab_experiment_group);
-    if (auto* above = SaveDataAbove::Get()) above->ShowDebugText(debugText);
 }
