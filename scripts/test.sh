@@ -24,7 +24,7 @@ run_suite() {
 }
 
 step "build build/test"
-"$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON
+"$root/scripts/build.sh" build/test RelWithDebInfo -DRH_WERROR=ON -DRH_BUILD_BENCH=ON -DRH_DEBUG_INFO=lines
 step "suite build/test"
 run_suite build/test
 # The static checks the sources pass (.clang-tidy); RH_SKIP_TIDY=1 leaves them out.
@@ -37,7 +37,7 @@ step "kill test"
 
 if [ "${RH_SKIP_SANITIZE:-0}" != "1" ]; then
   step "build build/sanitize"
-  "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF
+  "$root/scripts/build.sh" build/sanitize Debug -DRH_WERROR=ON -DRH_SANITIZE=ON -DRH_BUILD_BENCH=OFF -DRH_DEBUG_INFO=lines
   step "suite build/sanitize"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/sanitize
   # A short sanitizer soak: random plays over random stages, random taps on every screen.
