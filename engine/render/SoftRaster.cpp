@@ -1,6 +1,7 @@
 #include "engine/render/SoftRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -39,12 +40,32 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const float ws = w00 + w10 + w01 + w11;
     if (ws <= 0) return {0, 0, 0, 0};
     const float inv = 1.0f / ws;  // one division a texel, not one a channel
+#if defined(__SSE2__)
+    // The four channels side by side (the alpha lane is replaced by the weights' sum).
+    auto lanes = [](const Color32& c) {
+        std::uint32_t w;
+        std::memcpy(&w, &c, sizeof w);
+        const __m128i z = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(w)), z), z));
+    };
+    __m128 sum = _mm_mul_ps(lanes(p00), _mm_set1_ps(w00));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(p10), _mm_set1_ps(w10)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(p01), _mm_set1_ps(w01)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(p11), _mm_set1_ps(w11)));
+    const __m128i ch = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(inv)), _mm_set1_ps(0.5f)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ch, ch), _mm_setzero_si128());
+    const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    auto out = std::bit_cast<Color32>(word);
+    out.a = static_cast<uint8_t>(ws + 0.5f);  // the weights sum to the mean alpha
+    return out;
+#else
     auto ch = [&](uint8_t c00, uint8_t c10, uint8_t c01, uint8_t c11) {
         return static_cast<uint8_t>((c00 * w00 + c10 * w10 + c01 * w01 + c11 * w11) * inv + 0.5f);
     };
     // The weights sum to the mean alpha.
     return {ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b),
             static_cast<uint8_t>(ws + 0.5f)};
+#endif
 }
 
 [[gnu::always_inline]] inline Color32 Sample(const Bitmap& t, float u, float v, bool smooth) {
@@ -347,6 +368,12 @@ void SoftRaster::Triangles(const Vertex2D* v, int count, const Bitmap* texture, 
             i += 6;
             continue;
         }
+        // Round shapes come as fans of slivers, each as tall as the shape: one span a row instead.
+        if (!texture && i + 5 < count)
+            if (const int used = Fan(v + i, count - i)) {
+                i += used;
+                continue;
+            }
         Triangle(v[i], v[i + 1], v[i + 2], texture, smooth);
         i += 3;
     }
@@ -356,6 +383,11 @@ namespace {
 bool Same(const Vertex2D& a, const Vertex2D& b) {
     return a.position == b.position && a.color == b.color && a.uv == b.uv;
 }
+// Corners worked out through a camera's or a canvas's matrix come out a hair apart: a picture
+// that is upright to a 256th of a pixel is drawn as upright.
+bool Close(float a, float b) {
+    return std::abs(a - b) <= 1.0f / 256.0f;
+}
 }  // namespace
 
 bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
@@ -364,10 +396,9 @@ bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
     const Vertex2D &p = v[0], &q = v[1], &r = v[2], &s = v[5];
     if (!(p.color == q.color && p.color == r.color && p.color == s.color)) return false;
     // Which of p's sides runs up and down: to q, or to s.
-    const bool upright = p.position.x == q.position.x && q.position.y == r.position.y && r.position.x == s.position.x &&
-                         s.position.y == p.position.y;
-    const bool level = p.position.y == q.position.y && q.position.x == r.position.x && r.position.y == s.position.y &&
-                       s.position.x == p.position.x;
+    const glm::vec2 pp = p.position, qp = q.position, rp = r.position, sp = s.position;
+    const bool upright = Close(pp.x, qp.x) && Close(qp.y, rp.y) && Close(rp.x, sp.x) && Close(sp.y, pp.y);
+    const bool level = Close(pp.y, qp.y) && Close(qp.x, rp.x) && Close(rp.y, sp.y) && Close(sp.x, pp.x);
     if (!upright && !level) return false;
     if (tex) {
         // The picture must lie straight: u changing along x only, v along y only. r is across from p.
@@ -413,6 +444,108 @@ bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
     TexturedRows(x0, x1, y0, y1, uL + (static_cast<float>(x0) + 0.5f - xl) * du, du,
                  vT + (static_cast<float>(y0) + 0.5f - yt) * dv, dv, *tex, smooth, c);
     return true;
+}
+
+int SoftRaster::Fan(const Vertex2D* v, int count) {
+    const Vertex2D& a = v[0];
+    if (!(a.color == v[1].color && a.color == v[2].color)) return 0;
+    int m = 1;  // triangles (a, v[3k+1], v[3k+2]), each starting where the last ended
+    while (3 * (m + 1) <= count && Same(v[3 * m], a) && Same(v[3 * m + 1], v[3 * m - 1]) &&
+           v[3 * m + 2].color == a.color)
+        ++m;
+    if (m < 2) return 0;
+    outline_.clear();
+    outline_.push_back(a.position);
+    outline_.push_back(v[1].position);
+    for (int k = 0; k < m; ++k) outline_.push_back(v[3 * k + 2].position);
+    const auto n = static_cast<int>(outline_.size());
+    auto cross = [](glm::vec2 o, glm::vec2 p, glm::vec2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    // Convex: every triangle and every corner turns the same way, and the outline goes down
+    // once and up once (a fan wound round twice does not).
+    const float first = cross(a.position, outline_[1], outline_[2]);
+    if (!(std::abs(first) > 1e-8f)) return 0;
+    const bool clockwise = first > 0;
+    for (int k = 0; k < m; ++k) {
+        const float t = cross(a.position, outline_[static_cast<size_t>(k + 1)], outline_[static_cast<size_t>(k + 2)]);
+        if (!(std::abs(t) > 1e-8f) || (t > 0) != clockwise) return 0;
+    }
+    int turns = 0;
+    float lastDy = 0;
+    for (int k = 0; k < n; ++k) {
+        const glm::vec2 p = outline_[static_cast<size_t>(k)], q = outline_[static_cast<size_t>((k + 1) % n)],
+                        r = outline_[static_cast<size_t>((k + 2) % n)];
+        const float t = cross(p, q, r);
+        if (clockwise ? t < 0 : t > 0) return 0;
+        const float dy = q.y - p.y;
+        if (dy != 0) {
+            if (lastDy != 0 && (dy > 0) != (lastDy > 0)) ++turns;
+            lastDy = dy;
+        }
+    }
+    // The wrap from the last edge with a rise back to the first.
+    for (int k = 0; k < n; ++k) {
+        const float dy = outline_[static_cast<size_t>((k + 1) % n)].y - outline_[static_cast<size_t>(k)].y;
+        if (dy != 0) {
+            if ((dy > 0) != (lastDy > 0)) ++turns;
+            break;
+        }
+    }
+    if (turns != 2) return 0;
+    if (!clockwise) std::reverse(outline_.begin(), outline_.end());
+    float ymin = outline_[0].y, ymax = ymin;
+    for (const glm::vec2 p : outline_) {
+        if (!(std::isfinite(p.x) && std::isfinite(p.y))) return 0;
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    // Rows whose centre lies below the top and not below the bottom, as the triangles' rule has it.
+    int y0 = FloorEnd(ymin - 0.5f) + 1, y1 = FloorEnd(ymax - 0.5f);
+    y0 = std::max(y0, clipped_ ? std::max(0, clip_.y) : 0);
+    y1 = std::min(y1, (clipped_ ? std::min(target_.Height(), clip_.y + clip_.h) : target_.Height()) - 1);
+    if (y0 <= y1) ConvexRows(y0, y1, a.color);
+    return 3 * m;
+}
+
+void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
+    const auto n = static_cast<int>(outline_.size());
+    const glm::vec2* pts = outline_.data();
+    int top = 0, bottom = 0;
+    for (int k = 1; k < n; ++k) {
+        if (pts[k].y < pts[top].y) top = k;
+        if (pts[k].y > pts[bottom].y) bottom = k;
+    }
+    int cx0 = 0, cx1 = target_.Width();
+    if (clipped_) {
+        cx0 = std::max(cx0, clip_.x);
+        cx1 = std::min(cx1, clip_.x + clip_.w);
+    }
+    // Clockwise on the screen: forward from the top runs down the right side, backward down the left.
+    int l = top, r = top;
+    auto next = [n](int k) { return (k + 1) % n; };
+    auto prev = [n](int k) { return (k + n - 1) % n; };
+    // The crossing of an edge as its own triangle works it out: from its upper end.
+    auto crossing = [&](int upper, int lower, float py) {
+        const glm::vec2 e0 = pts[upper], e1 = pts[lower];
+        const SpanEdge e{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), true};
+        return e.At(py);
+    };
+    for (int y = y0; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        while (l != bottom && pts[prev(l)].y < py) l = prev(l);
+        while (r != bottom && pts[next(r)].y < py) r = next(r);
+        if (l == bottom || r == bottom) break;
+        // A left edge owns its line, a right edge does not.
+        const int xs = std::max(cx0, CeilEnd(crossing(l, prev(l), py)));
+        const int xe = std::min(cx1 - 1, CeilEnd(crossing(r, next(r), py)) - 1);
+        if (xs > xe) continue;
+        Color32* row = &target_.At(0, y);
+        if (c.a == 255)
+            FillRow(row + xs, row + xe + 1, c);
+        else
+            BlendRun(row + xs, xe - xs + 1, c);
+    }
 }
 
 void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,

@@ -24,6 +24,10 @@ private:
     /// Two triangles that make an upright rectangle of one colour (and a picture laid straight
     /// on it) filled row by row, each pixel as the triangles would; false when they do not.
     bool Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth);
+    /// A run of plain triangles of one colour fanned out from one corner around a convex outline
+    /// filled as that outline, one span a row; how many vertices it took (0: none, not a fan).
+    int Fan(const Vertex2D* v, int count);
+    void ConvexRows(int y0, int y1, Color32 c);
     void TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
                       bool smooth, Color32 tint);
     Bitmap& target_;
@@ -35,6 +39,7 @@ private:
         float t;
     };
     std::vector<Column> columns_;
+    std::vector<glm::vec2> outline_;  ///< a fan's outline, clockwise on the screen
 };
 
 }  // namespace eng

@@ -138,3 +138,12 @@ void ModeProgress::KeepInRange(const TableManager* tables) {
         stages = std::move(kept);
     }
 }
+
+int ModeProgress::NextModeUnLock(int mode, const std::vector<int>& unlock, const std::vector<int>& free) const {
+    const size_t i = static_cast<size_t>(mode - 1);
+    if (mode < 1 || i >= unlock.size() || i >= free.size()) {
+        eng::Log::Error("UserDataManager: no unlock stages are set for mode {}; the next mode stays locked", mode);
+        return 0;
+    }
+    return UnlockState(LastClearStageNo(mode), unlock[i], free[i]);
+}

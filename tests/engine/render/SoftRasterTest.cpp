@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/SoftRaster.h"
 
@@ -59,12 +60,13 @@ TEST(SoftRaster, AShadedRowRisesEvenlyFromEitherEdge) {
 namespace {
 struct Box {
     float x0, y0, x1, y1;
+    float skew = 0;  ///< one corner this far off along x, as a matrix's rounding leaves it
 };
 
 // The corners of a rectangle as two triangles, wound either way and started at any corner.
 std::array<eng::Vertex2D, 6> QuadOf(const Box& b, int start, bool reverse, eng::Color32 c, bool textured) {
     std::array<eng::Vertex2D, 4> corners = {{{{b.x0, b.y0}, c, {0.1f, 0.2f}},
-                                             {{b.x1, b.y0}, c, {0.9f, 0.2f}},
+                                             {{b.x1 + b.skew, b.y0}, c, {0.9f, 0.2f}},
                                              {{b.x1, b.y1}, c, {0.9f, 0.8f}},
                                              {{b.x0, b.y1}, c, {0.1f, 0.8f}}}};
     if (!textured)
@@ -86,11 +88,12 @@ eng::Bitmap Picture() {
 }  // namespace
 
 // Upright rectangles are filled row by row: each covers exactly the pixels its two triangles
-// would, edges on pixel centres and the clip included, and a picture on it samples the same.
+// would, edges on pixel centres, a corner a hair off and the clip included, and a picture on it
+// samples the same.
 TEST(SoftRaster, AnUprightRectangleCoversWhatItsTwoTrianglesWould) {
-    const Box boxes[] = {{2, 1, 9, 6},         {1.5f, 0.5f, 8.5f, 5.5f}, {0.25f, 1.75f, 6.75f, 4.25f},
-                         {-3, -2, 5.5f, 3.5f}, {4.5f, 3, 4.9f, 3.4f},    {0.6f, 0.6f, 13.4f, 9.4f},
-                         {5.5f, 2.5f, 20, 20}};
+    const Box boxes[] = {{2, 1, 9, 6},         {1.5f, 0.5f, 8.5f, 5.5f},        {0.25f, 1.75f, 6.75f, 4.25f},
+                         {-3, -2, 5.5f, 3.5f}, {4.5f, 3, 4.9f, 3.4f},           {0.6f, 0.6f, 13.4f, 9.4f},
+                         {5.5f, 2.5f, 20, 20}, {0.6f, 1.3f, 7.2f, 5.8f, 2e-4f}, {1.3f, 0.6f, 7.7f, 6.2f, -2e-4f}};
     const eng::PixelRect clip{1, 2, 9, 5};
     const eng::Bitmap tex = Picture();
     for (const Box& b : boxes)
@@ -122,5 +125,56 @@ TEST(SoftRaster, AnUprightRectangleCoversWhatItsTwoTrianglesWould) {
                                     << x << "," << y;
                             }
                     }
+                }
+}
+
+namespace {
+std::vector<glm::vec2> Circle(glm::vec2 c, float r, int n, float turn = 0) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < n; ++i) {
+        const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back(c + r * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return out;
+}
+}  // namespace
+
+// A round shape comes as a fan of triangles from one corner of its outline; drawn as one
+// outline it covers the same pixels, once each, and an outline that is not convex (or winds
+// round twice) is left to the triangles.
+TEST(SoftRaster, AFanCoversWhatItsTrianglesWould) {
+    std::vector<std::vector<glm::vec2>> outlines = {
+        Circle({20, 15}, 12, 48),
+        Circle({20.5f, 14.5f}, 9.5f, 7, 0.3f),
+        Circle({3, 4}, 14, 24, 1.1f),
+        Circle({30, 24}, 6.25f, 16),
+        {{4, 3}, {30, 9}, {26, 27}, {2, 20}},
+        {{5.5f, 2.5f}, {30.5f, 2.5f}, {30.5f, 26.5f}, {5.5f, 26.5f}},
+        {{20, 2}, {36, 20}, {20, 6}, {4, 20}},  // an arrow head: not convex
+    };
+    std::vector<glm::vec2> twice = Circle({20, 15}, 10, 12);
+    twice.insert(twice.end(), twice.begin(), twice.end());
+    outlines.push_back(twice);
+    const eng::PixelRect clip{6, 5, 20, 14};
+    for (size_t o = 0; o < outlines.size(); ++o)
+        for (bool reverse : {false, true})
+            for (bool clipped : {false, true})
+                for (const eng::Color32 c : {eng::Color32{240, 80, 30, 255}, eng::Color32{20, 90, 240, 100}}) {
+                    auto outline = outlines[o];
+                    if (reverse) std::reverse(outline.begin(), outline.end());
+                    std::vector<eng::Vertex2D> fan;
+                    for (size_t i = 1; i + 1 < outline.size(); ++i)
+                        for (glm::vec2 p : {outline[0], outline[i], outline[i + 1]}) fan.push_back({p, c, {}});
+                    eng::Bitmap fast = Background(40, 30), slow = fast;
+                    eng::SoftRaster f(fast), s(slow);
+                    f.SetClip(clipped ? &clip : nullptr);
+                    s.SetClip(clipped ? &clip : nullptr);
+                    f.Triangles(fan.data(), static_cast<int>(fan.size()), nullptr, false);
+                    for (size_t i = 0; i < fan.size(); i += 3) s.Triangles(fan.data() + i, 3, nullptr, false);
+                    int off = 0;
+                    for (int y = 0; y < 30; ++y)
+                        for (int x = 0; x < 40; ++x) off += fast.At(x, y) == slow.At(x, y) ? 0 : 1;
+                    EXPECT_EQ(off, 0) << "outline " << o << " reverse " << reverse << " clipped " << clipped
+                                      << " alpha " << int(c.a);
                 }
 }
