@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
     if (window.seed != 0) GameRandom::Seed(window.seed);
 
     UIDailyCard::Prover() = eng::ChildProcess::SelfPath();
+    UIDailyCard::WaitForProof() = headless;
     // One copy of the game per data folder: two would write over each other's progress.
     // The lock goes with the process, so a copy that was killed leaves nothing that blocks.
     std::error_code ec;

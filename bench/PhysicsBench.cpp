@@ -14,6 +14,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -89,8 +90,25 @@ void BuildLayerScene(eng::Engine& engine, int bodies) {
     engine.FindSystem<eng::PhysicsWorld>()->Flush();
 }
 
-std::unique_ptr<b2World> BuildRawWorld(int bodies) {
-    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+/// The raw world's side of Listener: a game on Box2D alone that wants its contacts
+/// listens for them too, and a world with a listener costs Box2D more (pre- and
+/// post-solve calls for every touching contact), so the two sides do the same work.
+class RawListener final : public b2ContactListener {
+public:
+    int hits = 0;
+    void BeginContact(b2Contact* c) override { hits += c->GetManifold()->pointCount; }
+    void EndContact(b2Contact*) override { ++hits; }
+};
+
+struct RawWorld {
+    RawListener listener;
+    b2World world{b2Vec2(0, -9.81f)};
+};
+
+std::unique_ptr<RawWorld> BuildRawWorld(int bodies) {
+    auto raw = std::make_unique<RawWorld>();
+    b2World* world = &raw->world;
+    world->SetContactListener(&raw->listener);
     auto wall = [&](b2Vec2 pos, b2Vec2 size) {
         b2BodyDef def;
         def.position = pos;
@@ -122,44 +140,60 @@ std::unique_ptr<b2World> BuildRawWorld(int bodies) {
         fd.friction = 0.4f;
         body->CreateFixture(&fd);
     }
-    return world;
+    return raw;
 }
 
-double RunLayer(int bodies) {
+/// What Box2D was given to do at the end of a run: a layer that wakes bodies or keeps more
+/// contacts than the raw world would be doing other work, not the same work slower.
+struct Work {
+    double touching = 0, awake = 0;
+    void Add(const b2World& w) {
+        for (const b2Contact* c = w.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+        for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    }
+};
+
+double RunLayer(int bodies, Work& work) {
     auto engine = MakeEngine();
     BuildLayerScene(*engine, bodies);
     auto* world = engine->FindSystem<eng::PhysicsWorld>();
     const auto t0 = Clock::now();
     for (int i = 0; i < kSteps; ++i) world->FixedStep(kDt);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    work.Add(world->Impl().world);
     benchmark::DoNotOptimize(engine->GetScene().Roots().size());
     return s;
 }
 
-double RunRaw(int bodies) {
-    auto world = BuildRawWorld(bodies);
+double RunRaw(int bodies, Work& work) {
+    auto raw = BuildRawWorld(bodies);
     const auto t0 = Clock::now();
-    for (int i = 0; i < kSteps; ++i) world->Step(kDt, 8, 3);
+    for (int i = 0; i < kSteps; ++i) raw->world.Step(kDt, 8, 3);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    benchmark::DoNotOptimize(world->GetBodyCount());
+    work.Add(raw->world);
+    benchmark::DoNotOptimize(raw->listener.hits);
     return s;
 }
 
 // Both in one run, alternating, so the machine's state is shared by the two.
 void BM_StageStep_LayerVsRawBox2D(benchmark::State& state) {
     double layer = 0, raw = 0;
+    Work layerWork, rawWork;
     int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        state.ResumeTiming();
-        layer += RunLayer(static_cast<int>(state.range(0)));
-        raw += RunRaw(static_cast<int>(state.range(0)));
+        layer += RunLayer(static_cast<int>(state.range(0)), layerWork);
+        raw += RunRaw(static_cast<int>(state.range(0)), rawWork);
         ++runs;
     }
     const double steps = static_cast<double>(runs) * kSteps;
     state.counters["layer_us_per_step"] = layer / steps * 1e6;
     state.counters["raw_us_per_step"] = raw / steps * 1e6;
     state.counters["overhead_ratio"] = layer / raw;
+    state.counters["layer_touching"] = layerWork.touching / runs;
+    state.counters["raw_touching"] = rawWork.touching / runs;
+    state.counters["layer_awake"] = layerWork.awake / runs;
+    state.counters["raw_awake"] = rawWork.awake / runs;
 }
 BENCHMARK(BM_StageStep_LayerVsRawBox2D)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

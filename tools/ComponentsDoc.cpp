@@ -147,12 +147,24 @@ struct Located {
     std::string body;                             ///< its field description
     std::map<std::string, std::string> memberOf;  ///< content name -> member name
     std::map<std::string, std::string> headerOf;  ///< content name -> header of the part that holds it
+    std::vector<std::string> bases;               ///< the classes it derives from, as declared
+    std::map<std::string, std::string> holderOf;  ///< content name -> member of a struct that holds it
 };
+
+/// The type a member is declared with in a header's text, or "".
+std::string TypeOf(const std::string& text, const std::string& member) {
+    // The member's declaration, not a `return member;`.
+    const std::regex declares("(\\w+)\\s+" + member + "\\s*[;{]");
+    for (auto d = std::sregex_iterator(text.begin(), text.end(), declares); d != std::sregex_iterator(); ++d)
+        if ((*d)[1] != "return") return (*d)[1];
+    return {};
+}
 
 /// Where each class is declared and describes its fields, found in one pass over the sources.
 std::map<std::string, Located> IndexClasses(const Sources& src) {
     std::map<std::string, Located> index;
-    const std::regex decl("(class|struct) (\\w+)\\b[^;{()]*\\{");
+    const std::regex decl("(class|struct) (\\w+)\\b([^;{()]*)\\{");
+    const std::regex base("(public|protected|private)\\s+(\\w+::)*(\\w+)");
     const std::regex outOfLine("(\\w+)::Describe\\([^)]*\\)\\s*(const\\s*)?\\{");
     const std::regex inlineDescribe("void Describe\\([^)]*\\)[^{;]*\\{");
     for (const auto& [path, text] : src.files) {
@@ -161,6 +173,9 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
                 Located& l = index[(*it)[2]];
                 if (!l.header.empty()) continue;
                 l.header = path;
+                const std::string heads = (*it)[3];
+                for (auto b = std::sregex_iterator(heads.begin(), heads.end(), base); b != std::sregex_iterator(); ++b)
+                    l.bases.push_back((*b)[3]);
                 const std::string cls = Block(text, static_cast<size_t>(it->position(0) + it->length(0) - 1));
                 std::smatch d;
                 if (l.body.empty() && std::regex_search(cls, d, inlineDescribe))
@@ -177,6 +192,9 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
         for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), pair); it != std::sregex_iterator(); ++it) {
             std::string expr = (*it)[2];
             const size_t cut = expr.find_last_of(".>");
+            // `tuning.missileCount`: a field of a struct the component holds.
+            if (const size_t dot = expr.find('.'); dot != std::string::npos && dot == cut)
+                l.holderOf.emplace((*it)[1], expr.substr(0, dot));
             if (cut != std::string::npos) expr = expr.substr(cut + 1);
             l.memberOf.emplace((*it)[1], expr);
         }
@@ -189,14 +207,12 @@ std::map<std::string, Located> IndexClasses(const Sources& src) {
     for (auto& [name, l] : index) {
         const auto text = textOf.find(l.header);
         if (text == textOf.end()) continue;
+        for (const auto& [key, holder] : l.holderOf) {
+            const auto found = index.find(TypeOf(*text->second, holder));
+            if (found != index.end() && &found->second != &l) l.headerOf.emplace(key, found->second.header);
+        }
         for (auto it = std::sregex_iterator(l.body.begin(), l.body.end(), part); it != std::sregex_iterator(); ++it) {
-            // The member's declaration, not a `return member;`.
-            const std::regex declares("(\\w+)\\s+" + (*it)[1].str() + "\\s*[;{]");
-            std::string type;
-            for (auto d = std::sregex_iterator(text->second->begin(), text->second->end(), declares);
-                 d != std::sregex_iterator() && type.empty(); ++d)
-                if ((*d)[1] != "return") type = (*d)[1];
-            const auto found = index.find(type);
+            const auto found = index.find(TypeOf(*text->second, (*it)[1].str()));
             if (found == index.end() || &found->second == &l) continue;
             for (const auto& [key, member] : found->second.memberOf) {
                 l.memberOf.emplace(key, member);
@@ -273,8 +289,31 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             const auto member = where.memberOf.find(key);
             const auto partHeader = where.headerOf.find(key);
             const auto partText = partHeader != where.headerOf.end() ? textOf.find(partHeader->second) : textOf.end();
-            const std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText,
-                                                  member != where.memberOf.end() ? member->second : key);
+            const std::string& name = member != where.memberOf.end() ? member->second : key;
+            std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText, name);
+            // A field the component inherits is documented where its base class declares it.
+            std::vector<std::string> bases = where.bases;
+            for (size_t b = 0; b < bases.size() && b < 8 && meaning.empty(); ++b) {
+                const auto located = index.find(bases[b]);
+                if (located == index.end()) continue;
+                const auto baseText = textOf.find(located->second.header);
+                if (baseText != textOf.end()) meaning = MeaningOf(*baseText->second, name);
+                bases.insert(bases.end(), located->second.bases.begin(), located->second.bases.end());
+            }
+            // A field of a listed or held struct (`m_effectList[].duration`) is documented by the struct.
+            if (const size_t cut = r.name.find_first_of(".["); meaning.empty() && cut != std::string::npos) {
+                const std::string top = r.name.substr(0, cut);
+                const auto held = where.memberOf.find(top);
+                const std::regex declares("(\\w+)\\s*>?\\s+" + (held != where.memberOf.end() ? held->second : top) +
+                                          "\\s*[;{=]");
+                std::smatch d;
+                const auto type = std::regex_search(headerText, d, declares) ? index.find(d[1]) : index.end();
+                const auto typeText = type != index.end() ? textOf.find(type->second.header) : textOf.end();
+                if (typeText != textOf.end()) {
+                    const auto inner = type->second.memberOf.find(key);
+                    meaning = MeaningOf(*typeText->second, inner != type->second.memberOf.end() ? inner->second : key);
+                }
+            }
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));
         }
         if (!doc.handlers.empty()) {

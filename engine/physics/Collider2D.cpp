@@ -30,6 +30,13 @@ void Collider2D::OnDisable() {
     if (registered_ && world_) world_->RemoveCollider(this);
 }
 
+void Collider2D::SetPushes(bool on) {
+    if (on == pushes) return;
+    pushes = on;
+    for (auto& part : parts_)
+        for (auto* f : part) PhysicsWorldImpl::MarkPushes(f, on);
+}
+
 void Collider2D::MarkShapesDirty() {
     fullDirty_ = true;
     if (registered_ && world_) world_->MarkDirty(this);

@@ -15,11 +15,15 @@ struct PhysicsWorldImpl;
 /// One convex or linear piece of a collider, in the collider object's local
 /// space (offset applied). The physics layer scales, places and checks it.
 struct ShapeDesc {
-    enum class Kind { Circle, Polygon, Edge, Loop };
+    enum class Kind { Circle, Polygon, Edge, Loop, Chain };
     Kind kind = Kind::Circle;
     glm::vec2 center{0.0f};         ///< circle
     float radius = 0;               ///< circle
     std::vector<glm::vec2> points;  ///< polygon (convex), edge (2 points), loop (closed, solid on the left)
+    /// A chain is an open stretch of points; its outline goes on to these past either end.
+    glm::vec2 before{0.0f}, after{0.0f};
+
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 /// Base of every 2D collider. It belongs to the nearest Rigidbody2D among its
@@ -36,7 +40,7 @@ public:
     bool IsTrigger() const { return isTrigger; }
     /// False: its collisions are reported (point, relative velocity) but push nothing apart.
     bool Pushes() const { return pushes; }
-    void SetPushes(bool on) { pushes = on; }
+    void SetPushes(bool on);
     /// Takes effect on the next step: touching pairs end and begin again in the new kind.
     void SetTrigger(bool trigger);
     float Density() const { return density; }
@@ -66,6 +70,8 @@ public:
     virtual void PrepareShapes() {}
     /// The body it belongs to became dynamic, kinematic or static.
     virtual void OnBodyTypeChanged() {}
+    /// Whether its open chains join up into closed outlines, which then enclose its solid.
+    virtual bool ChainsEnclose() const { return false; }
 
 protected:
     /// The body it belongs to as last attached (no flush).

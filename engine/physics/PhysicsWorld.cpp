@@ -73,6 +73,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::AddBody(Rigidbody2D* rb) {
     bodies.push_back(rb);
+    bodiesSorted = false;
     // Colliders below it that belonged to a parent's body or to none now belong to it.
     for (auto* c : rb->Owner()->GetComponentsInChildren<Collider2D>(true))
         if (c->registered_) {
@@ -144,8 +145,12 @@ void PhysicsWorldImpl::Step(float dt) {
     world.Step(dt, velocityIterations, positionIterations);
     ++steps;
 
-    for (auto* rb : bodies) WriteBack(rb);
-    for (auto* rb : bodies) rb->syncedVersion_ = rb->GetTransform()->Version();
+    // In depth order a body's version is final once it is written: only its ancestors,
+    // written before it, can still change it.
+    for (auto* rb : bodies) {
+        WriteBack(rb);
+        rb->syncedVersion_ = rb->GetTransform()->Version();
+    }
 
     ManualPass();
     ProcessCandidates();

@@ -108,6 +108,17 @@ std::vector<glm::vec2> PolygonTools::Clean(const std::vector<glm::vec2>& pts, fl
     return out;
 }
 
+std::vector<glm::vec2> PolygonTools::SimplifyChain(const std::vector<glm::vec2>& chain, float tolerance) {
+    if (chain.size() < 3 || tolerance <= 0) return chain;
+    std::vector<char> keep(chain.size(), 0);
+    keep.front() = keep.back() = 1;
+    DouglasPeucker(chain, 0, chain.size() - 1, tolerance, keep);
+    std::vector<glm::vec2> out;
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (keep[i]) out.push_back(chain[i]);
+    return out;
+}
+
 std::vector<glm::vec2> PolygonTools::SimplifyLoop(const std::vector<glm::vec2>& loop, float tolerance) {
     const size_t n = loop.size();
     if (n < 4 || tolerance <= 0) return loop;

@@ -19,6 +19,8 @@ public:
     static std::vector<glm::vec2> Clean(const std::vector<glm::vec2>& pts, float minEdge, bool closed);
     /// Douglas-Peucker simplification of a closed loop.
     static std::vector<glm::vec2> SimplifyLoop(const std::vector<glm::vec2>& loop, float tolerance);
+    /// An open polyline simplified the same way; its two ends are kept as they are.
+    static std::vector<glm::vec2> SimplifyChain(const std::vector<glm::vec2>& chain, float tolerance);
 };
 
 }  // namespace eng

@@ -27,6 +27,10 @@ float PoseAngle(const Transform* t) {
 
 void PhysicsWorldImpl::SortBodiesByDepth() {
     // Parents write their pose before their children, so children end where their own bodies are.
+    // Depths change only with a new body or a new parent somewhere.
+    if (bodiesSorted && seenHierarchy == SceneObject::HierarchyChanges()) return;
+    bodiesSorted = true;
+    seenHierarchy = SceneObject::HierarchyChanges();
     for (auto* rb : bodies) {
         int d = 0;
         for (SceneObject* o = rb->Owner()->Parent(); o; o = o->Parent()) ++d;
@@ -92,11 +96,20 @@ void PhysicsWorldImpl::WriteBack(Rigidbody2D* rb) {
     const bool untouched = t->Version() == rb->syncedVersion_;
     const b2Vec2 bp = body->GetPosition();
     const glm::vec3 p = t->Position();
-    if (std::abs(p.x - bp.x) > 1e-6f || std::abs(p.y - bp.y) > 1e-6f) t->SetPosition(glm::vec3(bp.x, bp.y, p.z));
+    const bool moved = std::abs(p.x - bp.x) > 1e-6f || std::abs(p.y - bp.y) > 1e-6f;
+    const glm::vec3 to(bp.x, bp.y, p.z);
     // Untouched since our last write, the transform's angle is the one written then.
     const float was = untouched ? rb->writtenAngle_ : PoseAngle(t);
     const float turn = WrapAngle(body->GetAngle() - was);
-    if (std::abs(turn) > 1e-6f) t->SetRotation(glm::angleAxis(turn, glm::vec3(0, 0, 1)) * t->Rotation());
+    if (std::abs(turn) > 1e-6f) {
+        // The rotation is read after the move, as two separate sets would.
+        if (moved)
+            t->SetPositionAndRotation(to, glm::angleAxis(turn, glm::vec3(0, 0, 1)) * t->Rotation());
+        else
+            t->SetRotation(glm::angleAxis(turn, glm::vec3(0, 0, 1)) * t->Rotation());
+    } else if (moved) {
+        t->SetPosition(to);
+    }
     rb->writtenAngle_ = body->GetAngle();
 }
 

@@ -120,9 +120,7 @@ void PhysicsWorldImpl::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
-    const Collider2D* ca = ColliderOf(contact->GetFixtureA());
-    const Collider2D* cb = ColliderOf(contact->GetFixtureB());
-    if ((ca && !ca->pushes) || (cb && !cb->pushes)) contact->SetEnabled(false);
+    if (!Pushes(contact->GetFixtureA()) || !Pushes(contact->GetFixtureB())) contact->SetEnabled(false);
 }
 
 void PhysicsWorldImpl::EndContact(b2Contact* contact) {

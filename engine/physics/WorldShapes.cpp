@@ -44,6 +44,9 @@ public:
             case ShapeDesc::Kind::Loop:
                 Loop(s);
                 break;
+            case ShapeDesc::Kind::Chain:
+                Chain(s);
+                break;
         }
     }
 
@@ -119,6 +122,28 @@ private:
         Add(chain);
     }
 
+    /// A stretch of a longer outline: its ends stay exactly where they are, as the next
+    /// stretch starts there, and the points beyond them keep contacts smooth across the seam.
+    void Chain(const ShapeDesc& s) {
+        std::vector<glm::vec2> placed = Placed(s.points);
+        if (placed.size() < 2) return;
+        b2Vec2 before = Apply(m_, s.before), after = Apply(m_, s.after);
+        if (det_ < 0) {
+            std::reverse(placed.begin(), placed.end());
+            std::swap(before, after);
+        }
+        std::vector<b2Vec2> v{ToB2(placed.front())};
+        for (size_t i = 1; i + 1 < placed.size(); ++i)
+            if (b2Distance(v.back(), ToB2(placed[i])) >= kMinEdge) v.push_back(ToB2(placed[i]));
+        const b2Vec2 end = ToB2(placed.back());
+        if (v.size() > 1 && b2Distance(v.back(), end) < kMinEdge) v.pop_back();
+        if (b2Distance(v.back(), end) < kMinEdge) return;
+        v.push_back(end);
+        b2ChainShape chain;
+        chain.CreateChain(v.data(), static_cast<int32>(v.size()), before, after);
+        Add(chain);
+    }
+
     b2Body* body_;
     const float* m_;
     std::vector<b2Fixture*>& out_;
@@ -129,8 +154,16 @@ private:
 
 void PhysicsWorldImpl::DestroyPart(Collider2D* c, size_t part) {
     if (part >= c->parts_.size()) return;
-    for (auto* f : c->parts_[part]) f->GetBody()->DestroyFixture(f);
+    for (auto* f : c->parts_[part]) {
+        sensorFixtures -= f->IsSensor();
+        f->GetBody()->DestroyFixture(f);
+    }
     c->parts_[part].clear();
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
+    // A body destroyed takes its fixtures with it.
+    sensorFixtures -= f->IsSensor();
 }
 
 void PhysicsWorldImpl::DestroyFixtures(Collider2D* c) {
@@ -210,13 +243,17 @@ void PhysicsWorldImpl::BuildPart(Collider2D* c, size_t part) {
     fd.friction = c->friction;
     fd.restitution = c->bounciness;
     fd.isSensor = c->isTrigger;
+    fd.filter.groupIndex = c->pushes ? 0 : kNoPush;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     PartBuilder builder(fd, body, c->rel_, c->parts_[part]);
     for (const auto& s : shapes) builder.Build(s);
+    if (fd.isSensor) sensorFixtures += static_cast<long long>(c->parts_[part].size());
     if (c->attached_) massDirty.push_back(c->attached_);
 }
 
 void PhysicsWorldImpl::SyncLayers() {
+    if (seenLayers == SceneObject::LayerChanges()) return;
+    seenLayers = SceneObject::LayerChanges();
     for (auto* c : colliders)
         if (c->Owner()->Layer() != c->layer_) {
             c->layer_ = c->Owner()->Layer();
@@ -227,10 +264,11 @@ void PhysicsWorldImpl::SyncLayers() {
 
 void PhysicsWorldImpl::CheckMoved(Collider2D* c) {
     const Transform* t = c->GetTransform();
-    if (t->Version() == c->relVersion_) return;
-    c->relVersion_ = t->Version();
+    const unsigned long long version = t->Version();
+    if (version == c->relVersion_) return;
+    c->relVersion_ = version;
     // Moved only by its own body's pose: nothing to rebuild.
-    if (c->attached_ && c->attached_->Owner() == c->Owner() && t->Version() == c->attached_->syncedVersion_) return;
+    if (c->attached_ && c->attached_->Owner() == c->Owner() && version == c->attached_->syncedVersion_) return;
     // Re-parented: it may belong to another body now.
     for (size_t i = 0; i + 1 < c->chain_.size(); ++i)
         if (c->chain_[i]->Parent() != c->chain_[i + 1]) {

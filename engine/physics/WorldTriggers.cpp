@@ -110,13 +110,15 @@ void PhysicsWorldImpl::SweepBody(Rigidbody2D* rb) {
     sweep.body = body;
     sweep.kinematic = body->GetType() == b2_kinematicBody;
     if (!sweep.kinematic && body->GetType() != b2_dynamicBody) return;
+    // A dynamic body's solid touches are Box2D's own: its own test looks for triggers only.
+    if (!sweep.kinematic && sensorFixtures <= 0) return;
     sweep.xf1 = body->GetTransform();
     sweep.p0 = ToB2(rb->prevPos_);
     sweep.a0 = rb->prevAngle_;
     sweep.placed = rb->teleported_;
     sweep.travel = b2Distance(sweep.p0, sweep.xf1.p);
-    sweep.turn = std::abs(WrapAngle(sweep.xf1.q.GetAngle() - sweep.a0));
     if (!sweep.kinematic && sweep.travel < 0.02f) return;  // a slow dynamic body is Box2D's own business
+    sweep.turn = std::abs(WrapAngle(sweep.xf1.q.GetAngle() - sweep.a0));
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) SweepFixture(sweep, f);
 }
 
@@ -245,10 +247,11 @@ bool PhysicsWorldImpl::InsideLoops(const Collider2D* c, b2Vec2 point) {
             if (f->GetShape()->GetType() != b2Shape::e_chain) continue;
             const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
             const int n = chain->m_count;
-            if (n < 4 || !(chain->m_vertices[0] == chain->m_vertices[n - 1])) continue;  // an open chain has no inside
+            const bool loop = n >= 4 && chain->m_vertices[0] == chain->m_vertices[n - 1];
+            if (!loop && !c->ChainsEnclose()) continue;  // an open chain alone has no inside
             const b2Vec2 p = b2MulT(f->GetBody()->GetTransform(), point);
-            for (int i = 0, j = n - 2; i < n - 1; j = i++) {
-                const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[j];
+            for (int i = 0; i + 1 < n; ++i) {
+                const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[i + 1];
                 if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
             }
         }

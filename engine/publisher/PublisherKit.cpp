@@ -123,7 +123,7 @@ void PublisherKit::AnswerConsent(bool granted) {
     consentShowing_ = false;
     consentAnswered_ = true;
     config_.consentStatus = granted ? CONSENT_GRANTED : CONSENT_DENIED;
-    Log::Info("GDPR Status : {}", config_.consentStatus);
+    Log::Info("PublisherKit: consent answered, now {}", config_.consentStatus);
     if (consentFile_.empty()) return;
     // Whole or not at all: a kill while it is written leaves the earlier answer.
     std::string why;

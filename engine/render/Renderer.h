@@ -14,6 +14,7 @@ class DrawContext;
 /// from far to near along the camera's view.
 class Renderer : public Component {
 public:
+    /// Draw order: higher draws later, over lower (within a sorting group, inside the group's place)
     int sortingOrder = 0;
     /// Material slots (slot 0 tints; further slots lay their main texture on
     /// top, as a face on a head).

@@ -11,6 +11,11 @@ Component::~Component() = default;
 
 void Component::Describe(Fields&) {}
 
+int Component::NewTypeIndex() {
+    static int next = 0;
+    return next++;
+}
+
 Transform* Component::GetTransform() const {
     return owner_ ? owner_->GetTransform() : nullptr;
 }

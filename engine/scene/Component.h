@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
@@ -13,15 +15,26 @@ class Collider2D;
 struct Collision2D;
 
 /// Names a component type for the registry, templates and logs.
-#define RH_COMPONENT(Type)                          \
-public:                                             \
-    static constexpr const char* StaticTypeName() { \
-        return #Type;                               \
-    }                                               \
-    const char* TypeName() const override {         \
-        return #Type;                               \
-    }                                               \
-                                                    \
+#define RH_COMPONENT(Type)                                                                  \
+public:                                                                                     \
+    static constexpr const char* StaticTypeName() {                                         \
+        return #Type;                                                                       \
+    }                                                                                       \
+    const char* TypeName() const override {                                                 \
+        return #Type;                                                                       \
+    }                                                                                       \
+    int TypeIndex() const override {                                                        \
+        static const int index = ::eng::Component::NewTypeIndex();                          \
+        return typeid(*this) == typeid(Type) ? index : -1;                                  \
+    }                                                                                       \
+    unsigned char IdlePassesOfType() const override {                                       \
+        if (typeid(*this) != typeid(Type)) return 0;                                        \
+        using Base = ::eng::Component;                                                      \
+        return (std::is_same_v<decltype(&Type::FixedUpdate), void (Base::*)()> ? 1u : 0u) | \
+               (std::is_same_v<decltype(&Type::Update), void (Base::*)()> ? 2u : 0u) |      \
+               (std::is_same_v<decltype(&Type::LateUpdate), void (Base::*)()> ? 4u : 0u);   \
+    }                                                                                       \
+                                                                                            \
 private:
 
 /// Behaviour attached to a scene object. Lifecycle, in order: Awake (once, when
@@ -32,6 +45,13 @@ public:
     ~Component() override;
 
     virtual const char* TypeName() const = 0;
+    /// The frame passes (fixed, update, late: one bit each) the type leaves to this base class,
+    /// so the scene need not visit its components there; none unless known for certain.
+    virtual unsigned char IdlePassesOfType() const { return 0; }
+    /// A small number of its own for each concrete type, from 0 up, given on first use; -1
+    /// where unknown (a type that does not name itself).
+    virtual int TypeIndex() const { return -1; }
+    static int NewTypeIndex();
     /// The component's content fields and bindable handlers, described once.
     virtual void Describe(Fields& f);
 
@@ -57,9 +77,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type without its own pass says so the first time the scene calls it there, and is
+    // not called there again (most components of a scene have no per-frame work).
+    virtual void FixedUpdate() { idlePasses_ |= 1u; }
+    virtual void Update() { idlePasses_ |= 2u; }
+    virtual void LateUpdate() { idlePasses_ |= 4u; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -78,7 +100,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not
+    bool enabledCalled_ = false;    ///< OnEnable ran and OnDisable has not
+    unsigned char idlePasses_ = 0;  ///< per frame pass (fixed, update, late), one bit: nothing to do there
 };
 
 }  // namespace eng

@@ -30,7 +30,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name)));
     SceneObject* o = owned.get();
     owned_.emplace(o, std::move(owned));
-    components_.emplace_back(o->GetTransform());
+    Track(o->GetTransform());
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -40,8 +40,15 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-void Scene::OnComponentAdded(Component* c) {
+void Scene::Track(Component* c) {
     components_.emplace_back(c);
+    const unsigned idle = c->IdlePassesOfType();
+    for (int pass = 0; pass < kPassCount; ++pass)
+        if (!(idle & (1u << pass))) passes_[pass].emplace_back(c);
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    Track(c);
     if (c->owner_->ActiveInHierarchy()) Activate(c);
 }
 
@@ -55,7 +62,10 @@ void Scene::Activate(Component* c) {
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         c->OnEnable();
-        if (ref && !c->started_) pendingStart_.emplace_back(c);
+        if (ref && !c->started_) {
+            pendingStart_.emplace_back(c);
+            startsAdded_ = true;
+        }
     }
 }
 
@@ -68,7 +78,10 @@ void Scene::Deactivate(Component* c) {
 }
 
 void Scene::RunStarts() {
-    if (pendingStart_.empty()) return;
+    // What is left waiting after a run is disabled, and only Activate enables (and adds
+    // again): with nothing added since, the run would only put every entry back in order.
+    if (pendingStart_.empty() || !startsAdded_) return;
+    startsAdded_ = false;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& c : pending) {
@@ -82,27 +95,41 @@ void Scene::RunStarts() {
     }
 }
 
-template <class F>
-void Scene::ForEachLive(F&& f) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (c && c->enabledCalled_ && c->started_) f(c);
+void Scene::RunPass(int pass) {
+    auto& list = passes_[pass];
+    const unsigned bit = 1u << pass;
+    const size_t n = list.size();  // components made during the pass wait for the next one
+    bool idle = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (!c || !c->enabledCalled_ || !c->started_) continue;
+        if (pass == kFixedPass)
+            c->FixedUpdate();
+        else if (pass == kUpdatePass)
+            c->Update();
+        else
+            c->LateUpdate();
+        if (i >= list.size()) break;
+        if (Component* d = list[i].get(); d && (d->idlePasses_ & bit)) {
+            list[i] = nullptr;
+            idle = true;
+        }
     }
+    if (idle) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
 }
 
 void Scene::FixedUpdate() {
     RunStarts();
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    RunPass(kFixedPass);
 }
 
 void Scene::Update() {
     RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    RunPass(kUpdatePass);
 }
 
 void Scene::LateUpdate() {
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    RunPass(kLatePass);
 }
 
 void Scene::Destroy(Object* target, float delay) {
@@ -217,6 +244,7 @@ void Scene::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    for (auto& list : passes_) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
 }
 
@@ -270,6 +298,7 @@ void Scene::Clear() {
     pendingDestroy_.clear();
     pendingStart_.clear();
     components_.clear();
+    for (auto& list : passes_) list.clear();
     FreeGraveyard();
 }
 

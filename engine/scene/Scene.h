@@ -70,8 +70,9 @@ public:
 private:
     friend class SceneObject;
     void RunStarts();
-    template <class F>
-    void ForEachLive(F&& f);
+    enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+    void RunPass(int pass);
+    void Track(Component* c);
     void DestroyNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
     void Compact();
@@ -85,7 +86,10 @@ private:
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     void FreeGraveyard();
     std::vector<Ref<Component>> components_;  ///< update order = creation order
+    /// Per frame pass, in creation order, the components that may have work in it.
+    std::vector<Ref<Component>> passes_[kPassCount];
     std::vector<Ref<Component>> pendingStart_;
+    bool startsAdded_ = false;  ///< a component joined pendingStart_ since the last RunStarts
     struct Pending {
         Ref<Object> target;
         double at;

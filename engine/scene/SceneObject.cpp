@@ -72,6 +72,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = parent;
+    ++hierarchyChanges_;
     if (parent_)
         parent_->children_.push_back(this);
     else if (scene_)

@@ -20,16 +20,14 @@ class Transform;
 template <class T, class C>
 T* CastComponent(C* c) {
     if constexpr (requires { static_cast<T*>(c); }) {
-        struct Answer {
-            const std::type_info* type = nullptr;
-            bool is = false;
-        };
-        static Answer answers[64];
         if (!c) return nullptr;
-        const std::type_info* type = &typeid(*c);
-        Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-        if (a.type != type) a = {type, dynamic_cast<T*>(c) != nullptr};
-        return a.is ? static_cast<T*>(c) : nullptr;
+        const int index = c->TypeIndex();
+        if (index < 0) return dynamic_cast<T*>(c);
+        static std::vector<signed char> answers;  // by type index: 1 a T, 0 not, -1 not asked yet
+        if (static_cast<size_t>(index) >= answers.size()) answers.resize(static_cast<size_t>(index) + 1, -1);
+        signed char& a = answers[static_cast<size_t>(index)];
+        if (a < 0) a = dynamic_cast<T*>(c) != nullptr ? 1 : 0;
+        return a ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }
@@ -47,7 +45,15 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    /// Rise whenever any object's layer, or any object's parent, changes: per-step
+    /// bookkeeping keyed on them (collision filters, the order of bodies) is then redone.
+    static unsigned long long LayerChanges() { return layerChanges_; }
+    static unsigned long long HierarchyChanges() { return hierarchyChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
@@ -126,6 +132,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned long long layerChanges_ = 0;
+    static inline unsigned long long hierarchyChanges_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool persistent_ = false;

@@ -134,6 +134,17 @@ void Transform::SetRotation(const glm::quat& q) {
         SetLocalRotation(q);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (Parent()) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
 glm::vec3 Transform::EulerAngles() const {
     return ToEuler(Rotation());
 }

@@ -27,6 +27,8 @@ public:
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
+    /// SetPosition then SetRotation, as one change.
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     glm::vec3 LossyScale() const;
 
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-#include <unordered_map>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Resources.h"
@@ -136,7 +135,8 @@ void DestructibleSprite::SetMask(const AlphaMask& m, float ppu) {
     if (ppu > 0) maskSize = glm::vec2(m.Width(), m.Height()) / ppu;
     if (maskSize.x <= 0 || maskSize.y <= 0) maskSize = glm::vec2(m.Width(), m.Height()) / 20.0f;
     contour_.Reset(mask_.Width(), mask_.Height(), chunkSize);
-    slots_.clear();
+    outlines_.clear();
+    openLoops_ = 0;
     const int c = std::max(4, chunkSize);
     boxNx_ = (mask_.Width() + c - 1) / c;
     boxNy_ = (mask_.Height() + c - 1) / c;
@@ -315,7 +315,7 @@ void DestructibleSprite::OnBodyTypeChanged() {
 }
 
 int DestructibleSprite::PartCount() const {
-    return boxes_ ? static_cast<int>(boxChunks_.size()) : static_cast<int>(slots_.size());
+    return boxes_ ? static_cast<int>(boxChunks_.size()) : static_cast<int>(outlines_.size());
 }
 
 void DestructibleSprite::BuildBoxes(int chunk) {
@@ -359,7 +359,8 @@ void DestructibleSprite::PrepareShapes() {
         boxes_ = wantBoxes;
         boxDirty_.clear();
         for (int i = 0; i < boxNx_ * boxNy_; ++i) boxDirty_.push_back(i);
-        slots_.clear();
+        outlines_.clear();
+        openLoops_ = 0;
         contour_.Reset(mask_.Width(), mask_.Height(), chunkSize);
         MarkShapesDirty();
     }
@@ -372,48 +373,71 @@ void DestructibleSprite::PrepareShapes() {
         return;
     }
     if (!contour_.Dirty()) return;
-    const auto& loops = contour_.Update(mask_, Threshold());
-    std::unordered_map<std::uint64_t, size_t> fresh;
-    fresh.reserve(loops.size() * 2);
-    for (size_t i = 0; i < loops.size(); ++i) fresh.emplace(loops[i].hash, i);
-    std::vector<int> dirtyParts;
-    std::unordered_map<std::uint64_t, size_t> kept;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (s.hash == 0) continue;
-        if (fresh.count(s.hash) && !kept.count(s.hash)) {
-            kept.emplace(s.hash, i);
-            continue;
-        }
-        s.hash = 0;
-        const bool hadShape = !s.points.empty();
-        s.points.clear();
-        if (hadShape) dirtyParts.push_back(static_cast<int>(i));
+    const auto& traced = contour_.Update(mask_, Threshold());
+    const int n = contour_.ChunkCount();
+    std::vector<char> retraced(static_cast<size_t>(n), 0);
+    for (int chunk : traced) retraced[static_cast<size_t>(chunk)] = 1;
+    if (static_cast<int>(outlines_.size()) != n) {
+        outlines_.assign(static_cast<size_t>(n), {});
+        std::fill(retraced.begin(), retraced.end(), 1);
     }
+    // An outline through several chunks is kept or dropped as a whole, by its area: a chunk
+    // not traced again is rebuilt only when that, or where its neighbours' runs go on, changed.
+    const float m = MaskPixelsPerUnit();
+    const double minTwice = 2.0 * minIslandArea * m * m;
+    std::vector<int> dirtyParts;
+    std::vector<char> openKept(static_cast<size_t>(contour_.OpenLoopCount()), 0);
+    std::vector<float> from;
+    for (int chunk = 0; chunk < n; ++chunk) {
+        from.clear();
+        for (const auto& p : contour_.Pieces(chunk)) {
+            if (p.closed) continue;
+            const bool keep = std::abs(p.loopTwiceArea) >= minTwice;
+            if (keep && p.loop >= 0 && p.loop < static_cast<int>(openKept.size()))
+                openKept[static_cast<size_t>(p.loop)] = 1;
+            from.insert(from.end(), {keep ? 1.0f : 0.0f, p.before.x, p.before.y, p.after.x, p.after.y});
+        }
+        ChunkOutline& out = outlines_[static_cast<size_t>(chunk)];
+        if (!retraced[static_cast<size_t>(chunk)] && from == out.from) continue;
+        ChunkOutline fresh;
+        BuildOutline(chunk, fresh, from);
+        // Unchanged shapes keep their fixtures, and the contacts on them.
+        if (fresh.shapes != out.shapes) dirtyParts.push_back(chunk);
+        out = std::move(fresh);
+    }
+    openLoops_ = static_cast<int>(std::count(openKept.begin(), openKept.end(), 1));
+    if (!dirtyParts.empty()) MarkPartsDirty(dirtyParts);
+}
+
+void DestructibleSprite::BuildOutline(int chunk, ChunkOutline& out, const std::vector<float>& from) const {
+    out.from = from;
     const float m = MaskPixelsPerUnit();
     const glm::vec2 o = LocalOrigin();
     const float tol = std::max(0.0f, simplifyTolerance);
-    size_t freeSlot = 0;
-    for (const auto& loop : loops) {
-        if (kept.count(loop.hash)) continue;
-        Slot s;
-        s.hash = loop.hash;
-        std::vector<glm::vec2> pts = PolygonTools::SimplifyLoop(loop.points, tol);
-        for (auto& p : pts) p = o + p / m;
-        pts = PolygonTools::Clean(pts, 0.01f, true);
-        if (pts.size() >= 3 && std::abs(PolygonTools::SignedArea(pts)) >= minIslandArea) s.points = std::move(pts);
-        while (freeSlot < slots_.size() && slots_[freeSlot].hash != 0) ++freeSlot;
-        const bool hasShape = !s.points.empty();
-        if (freeSlot < slots_.size()) {
-            slots_[freeSlot] = std::move(s);
-            if (hasShape) dirtyParts.push_back(static_cast<int>(freeSlot));
+    auto local = [&](glm::vec2 p) { return o + p / m; };
+    size_t run = 0;
+    for (const auto& p : contour_.Pieces(chunk)) {
+        ShapeDesc d;
+        if (p.closed) {
+            std::vector<glm::vec2> pts = PolygonTools::SimplifyLoop(p.points, tol);
+            for (auto& q : pts) q = local(q);
+            pts = PolygonTools::Clean(pts, 0.01f, true);
+            if (pts.size() < 3 || std::abs(PolygonTools::SignedArea(pts)) < minIslandArea) continue;
+            d.kind = ShapeDesc::Kind::Loop;
+            d.points = std::move(pts);
+            ++out.loops;
         } else {
-            slots_.push_back(std::move(s));
-            if (hasShape) dirtyParts.push_back(static_cast<int>(slots_.size() - 1));
+            const bool keep = from[run * 5] != 0.0f;
+            ++run;
+            if (!keep) continue;
+            d.kind = ShapeDesc::Kind::Chain;
+            d.points = PolygonTools::SimplifyChain(p.points, tol);
+            for (auto& q : d.points) q = local(q);
+            d.before = local(p.before);
+            d.after = local(p.after);
         }
-        kept.emplace(loop.hash, freeSlot);
+        out.shapes.push_back(std::move(d));
     }
-    if (!dirtyParts.empty()) MarkPartsDirty(dirtyParts);
 }
 
 void DestructibleSprite::BuildPart(int part, std::vector<ShapeDesc>& out) const {
@@ -432,18 +456,14 @@ void DestructibleSprite::BuildPart(int part, std::vector<ShapeDesc>& out) const 
         }
         return;
     }
-    if (part < 0 || part >= static_cast<int>(slots_.size())) return;
-    const Slot& s = slots_[static_cast<size_t>(part)];
-    if (s.points.size() < 3) return;
-    ShapeDesc d;
-    d.kind = ShapeDesc::Kind::Loop;
-    d.points = s.points;
-    out.push_back(std::move(d));
+    if (part < 0 || part >= static_cast<int>(outlines_.size())) return;
+    const auto& shapes = outlines_[static_cast<size_t>(part)].shapes;
+    out.insert(out.end(), shapes.begin(), shapes.end());
 }
 
 int DestructibleSprite::LoopCount() const {
-    int n = 0;
-    for (auto& s : slots_) n += s.points.size() >= 3;
+    int n = openLoops_;
+    for (const auto& o : outlines_) n += o.loops;
     return n;
 }
 

@@ -30,9 +30,9 @@ struct MaskArea {
     void Describe(Fields& f);
 };
 
-/// A picture whose alpha mask can be cut away. Its colliders are chain loops
-/// traced from the mask (outlines and holes), re-traced only where a stamp
-/// changed it. Pieces smaller than minIslandArea and strips one pixel thin are
+/// A picture whose alpha mask can be cut away. Its colliders are the outlines
+/// traced from the mask (outlines and holes), one part per chunk of the mask,
+/// re-traced and rebuilt only where a stamp changed it. Pieces smaller than minIslandArea and strips one pixel thin are
 /// removed from the mask when a stamp leaves them, so nothing too small to
 /// collide well is left floating; larger cut-off pieces stay where they are.
 class DestructibleSprite final : public Collider2D {
@@ -81,6 +81,7 @@ public:
     void BuildPart(int part, std::vector<ShapeDesc>& out) const override;
     void PrepareShapes() override;
     void OnBodyTypeChanged() override;
+    bool ChainsEnclose() const override { return !boxes_; }
     /// Whether it collides with boxes now (else chains).
     bool UsesBoxes() const { return boxes_; }
 
@@ -113,11 +114,15 @@ private:
     unsigned maskVersion_ = 0;
     unsigned pictureVersion_ = 0;
     bool loaded_ = false;
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::vector<glm::vec2> points;  ///< local units; empty when free
+    /// One chunk's shapes as last built, and what beyond the chunk they were built from.
+    struct ChunkOutline {
+        std::vector<ShapeDesc> shapes;  ///< local units
+        std::vector<float> from;        ///< per open run: kept or not, and the points past its ends
+        int loops = 0;                  ///< whole loops among the shapes
     };
-    std::vector<Slot> slots_;
+    void BuildOutline(int chunk, ChunkOutline& out, const std::vector<float>& from) const;
+    std::vector<ChunkOutline> outlines_;
+    int openLoops_ = 0;  ///< outlines running through more than one chunk, kept
     struct Rect {
         int x0, y0, x1, y1;  ///< pixels, inclusive, rows from the top
     };

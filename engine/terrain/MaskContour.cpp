@@ -1,6 +1,7 @@
 #include "engine/terrain/MaskContour.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/terrain/AlphaMask.h"
 
@@ -15,12 +16,17 @@ void MaskContour::Reset(int width, int height, int chunkCells) {
     nx_ = (gw_ - 1 + chunk_ - 1) / chunk_;
     ny_ = (gh_ - 1 + chunk_ - 1) / chunk_;
     segs_.assign(static_cast<size_t>(nx_ * ny_), {});
+    pieces_.assign(static_cast<size_t>(nx_ * ny_), {});
     dirty_.assign(static_cast<size_t>(nx_ * ny_), 1);
-    next_.assign(static_cast<size_t>(gw_) * static_cast<size_t>(gh_) * 2, -1);
-    visited_.assign(next_.size(), 0);
+    const size_t edges = static_cast<size_t>(gw_) * static_cast<size_t>(gh_) * 2;
+    next_.assign(edges, -1);
+    prev_.assign(edges, -1);
+    owner_.assign(edges, -1);
+    visited_.assign(edges, 0);
     walk_ = 0;
     anyDirty_ = true;
-    loops_.clear();
+    openLoops_ = 0;
+    traced_.clear();
 }
 
 void MaskContour::MarkDirty(int x0, int y0, int x1, int y1) {
@@ -41,9 +47,14 @@ glm::vec2 MaskContour::EdgePoint(int edge) const {
     return (edge & 1) ? glm::vec2(x - 0.5f, y) : glm::vec2(x, y - 0.5f);
 }
 
-void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t threshold) {
-    auto& out = segs_[static_cast<size_t>(cy * nx_ + cx)];
-    for (auto [from, to] : out) next_[static_cast<size_t>(from)] = -1;
+void MaskContour::TraceChunk(int chunk, const AlphaMask& mask, std::uint8_t threshold) {
+    const int cx = chunk % nx_, cy = chunk / nx_;
+    auto& out = segs_[static_cast<size_t>(chunk)];
+    for (auto [from, to] : out) {
+        next_[static_cast<size_t>(from)] = -1;
+        owner_[static_cast<size_t>(from)] = -1;
+        if (prev_[static_cast<size_t>(to)] == from) prev_[static_cast<size_t>(to)] = -1;
+    }
     out.clear();
     auto solid = [&](int x, int y) {
         return x >= 1 && y >= 1 && x <= w_ && y <= h_ && mask.At(x - 1, h_ - y) >= threshold;
@@ -106,53 +117,130 @@ void MaskContour::TraceChunk(int cx, int cy, const AlphaMask& mask, std::uint8_t
                     break;
             }
         }
-    for (auto [from, to] : out) next_[static_cast<size_t>(from)] = to;
+    for (auto [from, to] : out) {
+        next_[static_cast<size_t>(from)] = to;
+        prev_[static_cast<size_t>(to)] = from;
+        owner_[static_cast<size_t>(from)] = chunk;
+    }
 }
 
-const std::vector<MaskContour::Loop>& MaskContour::Update(const AlphaMask& mask, std::uint8_t threshold) {
-    if (!anyDirty_) return loops_;
-    traced_ = 0;
-    for (int cy = 0; cy < ny_; ++cy)
-        for (int cx = 0; cx < nx_; ++cx)
-            if (dirty_[static_cast<size_t>(cy * nx_ + cx)]) {
-                TraceChunk(cx, cy, mask, threshold);
-                dirty_[static_cast<size_t>(cy * nx_ + cx)] = 0;
-                ++traced_;
-            }
-    anyDirty_ = false;
+namespace {
+double Cross(glm::vec2 a, glm::vec2 b) {
+    return static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+}
+}  // namespace
 
-    size_t total = 0;
-    for (auto& s : segs_) total += s.size();
+void MaskContour::BuildPieces(int chunk) {
+    auto& out = pieces_[static_cast<size_t>(chunk)];
+    out.clear();
+    const auto& segs = segs_[static_cast<size_t>(chunk)];
     if (++walk_ == 0) {
         std::fill(visited_.begin(), visited_.end(), 0);
         walk_ = 1;
     }
-    // Chunks in a fixed order: a loop always starts at the same edge while it is unchanged.
-    loops_.clear();
-    for (auto& chunk : segs_)
-        for (auto [start, unused] : chunk) {
-            (void)unused;
-            if (visited_[static_cast<size_t>(start)] == walk_) continue;
-            Loop loop;
-            std::uint64_t h = 1469598103934665603ull;
-            int e = start;
-            bool closed = false;
-            for (size_t guard = 0; guard <= total; ++guard) {
-                visited_[static_cast<size_t>(e)] = walk_;
-                loop.points.push_back(EdgePoint(e));
-                h = (h ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
-                e = next_[static_cast<size_t>(e)];
-                if (e < 0) break;
-                if (e == start) {
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed || loop.points.size() < 3) continue;
-            loop.hash = h;
-            loops_.push_back(std::move(loop));
+    auto ownedHere = [&](int e) { return e >= 0 && owner_[static_cast<size_t>(e)] == chunk; };
+    auto finish = [&](Piece& p) {
+        const size_t n = p.points.size();
+        for (size_t i = 0; i + 1 < n; ++i) p.twiceArea += Cross(p.points[i], p.points[i + 1]);
+        if (p.closed && n > 0) p.twiceArea += Cross(p.points[n - 1], p.points[0]);
+        p.loopTwiceArea = p.twiceArea;
+        out.push_back(std::move(p));
+    };
+    // Runs first, each from where the outline comes in from another chunk; in the order the
+    // cells were scanned, so an unchanged chunk always gives the same pieces.
+    for (auto [start, unused] : segs) {
+        (void)unused;
+        const int before = prev_[static_cast<size_t>(start)];
+        if (ownedHere(before) && before >= 0) continue;
+        Piece p;
+        p.startEdge = start;
+        int e = start;
+        p.points.push_back(EdgePoint(e));
+        for (size_t guard = 0; guard <= segs.size(); ++guard) {
+            visited_[static_cast<size_t>(e)] = walk_;
+            e = next_[static_cast<size_t>(e)];
+            if (e < 0) break;
+            p.points.push_back(EdgePoint(e));
+            if (!ownedHere(e)) break;
         }
-    return loops_;
+        p.endEdge = e;
+        finish(p);
+    }
+    // What is left goes round inside the chunk.
+    for (auto [start, unused] : segs) {
+        (void)unused;
+        if (visited_[static_cast<size_t>(start)] == walk_) continue;
+        Piece p;
+        p.closed = true;
+        int e = start;
+        bool closed = false;
+        for (size_t guard = 0; guard <= segs.size(); ++guard) {
+            visited_[static_cast<size_t>(e)] = walk_;
+            p.points.push_back(EdgePoint(e));
+            e = next_[static_cast<size_t>(e)];
+            if (e < 0 || !ownedHere(e)) break;
+            if (e == start) {
+                closed = true;
+                break;
+            }
+        }
+        if (closed && p.points.size() >= 3) finish(p);
+    }
+}
+
+void MaskContour::JoinRuns() {
+    // Only the runs are followed, not their points: the cost is the number of chunk seams
+    // the outlines cross.
+    std::unordered_map<int, std::pair<int, int>> byStart;
+    for (int c = 0; c < nx_ * ny_; ++c) {
+        auto& list = pieces_[static_cast<size_t>(c)];
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            Piece& p = list[static_cast<size_t>(i)];
+            if (p.closed) continue;
+            p.loop = -1;
+            byStart.emplace(p.startEdge, std::make_pair(c, i));
+            const int b = prev_[static_cast<size_t>(p.startEdge)];
+            p.before = b >= 0 ? EdgePoint(b) : p.points.front();
+            const int a = p.endEdge >= 0 ? next_[static_cast<size_t>(p.endEdge)] : -1;
+            p.after = a >= 0 ? EdgePoint(a) : p.points.back();
+        }
+    }
+    openLoops_ = 0;
+    std::vector<Piece*> cycle;
+    for (int c = 0; c < nx_ * ny_; ++c)
+        for (Piece& first : pieces_[static_cast<size_t>(c)]) {
+            if (first.closed || first.loop >= 0) continue;
+            cycle.clear();
+            double area = 0;
+            Piece* p = &first;
+            while (p && p->loop < 0) {
+                p->loop = openLoops_;
+                cycle.push_back(p);
+                area += p->twiceArea;
+                auto it = byStart.find(p->endEdge);
+                p = it == byStart.end()
+                        ? nullptr
+                        : &pieces_[static_cast<size_t>(it->second.first)][static_cast<size_t>(it->second.second)];
+            }
+            for (Piece* q : cycle) q->loopTwiceArea = area;
+            ++openLoops_;
+        }
+}
+
+const std::vector<int>& MaskContour::Update(const AlphaMask& mask, std::uint8_t threshold) {
+    traced_.clear();
+    if (!anyDirty_) return traced_;
+    for (int c = 0; c < nx_ * ny_; ++c)
+        if (dirty_[static_cast<size_t>(c)]) {
+            TraceChunk(c, mask, threshold);
+            dirty_[static_cast<size_t>(c)] = 0;
+            traced_.push_back(c);
+        }
+    anyDirty_ = false;
+    // Pieces once every touched chunk has its segments: a run ends where the next chunk's begin.
+    for (int c : traced_) BuildPieces(c);
+    JoinRuns();
+    return traced_;
 }
 
 }  // namespace eng

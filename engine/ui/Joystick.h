@@ -25,8 +25,10 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
 public:
     float handleRange = 1;  ///< handle travel, share of the base's radius
     float deadZone = 0;     ///< input shorter than this reads as zero
+    /// Which axes the input keeps: both, or only the horizontal or the vertical one
     AxisOptions axisOptions = AxisOptions::Both;
-    Ref<RectTransform> background, handle;
+    Ref<RectTransform> background;  ///< the stick's base, whose radius scales the input
+    Ref<RectTransform> handle;      ///< the knob that follows the input within the base
 
     void Describe(Fields& f) override;
     void Awake() override;

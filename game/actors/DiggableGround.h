@@ -12,7 +12,8 @@ public:
     void Describe(eng::Fields& f) override;
     void Draw(eng::DrawContext& ctx) override;
 
-    eng::Color color{0.55f, 0.43f, 0.39f, 1};
+    eng::Color color{0.55f, 0.43f, 0.39f, 1};  ///< the ground's fill colour
+    /// The colour of the ground's edge pixels, around craters and tunnels
     eng::Color outlineColor{0.36f, 0.25f, 0.22f, 1};
 
 private:

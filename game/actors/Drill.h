@@ -28,6 +28,7 @@ private:
     eng::Routine Burst();
     void Emit(bool on);
 
+    /// The drilling particles (all systems under it), emitting only while the drill digs
     eng::Ref<eng::SceneObject> effect;
     std::vector<eng::Ref<eng::ParticleSystem>> particles;
     bool collected = false;

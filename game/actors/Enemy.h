@@ -55,14 +55,20 @@ private:
     void Play(const char* clip);
 
     // Content.
-    eng::Ref<eng::SceneObject> charObj;
+    eng::Ref<eng::SceneObject> charObj;  ///< the character's model, whose bodies become its ragdoll
+    /// Explosions it takes before it dies, as health: above 0 it shows a health bar and loses each blast's damage;
+    /// 0: the first blast kills
     float maxHP = 0;
-    eng::Ref<eng::Transform> tr_effectBlood;
-    float dieCheckVelocity = 0.1f;
-    bool isShield = false;
-    ShieldDirection shieldDirection = ShieldDirection::None;
-    eng::Ref<eng::SceneObject> shieldR, shieldL, shieldR_Collider, shieldL_Collider;
-    eng::Ref<eng::SceneObject> scareFacial;
+    eng::Ref<eng::Transform> tr_effectBlood;  ///< where blood bursts from when it dies
+    float dieCheckVelocity = 0.1f;            ///< speed above which a hit kills it (its own speed or the hit's)
+    bool isShield = false;                    ///< it carries a shield, on the side shieldDirection names
+    ShieldDirection shieldDirection = ShieldDirection::None;  ///< which side the shield is on: left or right
+    eng::Ref<eng::SceneObject> shieldR;                       ///< the right-hand shield's picture
+    eng::Ref<eng::SceneObject> shieldL;                       ///< the left-hand shield's picture
+    eng::Ref<eng::SceneObject> shieldR_Collider;              ///< the right-hand shield's collider
+    eng::Ref<eng::SceneObject> shieldL_Collider;              ///< the left-hand shield's collider
+    eng::Ref<eng::SceneObject> scareFacial;                   ///< the frightened face, shown while it is scared
+    /// The eyes that follow the flying fist while it is scared
     std::vector<eng::Ref<eng::SceneObject>> scareFacialEyes;
 
     // Run-time.

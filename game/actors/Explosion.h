@@ -22,10 +22,12 @@ public:
     static constexpr float DEFAULT_FORCE = 500, DEFAULT_RADIUS = 10, DEFAULT_UPLIFT = 0.5f;
 
 private:
-    float damage = 1;
-    float addForce = DEFAULT_FORCE;
-    float addForceStruct = DEFAULT_FORCE;
+    float damage = 1;                      ///< health an enemy with health loses when the blast reaches it
+    float addForce = DEFAULT_FORCE;        ///< the push the blast gives characters' bodies, falling off with distance
+    float addForceStruct = DEFAULT_FORCE;  ///< the push the blast gives pieces of scenery (structs)
+    /// The distance at which the push falls to nothing (beyond it, it pulls inwards)
     float explosionRadius = DEFAULT_RADIUS;
+    /// The extra upward push: the force × (1 − this ÷ radius); 0 for none
     float upliftModifier = DEFAULT_UPLIFT;
     bool punchExplosion = false;  ///< thrown along the fist's flight, not away from the blast
     bool sparesLauncher = false;

@@ -11,9 +11,9 @@ public:
     void Describe(eng::Fields& f) override;
     void Draw(eng::DrawContext& ctx) override;
 
-    eng::Color color{0.16f, 0.71f, 0.96f, 1};
-    eng::Color edgeColor{0.05f, 0.45f, 0.70f, 1};
-    eng::Color highlightColor{0.75f, 0.93f, 1.0f, 1};
+    eng::Color color{0.16f, 0.71f, 0.96f, 1};          ///< the liquid's body colour
+    eng::Color edgeColor{0.05f, 0.45f, 0.70f, 1};      ///< the rim's colour, drawn edgeWidth wider around the blobs
+    eng::Color highlightColor{0.75f, 0.93f, 1.0f, 1};  ///< the light caught by particles at the surface
     float blobRadius = 0.14f;  ///< drawn a little larger than the particles, so they read as one liquid
     float edgeWidth = 0.04f;   ///< world units of rim around the liquid
 };

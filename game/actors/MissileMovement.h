@@ -47,12 +47,15 @@ protected:
 private:
     glm::vec3 LinePoint(int i) const;
 
-    eng::Ref<eng::SceneObject> launchObj;
+    eng::Ref<eng::SceneObject> launchObj;  ///< the flying fist's picture, held 2.2 in front of the arm's line
+    /// The drawn arm: one point a frame along the flight, taken back point by point on the return
     eng::Ref<eng::LineRenderer> lineRenderer;
-    eng::Ref<eng::ParticleSystem> particleSystem;
+    eng::Ref<eng::ParticleSystem> particleSystem;  ///< the trail behind the fist, stopped when it turns back
+    /// The fist's mesh, whose face picture follows the player's expression
     eng::Ref<eng::MeshRenderer> meshRenderer;
     float speed = 14;      ///< units per second
     float backSpeed = 30;  ///< units per second
+    /// Read by nothing: the fist comes back at backSpeed (kept so templates that set it still load)
     float handBackSpeed = 20;
 
     float posZ = 0;

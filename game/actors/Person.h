@@ -52,9 +52,10 @@ private:
     void StartFail();
 
     // Content.
-    eng::Ref<eng::SceneObject> charObj;
-    eng::Ref<eng::Transform> tr_effectBlood;
-    float dieCheckVelocity = 0.1f;
+    eng::Ref<eng::SceneObject> charObj;       ///< the bystander's model, whose bodies become its ragdoll
+    eng::Ref<eng::Transform> tr_effectBlood;  ///< where blood bursts from when it dies
+    float dieCheckVelocity = 0.1f;            ///< speed above which a hit kills it (its own speed or the hit's)
+    /// The "help" call over it, shown until it is saved, hurt or the stage ends
     eng::Ref<eng::SceneObject> helpText;
     /// Shown when saved: a sparkle and a "+1 saved" badge over the head.
     eng::Ref<eng::SceneObject> savedBadge;

@@ -64,10 +64,19 @@ private:
     int FaceSlot() const;
 
     // Content.
-    eng::Ref<eng::SceneObject> rotateArm, rotateHead, launchPos, body, leftWrist, charObj, headObj;
+    eng::Ref<eng::SceneObject> rotateArm;   ///< the arm turned towards the aim at a launch and back to rest after
+    eng::Ref<eng::SceneObject> rotateHead;  ///< where a head launch starts (the build's head-launch setting)
+    eng::Ref<eng::SceneObject> launchPos;   ///< the fist held in the hand, hidden while it flies
+    eng::Ref<eng::SceneObject> body;        ///< the body part blood bursts from when the player dies
+    eng::Ref<eng::SceneObject> leftWrist;   ///< where the fist starts its flight, and where the drawn arm begins
+    eng::Ref<eng::SceneObject> charObj;     ///< the character's model, whose bodies become its ragdoll
+    eng::Ref<eng::SceneObject> headObj;     ///< the head, hidden while it flies as the launched head
+    /// The template of the flying head, launched in place of the fist with the head-launch setting
     eng::Asset<eng::Template> launchHead;
-    bool ch3D = true;
-    bool rotateX = false, rotateY = false, rotateZ = true;
+    bool ch3D = true;      ///< the model is 3D: the arm turns in world space, not in its parent's
+    bool rotateX = false;  ///< the aim turns the arm about the x axis
+    bool rotateY = false;  ///< the aim turns the arm about the y axis
+    bool rotateZ = true;   ///< the aim turns the arm about the z axis (the first of x, y, z that is set wins)
 
     // Run-time.
     eng::Ref<eng::Rigidbody2D> rig;

@@ -31,11 +31,11 @@ public:
 
     glm::vec2 tie{0, 0.5f};   ///< where on the body the rope is tied, local units
     glm::vec2 hook{0, 2.5f};  ///< the hook, local units from the body at the start (a hinge's anchor wins)
-    int segmentCount = 12;
-    float width = 0.07f;                           ///< world units
+    int segmentCount = 12;    ///< the links the rope is simulated and drawn with (at least 2)
+    float width = 0.07f;      ///< world units
     eng::Color color{0.427f, 0.298f, 0.255f};      ///< rope brown
     eng::Color hookColor{0.271f, 0.353f, 0.392f};  ///< the hook's steel
-    int sortingOrder = -1;
+    int sortingOrder = -1;                         ///< the rope's draw order; its hook plate draws one above
 
 private:
     bool Held() const;

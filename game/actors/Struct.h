@@ -12,5 +12,6 @@ protected:
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 
 private:
+    /// The fist switches it on (turning a motor hinge away from the side it was hit on); blasts no longer push it
     bool isCollisionPunch = false;
 };

@@ -38,12 +38,18 @@ private:
     void AnimateTargets(bool forward, bool useTargetAnim);
     bool ActCommon();  ///< the types that act the same however fired; false for the others
 
+    /// What a hit does to the targets: play their clips, move, destroy, explode, free or motor their joints, or
+    /// change their bodies
     SwitchType m_switchType = SwitchType::None;
-    std::vector<eng::Ref<eng::SceneObject>> m_targets;
-    float switchOffWaitTime = 3;
+    std::vector<eng::Ref<eng::SceneObject>> m_targets;  ///< the objects the switch acts on
+    float switchOffWaitTime = 3;  ///< seconds an animated switch stays on before it and its targets play back
+    /// An animated switch touched by a trigger plays backwards and stays on; hit, it re-arms after
+    /// aniReverseWaitTime
     bool isAniReverse = false;
-    float aniReverseWaitTime = 0;
+    float aniReverseWaitTime = 0;  ///< seconds a reversed switch waits after a hit before it can be hit again
+    /// A switch this one turns off (so it can be used again) when a trigger turns this one on
     eng::Ref<Switch> switchOff;
+    /// Only SwitchOn() turns it on (a struck struct, for instance): touches and hits do nothing
     bool isUseSwitchOn = false;
     bool isOn = false;
     bool isCut = false;

@@ -11,6 +11,8 @@ class Weapon : public eng::Component {
 public:
     void Describe(eng::Fields& f) override;
 
+    /// What the fist becomes on touching it: a hand, a glove (a bigger fist) or a drill; any other kind stays where
+    /// it lies
     WeaponType weaponType = WeaponType::None;
     eng::Asset<eng::Template> loadWeapon;  ///< the model the fist will carry
     float colliderScale = 0;               ///< a glove's new fist radius when above 0

@@ -43,6 +43,9 @@ public:
 
     /// 0 not yet, 1 unlock offered now, 2 past the offer, 3 free.
     static int UnlockState(int lastClear, int unlockStage, int freeStage);
+    /// The next mode's unlock state after the mode's last cleared stage, by the per-mode
+    /// unlock lists (entry k for mode k + 1); 0 with a log line when a list has no entry.
+    int NextModeUnLock(int mode, const std::vector<int>& unlock, const std::vector<int>& free) const;
 
     ModeRates rates;
     UserData game;

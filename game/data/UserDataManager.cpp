@@ -385,14 +385,9 @@ bool UserDataManager::ClearCurrentGroup(int mode, int group, int stageNo) const 
 // ---- Mode unlocking ----
 
 int UserDataManager::CheckNextModeUnLock(int mode) const {
-    const auto unlock = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeUnLockClearStageNo() : std::vector<int>{};
-    const auto free = SaveDataAbove::Get() ? SaveDataAbove::Get()->ModeFreeUnLockClearStageNo() : std::vector<int>{};
-    const size_t i = static_cast<size_t>(mode - 1);
-    if (mode < 1 || i >= unlock.size() || i >= free.size()) {
-        eng::Log::Error("UserDataManager: no unlock stages are set for mode {}; the next mode stays locked", mode);
-        return 0;
-    }
-    return ModeProgress::UnlockState(GetModeLastClearStageNo(mode), unlock[i], free[i]);
+    const auto* above = SaveDataAbove::Get();
+    return progress.NextModeUnLock(mode, above ? above->ModeUnLockClearStageNo() : std::vector<int>{},
+                                   above ? above->ModeFreeUnLockClearStageNo() : std::vector<int>{});
 }
 
 int UserDataManager::GetUnLockMode(int mode) const {

@@ -84,8 +84,6 @@ public:
     bool WelcomeVisitor(int id, int gold);
     /// Some progress is held in memory only: the store refused it, or could not be read at start.
     bool Unsaved() const { return unsaved; }
-    /// Stores everything held in memory again, as one; true when it went in.
-    bool RetrySave();
     /// Seconds between retries while progress is unsaved.
     static constexpr float RETRY_SECONDS = 3.0f;
     /// More drills than this are no count the game gives.
@@ -196,6 +194,8 @@ private:
     /// A clear as one change: what record keeps of it, its gold and the meter's step; reported
     /// runs once it is stored (now, or with the retry that stores it).
     bool SaveClear(unsigned touched, int rate, int gold, std::function<void()> record, std::function<void()> reported);
+    /// Stores everything held in memory again, as one; true when it went in.
+    bool RetrySave();
     /// Gold moved by a change, then the counter redrawn.
     void ChangeGold(long long delta);
     bool WriteTouched(unsigned touched);

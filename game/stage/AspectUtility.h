@@ -26,8 +26,8 @@ protected:
     void Awake() override;
 
 private:
-    int x = 9;  ///< design ratio x : y
-    int y = 16;
+    int x = 9;   ///< design ratio x : y
+    int y = 16;  ///< design ratio's height part; a wider window shows black beside the stage
     eng::Ref<eng::SceneObject> backgroundCamera;
     static inline float inset = 0;
     static inline float currentAspectRatio = 9.0f / 16.0f;

@@ -43,11 +43,14 @@ private:
     eng::Routine FinishZoomOut();
     void EnsureStarted();
 
-    float inOutTime = 1.5f;
+    float inOutTime = 1.5f;  ///< the curve's length in seconds; the pull-back runs it at 1.5× speed
+    /// The pull-back's easing from the close view to the whole-stage view
     eng::AnimationCurve animationCurve = eng::AnimationCurve::EaseInOut();
-    float orthographicSizeIn = 5;
+    float orthographicSizeIn = 5;  ///< the close view's half-height, where the pull-back starts
+    /// The stage frame's half-height, which the whole-stage view fits (more where the window or the top bar needs
+    /// it)
     float orthographicSizeOut = 10;
-    float moveTime = 1;
+    float moveTime = 1;  ///< seconds after the pull-back starts before play opens on the whole-stage view
 
     eng::Ref<eng::Camera> camera;
     float posY = 0, posZ = 0;

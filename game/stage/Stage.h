@@ -53,9 +53,12 @@ private:
     eng::Routine CheckFailMaxTime();
     eng::Routine ShowResult();
 
+    /// The placeholder player, replaced by the equipped character when the stage is placed
     eng::Ref<Player> player;
+    /// A texture that replaces the picture of the stage's ground sprites ("Ground" objects tagged Ground); empty:
+    /// keep their own
     std::string groundBgName;
-    bool isDrillStage = false;
+    bool isDrillStage = false;  ///< a stage meant for the drill: a retry of it hints at the drill item
 
     std::vector<eng::Ref<Enemy>> enemys;
     bool isClear = false;

@@ -102,8 +102,9 @@ private:
     eng::Routine OnExitStage();
     void DestroyCurrentStage();
 
-    eng::Ref<eng::Transform> tr_Stage;
+    eng::Ref<eng::Transform> tr_Stage;  ///< where stages are placed (the scene's root when unset)
     StageTuning tuning;
+    /// In debug mode, the stage placed instead of the table's (not for a daily run)
     eng::Asset<eng::Template> testStage;
     int playModeNo = 0;   ///< content: every load uses this mode (0: off)
     int playStageNo = 0;  ///< content: every next, retry and debug step uses this stage (0: off)

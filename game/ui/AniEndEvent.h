@@ -11,6 +11,8 @@ public:
     void Describe(eng::Fields& f) override;
     void EndEvent(int _value);
 
+    /// what the clip's end does: nothing, destroy the object, chain to aniName, the loading overlay's step, or the
+    /// clear panel's multiplier
     AniEndEventType eventType = AniEndEventType::None;
     std::string aniName;  ///< the clip to chain to (kind Ani)
 };

@@ -36,8 +36,9 @@ public:
     bool InStage() const;
     eng::Button* Focused() const { return focused.get(); }
 
+    /// the pause panel's template (Escape during a stage), made on first use
     eng::Asset<eng::Template> m_pausePanel;
-    eng::Ref<eng::SceneObject> m_pauseParent;
+    eng::Ref<eng::SceneObject> m_pauseParent;  ///< where the pause panel is made (this object when unset)
     /// Handlers of the buttons Escape presses (a popup's close, "no thanks").
     std::vector<std::string> backHandlers;
     /// Handlers of buttons the highlight passes over (hidden tap targets).
@@ -46,18 +47,20 @@ public:
     float padDeadZone = 0.15f;
     /// The highlight: a ring around the focused button, this far out and this thick (canvas units).
     float focusRingMargin = 14, focusRingWidth = 10;
-    eng::Color focusRingColor{1.0f, 0.84f, 0.2f, 1};
+    eng::Color focusRingColor{1.0f, 0.84f, 0.2f, 1};  ///< the highlight ring's colour
     /// A press of a direction turns the aim by aimTapStep degrees at once; held
     /// past aimSweepDelay seconds it sweeps, from aimSweepSlowSpeed up to
     /// aimSweepSpeed degrees a second over aimSweepRamp seconds. Let go, the aim
     /// rests on a whole degree, so taps reach every angle exactly.
     float aimTapStep = 1, aimSweepDelay = 0.2f;
-    float aimSweepSpeed = 120, aimSweepSlowSpeed = 30, aimSweepRamp = 0.5f;
+    float aimSweepSpeed = 120;     ///< degrees a second the held aim sweeps at, once it has ramped up
+    float aimSweepSlowSpeed = 30;  ///< degrees a second the held aim starts sweeping at
+    float aimSweepRamp = 0.5f;     ///< seconds the sweep takes to speed up from the slow speed to the full one
     /// The aim when a stage opens, in degrees (0 up, 90 left, 270 right).
     float aimStartAngle = 270;
     /// The aim line: its length and width (world units) and its colour at the wrist; it fades out.
     float aimLineLength = 2.5f, aimLineWidth = 0.12f;
-    eng::Color aimLineColor{1, 1, 1, 0.85f};
+    eng::Color aimLineColor{1, 1, 1, 0.85f};  ///< the aim line's colour at the wrist; it fades to clear at its end
 
     /// The angle a key or pad launch goes at now.
     float AimAngle() const { return aimAngle; }

@@ -24,9 +24,6 @@ namespace {
 void Show(eng::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-bool Shown(const eng::SceneObject* o) {
-    return o && o->ActiveSelf();
-}
 template <class C>
 eng::SceneObject* ObjectOf(const eng::Ref<C>& c) {
     return c ? c->Owner() : nullptr;
@@ -45,9 +42,7 @@ bool Contains(const std::vector<int>& list, int id) {
 }
 }  // namespace
 
-void InventoryItem::DescribeCell(eng::Fields& f, const char* imageName, const char* bgName) {
-    f(imageName, image);
-    f(bgName, imageBg);
+void InventoryItem::DescribeCell(eng::Fields& f) {
     f("btn_PriceGold", btn_PriceGold);
     f("text_PriceGold", text_PriceGold);
     f("btn_PriceAds", btn_PriceAds);
@@ -91,14 +86,14 @@ void InventoryItem::Draw() {
     const std::string folder = Kind() == ItemType::Ch ? "Image/Character/" : "Image/Punch/";
     auto* res = eng::Resources::Current();
     if (auto sprite = res ? res->Load<eng::Sprite>(folder + info.image) : nullptr) {
-        if (image) image->SetSprite(sprite);
-        if (imageBg) {
-            imageBg->SetSprite(sprite);
+        if (picture) picture->SetSprite(sprite);
+        if (silhouette) {
+            silhouette->SetSprite(sprite);
             const float shade = Kind() == ItemType::Ch ? 60.0f / 255.0f : 0.0f;
-            imageBg->color = eng::Color{shade, shade, shade, 1};
+            silhouette->color = eng::Color{shade, shade, shade, 1};
         }
     }
-    Show(ObjectOf(image), false);
+    Show(ObjectOf(picture), false);
     Show(ObjectOf(btn_PriceGold), false);
     Show(ObjectOf(btn_PriceAds), false);
     Show(noti.get(), false);
@@ -108,14 +103,14 @@ void InventoryItem::Draw() {
     Show(rewardHint.get(), info.getType == GET_REWARD && !owned && !earned);
     bool offered = false;
     if (info.getType == GET_DEFAULT || owned || earned) {
-        Show(ObjectOf(image), true);
+        Show(ObjectOf(picture), true);
         if (earned) {
             offered = true;
             Show(noti.get(), InNotiList(info.id));
         }
     }
     if (info.getType == GET_SHOP) {
-        Show(ObjectOf(image), true);
+        Show(ObjectOf(picture), true);
         if (!owned) offered = true;
     }
     if (offered) {
@@ -227,29 +222,4 @@ void InventoryItem::BuyAds_OnClick() {
         else
             Grant(kind, id);
     });
-}
-
-bool InventoryItem::PictureShown() const {
-    return Shown(ObjectOf(image));
-}
-bool InventoryItem::GoldPriceShown() const {
-    return Shown(ObjectOf(btn_PriceGold));
-}
-bool InventoryItem::AdsPriceShown() const {
-    return Shown(ObjectOf(btn_PriceAds));
-}
-bool InventoryItem::NotiShown() const {
-    return Shown(noti.get());
-}
-bool InventoryItem::RewardHintShown() const {
-    return Shown(rewardHint.get());
-}
-int InventoryItem::Frame() const {
-    if (Shown(bg_Select.get())) return 1;
-    if (Shown(bg_Available.get())) return 2;
-    if (Shown(bg_Unavailable.get())) return 3;
-    return 0;
-}
-std::string InventoryItem::PriceText() const {
-    return text_PriceGold ? text_PriceGold->text : std::string{};
 }

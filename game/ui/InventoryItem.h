@@ -38,22 +38,17 @@ public:
     /// getType: 1 owned from the start, 2 earned on the reward track first, 3 on sale at once.
     static constexpr int GET_DEFAULT = 1, GET_REWARD = 2, GET_SHOP = 3;
 
-    // What the cell shows, for the screen's tests.
-    bool PictureShown() const;
-    bool GoldPriceShown() const;
-    bool AdsPriceShown() const;
-    bool NotiShown() const;
-    bool RewardHintShown() const;
-    /// The frame shown: 0 none, 1 selected, 2 available, 3 unavailable.
-    int Frame() const;
-    std::string PriceText() const;
-
 protected:
     virtual ItemType Kind() const = 0;
     virtual InventoryRecord Record() const = 0;
 
-    void DescribeCell(eng::Fields& f, const char* imageName, const char* bgName);
+    /// The fields every cell shares; the picture and its silhouette each kind names itself.
+    void DescribeCell(eng::Fields& f);
     void Draw();
+
+    /// the item's picture, shown once it is owned, earned or on sale
+    eng::Ref<eng::Image> picture;
+    eng::Ref<eng::Image> silhouette;  ///< the same picture darkened: the silhouette of an item not yet shown
 
 private:
     bool IsHave(int id) const;
@@ -67,9 +62,15 @@ private:
     /// The stage's character or the player's punch follows what is equipped.
     static void ApplyEquipped(ItemType kind);
 
-    eng::Ref<eng::Image> image, imageBg;
-    eng::Ref<eng::Button> btn_PriceGold, btn_PriceAds;
-    eng::Ref<eng::Text> text_PriceGold;
-    eng::Ref<eng::SceneObject> bg_Select, bg_Available, bg_Unavailable, noti;
+    /// the buy-with-gold button, shown while the item is on sale for gold
+    eng::Ref<eng::Button> btn_PriceGold;
+    /// the buy-with-an-advertisement button, shown while the item is on sale for one
+    eng::Ref<eng::Button> btn_PriceAds;
+    eng::Ref<eng::Text> text_PriceGold;       ///< the gold price on its button, grouped by thousands
+    eng::Ref<eng::SceneObject> bg_Select;     ///< the frame of the equipped item
+    eng::Ref<eng::SceneObject> bg_Available;  ///< the frame of an owned item that is not equipped
+    /// the frame of an item not owned (on sale, earned but unbought, or hidden)
+    eng::Ref<eng::SceneObject> bg_Unavailable;
+    eng::Ref<eng::SceneObject> noti;        ///< the "new" badge of an item newly earned on the reward track
     eng::Ref<eng::SceneObject> rewardHint;  ///< optional: tells that a hidden item comes from the reward meter
 };

@@ -1,9 +1,12 @@
 #include "game/ui/Item_Character.h"
 
 #include "engine/content/Fields.h"
+#include "engine/ui/Image.h"
 
 void Item_Character::Describe(eng::Fields& f) {
-    DescribeCell(f, "image_Ch", "image_ChBg");
+    f("image_Ch", picture);
+    f("image_ChBg", silhouette);
+    DescribeCell(f);
 }
 
 void Item_Character::SetInfo(const TableChInfo& info) {

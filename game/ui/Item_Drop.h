@@ -27,8 +27,10 @@ public:
     void Land();
 
     eng::Ref<eng::RectTransform> rectTransform;
-    eng::Ref<eng::SceneObject> m_gold;
+    eng::Ref<eng::SceneObject> m_gold;  ///< the gold picture, shown only when the piece carries gold
+    /// the burst's easing from the start point to the burst point, over m_time01
     eng::AnimationCurve m_dropAnimation01 = eng::AnimationCurve::EaseInOut();
+    /// the flight's easing from the burst point to the counter, over m_time02
     eng::AnimationCurve m_dropAnimation02 = eng::AnimationCurve::EaseInOut();
     float m_time01 = 1, m_time02 = 1;  ///< seconds of the burst and of the flight
     float m_time01_01 = 1, m_time02_01 = 1;

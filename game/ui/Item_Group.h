@@ -16,8 +16,8 @@ class UIStageGroupPopup;
 
 /// A group's name, found by the group's picture (the stage table's background name).
 struct GroupName {
-    std::string bg;
-    std::string name;
+    std::string bg;    ///< the group's picture (the stage table's background name, under "Image/GroupUIBG/")
+    std::string name;  ///< the name shown for the group with that picture
     void Describe(eng::Fields& f);
 };
 
@@ -34,11 +34,12 @@ public:
     eng::Ref<UIStageGroupPopup> owner;
 
 private:
+    /// the group's picture
     eng::Ref<eng::Image> image_Bg;
-    eng::Ref<eng::Text> text_Name;
-    std::vector<GroupName> groupNames;
-    eng::Ref<eng::Transform> tr_content;
-    eng::Asset<eng::Template> item_Stage;
+    eng::Ref<eng::Text> text_Name;         ///< the group's name ("GROUP n" when groupNames has none for its picture)
+    std::vector<GroupName> groupNames;     ///< the names of the groups, by their picture
+    eng::Ref<eng::Transform> tr_content;   ///< where the stage items go (the item itself when unset)
+    eng::Asset<eng::Template> item_Stage;  ///< the template of one stage's item
     int groupNo = 1;
     std::vector<eng::Ref<Item_Stage>> item_Stages;
 };

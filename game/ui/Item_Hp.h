@@ -19,8 +19,9 @@ public:
     void SetPosition();
     void LateUpdate() override;
 
-    float m_offset = 120;  ///< canvas units above the target
-    eng::Ref<eng::Image> m_slider;
+    /// canvas units above the target
+    float m_offset = 120;
+    eng::Ref<eng::Image> m_slider;  ///< the filled image whose fill amount shows the health left
     int m_targetInstanceID = 0;
     eng::Ref<eng::SceneObject> m_target;
     eng::Ref<eng::Canvas> m_canvas;

@@ -1,9 +1,12 @@
 #include "game/ui/Item_Punch.h"
 
 #include "engine/content/Fields.h"
+#include "engine/ui/Image.h"
 
 void Item_Punch::Describe(eng::Fields& f) {
-    DescribeCell(f, "image_Punch", "image_PunchBg");
+    f("image_Punch", picture);
+    f("image_PunchBg", silhouette);
+    DescribeCell(f);
 }
 
 void Item_Punch::SetInfo(const TablePunchInfo& info) {

@@ -23,9 +23,12 @@ public:
     eng::Ref<UIStageGroupPopup> owner;
 
 private:
-    eng::Ref<eng::SceneObject> stageOn, stageOff;
-    eng::Ref<eng::Text> text_StageNo, text_StageNoOff;
-    eng::Ref<eng::Image> image_SelectBg;
+    /// shown when the stage can be played (cleared, the next one, or debug mode)
+    eng::Ref<eng::SceneObject> stageOn;
+    eng::Ref<eng::SceneObject> stageOff;  ///< shown when the stage is still locked
+    eng::Ref<eng::Text> text_StageNo;     ///< the stage number on the playable face
+    eng::Ref<eng::Text> text_StageNoOff;  ///< the stage number on the locked face
+    eng::Ref<eng::Image> image_SelectBg;  ///< the stage's saved rating, as the picture "Image/StageSelect_<rating>"
     int stageNo = 1;
     bool isStageOn = true;
 };

@@ -37,7 +37,7 @@ public:
     bool Launched() const { return launched; }
     glm::vec2 RestPosition() const { return restPosition; }
 
-    eng::Ref<UIPlay> uiPlay;
+    eng::Ref<UIPlay> uiPlay;  ///< the play screen, whose hints a drag hides and a release shows again
 
 private:
     void PlaceAtRest();

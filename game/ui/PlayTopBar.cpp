@@ -5,6 +5,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIItem.h"
@@ -42,11 +43,12 @@ void PlayTopBar::ShowItems(bool show) {
 float PlayTopBar::Share() const {
     const int h = eng::Screen::height();
     if (h <= 0) return 0;
-    // The canvas's world space is screen pixels from the bottom-left; hidden
-    // pieces count too, so the view does not move when the skip button goes.
+    // The canvas's world space is screen pixels from the bottom-left. A hidden
+    // piece is not laid out, so only those shown count (the launch icons' row,
+    // always there, is the lowest).
     float bottom = static_cast<float>(h);
     for (const auto& piece : m_topBar) {
-        if (!piece) continue;
+        if (!piece || !piece->Owner()->ActiveInHierarchy()) continue;
         glm::vec3 corners[4];
         piece->GetWorldCorners(corners);
         bottom = std::min(bottom, std::min(corners[0].y, corners[3].y));

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/actors/StageAbove.h"
 #include "game/base/GameRandom.h"
@@ -35,6 +36,9 @@ void ResultPanel::Describe(eng::Fields& f) {
     f("failPanelDelay", failPanelDelay);
     f("m_clearAddGoldOffer", m_clearAddGoldOffer);
     f("m_clearAddGoldMultiplier", m_clearAddGoldMultiplier);
+    f("m_failCard", m_failCard);
+    f("m_failBelowCard", m_failBelowCard);
+    f("failCardShrink", failCardShrink);
 }
 
 void ResultPanel::Reset() {
@@ -87,7 +91,30 @@ eng::Routine ResultPanel::ShowFailAfter(float delay) {
     if (delay > 0) co_await eng::WaitSeconds(delay);
     UIShow::Set(m_gameResultFail, true);
     auto* kit = eng::PublisherKit::Current();
-    UIShow::Set(uiButtonSkipStageResult, kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily());
+    const bool skip = kit && kit->IsNetworkReachable() && !StageManager::instance()->IsDaily();
+    UIShow::Set(uiButtonSkipStageResult, skip);
+    FitFailCard(skip);
+}
+
+// Without its skip button the fail card closes up over the empty place: the
+// card loses the button's row at the bottom, its contents and what sits under
+// it follow, and the whole stays centred where it was.
+void ResultPanel::FitFailCard(bool withSkip) {
+    auto* card = m_failCard.get();
+    if (!card) return;
+    if (!failCardLaidOut) {
+        failCardLaidOut = true;
+        failCardHeight = card->sizeDelta.y;
+    }
+    const float shift = withSkip ? 0 : failCardShrink * 0.5f;
+    const float by = shift - failCardShift;
+    if (by == 0) return;
+    failCardShift = shift;
+    card->sizeDelta.y = failCardHeight - 2 * shift;
+    for (auto* child : card->Owner()->Children())
+        if (auto* rt = child->GetComponent<eng::RectTransform>()) rt->anchoredPosition.y -= by;
+    for (auto& below : m_failBelowCard)
+        if (auto* rt = below.get()) rt->anchoredPosition.y += by;
 }
 
 void ResultPanel::SetClearAddGoldOffer(bool open) {

@@ -13,6 +13,7 @@ namespace eng {
 class Animation;
 class Component;
 class Fields;
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace eng
@@ -50,6 +51,7 @@ private:
     eng::Routine ShowResultRating(int rating, std::function<void(const RewardMeterAdvance&)> rated);
     eng::Routine ShowFailAfter(float delay);
     void SetClearAddGoldOffer(bool open);
+    void FitFailCard(bool withSkip);
     void AddRewardGold();
 
     eng::Component& host_;
@@ -68,7 +70,12 @@ private:
     float addGoldBurstRange = 240;  ///< canvas units a gold piece bursts out from the offer, at most
     /// The extra-gold offer's line and its swinging multiplier; both stop once the offer is taken.
     eng::Ref<eng::SceneObject> m_clearAddGoldOffer;
-    eng::Ref<eng::Animation> m_clearAddGoldMultiplier;  ///< the offer's swinging multiplier
+    eng::Ref<eng::Animation> m_clearAddGoldMultiplier;          ///< the offer's swinging multiplier
+    eng::Ref<eng::RectTransform> m_failCard;                    ///< the fail panel's card
+    std::vector<eng::Ref<eng::RectTransform>> m_failBelowCard;  ///< what lies under the card, moved with it
+    float failCardShrink = 0;  ///< canvas units the fail card loses when it has no skip button to offer
+    bool failCardLaidOut = false;
+    float failCardHeight = 0, failCardShift = 0;
 
     bool isClickClearUI = true;
     int clearGetGoldValue = 0;

@@ -24,6 +24,7 @@ public:
     /// "1234567" as "1,234,567".
     static std::string Grouped(long long value);
 
+    /// the text that shows the number (this object's own when unset)
     eng::Ref<eng::Text> m_numberText;
     float m_During = 1;  ///< seconds a roll lasts
     float m_currentValue = 0;

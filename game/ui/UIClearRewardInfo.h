@@ -42,10 +42,19 @@ private:
     void Finish();
     void OnAdResult(int result);
 
+    /// the panel's animation, which plays "UI_Result_NewCharacter_Get_01" when a reward is reached
     eng::Ref<eng::Animation> m_Ani;
-    float sliderDuringTime = 0.6f;  ///< seconds the meter's fill takes
-    eng::Ref<eng::SceneObject> m_Ch, m_Punch, m_BaseSubItem;
-    eng::Ref<eng::Image> image_Ch, image_ChBg, image_Punch, image_PunchBg, image_BaseSubItem, image_BaseSubItemBg;
+    float sliderDuringTime = 0.6f;             ///< seconds the meter's fill takes
+    eng::Ref<eng::SceneObject> m_Ch;           ///< the character reward's group, shown when the reward is a character
+    eng::Ref<eng::SceneObject> m_Punch;        ///< the punch reward's group, shown when the reward is a punch
+    eng::Ref<eng::SceneObject> m_BaseSubItem;  ///< the base-room reward's group, shown when the reward is a room item
+    eng::Ref<eng::Image> image_Ch;             ///< the character's picture, filled a quarter per meter step
+    eng::Ref<eng::Image> image_ChBg;           ///< the character's backing picture behind the fill
+    eng::Ref<eng::Image> image_Punch;          ///< the punch's picture, filled a quarter per meter step
+    eng::Ref<eng::Image> image_PunchBg;        ///< the punch's backing picture behind the fill
+    eng::Ref<eng::Image> image_BaseSubItem;    ///< the room item's picture
+    eng::Ref<eng::Image> image_BaseSubItemBg;  ///< the room item's backing picture
+    /// the meter's step markers, in order; the reached step's marker plays its animation
     std::vector<eng::Ref<eng::SceneObject>> m_Steps;
 
     TableRewardInfo rewardInfo;

@@ -42,6 +42,11 @@ std::filesystem::path& UIDailyCard::Prover() {
     return prover;
 }
 
+bool& UIDailyCard::WaitForProof() {
+    static bool wait = false;
+    return wait;
+}
+
 int& UIDailyCard::TodayOverride() {
     static int day = 0;
     return day;
@@ -80,6 +85,15 @@ void UIDailyCard::Refresh() {
             failed_ = true;
         else
             eng::Log::Info("UIDailyCard: proving the stage of {}", date->ToString());
+        if (!failed_ && WaitForProof()) {
+            if (child_->Wait() != 0) {
+                eng::Log::Error("UIDailyCard: the stage of {} could not be proven (see {})", date->ToString(),
+                                (CacheFolder() / "prove.log").string());
+                failed_ = true;
+            }
+            child_.reset();
+            proof_ = DailyProof::Read(CacheFolder(), *date);
+        }
     }
     Show();
 }

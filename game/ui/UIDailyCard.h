@@ -35,6 +35,9 @@ public:
     static std::filesystem::path CacheFolder();
     /// The program proving a day: the game sets its own binary; unset, no day is proven.
     static std::filesystem::path& Prover();
+    /// Set for a windowless run, whose frames do not follow the clock: the card waits for the
+    /// proof instead of letting the game run on past it while it says it is building.
+    static bool& WaitForProof();
     /// Today, 20270131-style; tests fix it (0: the clock's day).
     static int& TodayOverride();
     static int Today();
@@ -50,9 +53,13 @@ private:
     static std::vector<std::string> ProverArgs(const DailyDate& date);
     void Show();
 
-    eng::Ref<eng::Text> text_Sub, text_Streak, text_Status;
+    /// the day's date, with the launches the stage is proven to clear in once it is built
+    eng::Ref<eng::Text> text_Sub;
+    eng::Ref<eng::Text> text_Streak;  ///< "STREAK n": the days cleared in a row up to this one
+    eng::Ref<eng::Text> text_Status;  ///< shown while the day's stage is being built, or when none could be built
+    /// the day's stars, in order: star i shows once the day's saved rating reaches i (none before a clear)
     std::vector<eng::Ref<eng::SceneObject>> stars;
-    eng::Ref<eng::SceneObject> play;
+    eng::Ref<eng::SceneObject> play;  ///< the play button, shown once the day's stage is ready
     std::optional<DailyProof> proof_;
     std::unique_ptr<eng::ChildProcess> child_;
     int day_ = 0;

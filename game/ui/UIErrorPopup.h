@@ -13,6 +13,8 @@ public:
     void Init();
     void SetErropType(ErrorType errorType);
 
+    /// one message per error kind, in the kind's value order (Ads, Internet, Gold, Stage); each flashes with
+    /// "UI_ErrorPopup_01"
     std::vector<eng::Ref<eng::SceneObject>> errors;
     static constexpr const char* CLIP = "UI_ErrorPopup_01";
 };

@@ -19,5 +19,7 @@ public:
     static constexpr const char* COMING_SOON = "Group_ComingSoon";
 
 private:
-    eng::Ref<eng::Image> image_Current, image_Next;
+    /// the picture of the group just cleared
+    eng::Ref<eng::Image> image_Current;
+    eng::Ref<eng::Image> image_Next;  ///< the picture of the next group ("coming soon" when there is none)
 };

@@ -149,11 +149,3 @@ void UIInventoryPopup::Refresh(ItemType type) {
     else
         RefeshPunch();
 }
-
-bool UIInventoryPopup::ChNotiShown() const {
-    return notiCh && notiCh->ActiveSelf();
-}
-
-bool UIInventoryPopup::PunchNotiShown() const {
-    return notiPunch && notiPunch->ActiveSelf();
-}

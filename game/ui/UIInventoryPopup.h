@@ -37,8 +37,6 @@ public:
     ItemType Page() const { return itemType; }
     const std::vector<eng::Ref<Item_Character>>& Characters() const { return item_Characters; }
     const std::vector<eng::Ref<Item_Punch>>& Hammers() const { return item_Hammers; }
-    bool ChNotiShown() const;
-    bool PunchNotiShown() const;
 
     /// Opens the popup under the lobby on a page (the lobby's tabs, and the start screen).
     static bool OpenFromLobby(ItemType type);
@@ -49,10 +47,16 @@ private:
     void ClearContent();
     void ColourTabs(bool chSelected);
 
+    /// the scrolling list the page's cells go in; back at the top on every page change
     eng::Ref<eng::Transform> tr_content;
-    eng::Asset<eng::Template> item_Ch, item_Punch;
-    eng::Ref<eng::Button> btn_TabCh, btn_TabPunch;
-    eng::Ref<eng::SceneObject> notiCh, notiPunch;
+    eng::Asset<eng::Template> item_Ch;     ///< the template of a character's cell
+    eng::Asset<eng::Template> item_Punch;  ///< the template of a punch's cell
+    eng::Ref<eng::Button> btn_TabCh;       ///< the characters tab; its colour says which page is open
+    eng::Ref<eng::Button> btn_TabPunch;    ///< the punches tab; its colour says which page is open
+    /// the characters tab's "new" badge (shown while a new character waits on the other page)
+    eng::Ref<eng::SceneObject> notiCh;
+    /// the punches tab's "new" badge (shown while a new punch waits on the other page)
+    eng::Ref<eng::SceneObject> notiPunch;
     std::vector<eng::Ref<Item_Character>> item_Characters;
     std::vector<eng::Ref<Item_Punch>> item_Hammers;
     ItemType itemType = ItemType::Ch;

@@ -25,8 +25,10 @@ protected:
     void OnDisable() override;
 
 private:
+    /// the number of drills held
     eng::Ref<eng::Text> text_DrillCount;
-    eng::Ref<eng::SceneObject> m_AddDrillCount;
-    eng::Ref<eng::SceneObject> m_DrillNoti;
+    eng::Ref<eng::SceneObject> m_AddDrillCount;  ///< the "get more" mark, shown when no drill is held
+    eng::Ref<eng::SceneObject> m_DrillNoti;  ///< the hint to use a drill, shown on a drill stage that is being retried
+    /// the popup that offers a drill for an advertisement, opened by a tap with none held
     eng::Ref<UIItemPopup> uiItemPopup;
 };

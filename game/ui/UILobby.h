@@ -49,10 +49,12 @@ public:
 private:
     void OpenInventory(ModeType tab, ItemType page);
 
+    /// the mode view: each mode's stars, gauge and lock
     eng::Ref<UIStageMode> uiStageMode;
-    eng::Ref<UISettingPopup> uiPopupSetting;
-    eng::Ref<UIStageGroupPopup> uiStageGroupPopup;
-    eng::Ref<eng::SceneObject> uiInventoryPopup;
+    eng::Ref<UISettingPopup> uiPopupSetting;        ///< the settings popup
+    eng::Ref<UIStageGroupPopup> uiStageGroupPopup;  ///< the stage list of the chosen mode
+    eng::Ref<eng::SceneObject> uiInventoryPopup;    ///< the inventory popup's object, opened on a page from the tabs
+    /// the tabs' highlights in mode-type order (Mode, InvenCh, InvenPunch, BaseRoom); the open one shows
     std::vector<eng::Ref<eng::SceneObject>> modeTypeSelected;
-    eng::Ref<eng::SceneObject> baseRoomUnlock;
+    eng::Ref<eng::SceneObject> baseRoomUnlock;  ///< the base room tab's lock, shown until the room is unlocked
 };

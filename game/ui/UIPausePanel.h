@@ -27,10 +27,12 @@ public:
     /// Refreshes the sound button's label (the M key switches sound too).
     void RefreshSound();
 
+    /// the sound switch's label, "SOUND ON" or "SOUND OFF"
     eng::Ref<eng::Text> text_Sound;
     /// The button's speaker, and its pictures for sound on and off.
     eng::Ref<eng::Image> image_Sound;
-    eng::Asset<eng::Sprite> sprite_SoundOn, sprite_SoundOff;
+    eng::Asset<eng::Sprite> sprite_SoundOn;   ///< the speaker picture while sound is on
+    eng::Asset<eng::Sprite> sprite_SoundOff;  ///< the speaker picture while sound is off
 
 private:
     float timeScaleBefore = 1;

@@ -41,11 +41,12 @@ LaunchJoystick* UIPlay::GetLaunchJoystick() const {
 }
 
 void UIPlay::LateUpdate() {
+    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
+    const bool flying = player && player->MissileMove();
+    hint.FollowFlight(flying);
     auto* stick = m_joystick.get();
     auto* group = stick ? stick->GetComponent<eng::CanvasGroup>() : nullptr;
-    if (!group) return;
-    const Player* player = GameAbove::Get() ? GameAbove::Get()->GetPlayer() : nullptr;
-    group->alpha = player && player->MissileMove() ? joystickFlightAlpha : 1.0f;
+    if (group) group->alpha = flying ? joystickFlightAlpha : 1.0f;
 }
 
 void UIPlay::Init() {
@@ -63,6 +64,7 @@ void UIPlay::SetDrawJoystick(bool enable) {
 void UIPlay::StageResult(bool _clear, int rating) {
     eng::Log::Info("StageResult _clear : {}, rating : {}", _clear ? "True" : "False", rating);
     topBar.ShowItems(false);
+    SetDrawJoystick(false);  // a result that came without a launch leaves no stick or hint under its buttons
     UIManager::instance()->Pools().ReturnAllHP();  // the panels cover the stage; no bar is drawn over them
     result.Hide();
     ShowButtonSkipStage(false);

@@ -21,7 +21,12 @@ public:
     int RateCount() const { return rateCount; }
 
 private:
+    /// the five stars, in order; a tap on star k lights the first k
     std::vector<eng::Ref<eng::SceneObject>> rates;
-    eng::Ref<eng::SceneObject> btn_Rate, btn_Rate_Dis, rate, thanks;
+    eng::Ref<eng::SceneObject> btn_Rate;      ///< the rate button, shown once a star is chosen
+    eng::Ref<eng::SceneObject> btn_Rate_Dis;  ///< the rate button's disabled face, shown until a star is chosen
+    eng::Ref<eng::SceneObject> rate;          ///< the asking page
+    /// the thank-you page shown after rating (more than three stars also opens the store)
+    eng::Ref<eng::SceneObject> thanks;
     int rateCount = 0;
 };

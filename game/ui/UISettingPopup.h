@@ -31,10 +31,13 @@ public:
 
     /// The speaker beside the switch, and its pictures for sound on and off.
     eng::Ref<eng::Image> image_Sound;
-    eng::Asset<eng::Sprite> sprite_SoundOn, sprite_SoundOff;
+    eng::Asset<eng::Sprite> sprite_SoundOn;   ///< the speaker picture while sound is on
+    eng::Asset<eng::Sprite> sprite_SoundOff;  ///< the speaker picture while sound is off
 
 private:
     void ShowSound();
-    eng::Ref<eng::SceneObject> check_Sound, check_Vibrate, privacy;
-    eng::Ref<eng::Text> text_Version;
+    eng::Ref<eng::SceneObject> check_Sound;    ///< the sound switch's tick, shown while sound is on
+    eng::Ref<eng::SceneObject> check_Vibrate;  ///< the vibration switch's tick, shown while vibration is on
+    eng::Ref<eng::SceneObject> privacy;        ///< the privacy settings button, shown where the consent rules apply
+    eng::Ref<eng::Text> text_Version;          ///< the game's version, "v" and the build's number
 };

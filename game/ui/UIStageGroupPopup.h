@@ -33,9 +33,12 @@ protected:
     void OnDisable() override;
 
 private:
-    eng::Ref<eng::Text> text_Title, text_StageCount, text_StarCount;
-    eng::Ref<eng::Transform> tr_content;
-    eng::Asset<eng::Template> item_Group;
+    /// the mode's title, as the mode view names it
+    eng::Ref<eng::Text> text_Title;
+    eng::Ref<eng::Text> text_StageCount;   ///< stages cleared out of the mode's stages, "cleared/all"
+    eng::Ref<eng::Text> text_StarCount;    ///< the stars earned in the mode
+    eng::Ref<eng::Transform> tr_content;   ///< the list the group rows go in
+    eng::Asset<eng::Template> item_Group;  ///< the template of one group's row
     std::vector<eng::Ref<Item_Group>> item_Groups;
     int stageMode = 1;
 };

@@ -37,9 +37,16 @@ private:
     void RecordTitle(int mode);
     UILobby* Lobby() const;
 
-    eng::Ref<eng::Image> image_Gauge_1, image_Gauge_2, image_Gauge_3;
-    eng::Ref<eng::Text> text_StarCount_1, text_StarCount_2, text_StarCount_3;
+    /// mode 1's gauge, filled by the share of its stars earned
+    eng::Ref<eng::Image> image_Gauge_1;
+    eng::Ref<eng::Image> image_Gauge_2;    ///< mode 2's gauge, filled by the share of its stars earned
+    eng::Ref<eng::Image> image_Gauge_3;    ///< mode 3's gauge, filled by the share of its stars earned
+    eng::Ref<eng::Text> text_StarCount_1;  ///< mode 1's stars, "earned/all"
+    eng::Ref<eng::Text> text_StarCount_2;  ///< mode 2's stars, "earned/all"
+    eng::Ref<eng::Text> text_StarCount_3;  ///< mode 3's stars, "earned/all"
+    /// each mode's title, in mode order; the chosen one titles the stage list
     std::vector<eng::Ref<eng::Text>> text_Mode_Titles;
+    /// each mode's lock, in mode order; shown while the mode is locked (never in debug mode)
     std::vector<eng::Ref<eng::SceneObject>> modeLocks;
     eng::Ref<UILobby> uiLobby;  ///< the lobby this view belongs to
     std::string modeTitle;

@@ -18,7 +18,8 @@ public:
     void Close_OnClick();
 
 private:
+    /// the list the stage items go in; emptied when the popup starts
     eng::Ref<eng::Transform> tr_content;
-    eng::Asset<eng::Template> item_Stage;
+    eng::Asset<eng::Template> item_Stage;  ///< the template of one stage's item
     std::vector<eng::Ref<Item_Stage>> item_Stages;
 };

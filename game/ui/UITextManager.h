@@ -33,8 +33,14 @@ public:
 
     /// The locked room tab's caption; "{0}" becomes the mode 1 stage whose clear opens the room.
     std::string baseRoomUnlockFormat = "CLEAR 1-{0}";
-    eng::Ref<eng::Text> m_gold, m_stageCaption, m_stageNo, m_interTime, m_clearGold, m_clearAddGold,
-        m_clearAddGoldDoubleValue, m_baseRoomUnlock;
+    eng::Ref<eng::Text> m_gold;          ///< the gold counter's value (less gold still flying to it)
+    eng::Ref<eng::Text> m_stageCaption;  ///< the word over the stage number: "STAGE" or "DAILY"
+    eng::Ref<eng::Text> m_stageNo;       ///< the stage number ("2-5" with more than one mode; the day on a daily run)
+    eng::Ref<eng::Text> m_interTime;     ///< a debug line: the saved player settings, written out once they load
+    eng::Ref<eng::Text> m_clearGold;     ///< the clear panel's gold, rolling up from 0
+    eng::Ref<eng::Text> m_clearAddGold;  ///< the extra-gold offer's amount: the clear gold times the multiplier
+    eng::Ref<eng::Text> m_clearAddGoldDoubleValue;  ///< the offer's multiplier under the needle, as "X" and the number
+    eng::Ref<eng::Text> m_baseRoomUnlock;           ///< the locked room tab's caption, from baseRoomUnlockFormat
 
 private:
     eng::Routine GoldRolling(int getGold, bool credited);

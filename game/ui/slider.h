@@ -17,7 +17,12 @@ public:
     void OnValueChanged(float v);
 
 private:
+    /// the slider whose value sets the layers' speeds
     eng::Ref<eng::Slider> mySlider;
-    eng::Ref<BackgroundScroll> myBackgroundScroll1, myBackgroundScroll2, myBackgroundScroll3, myBackgroundScroll4,
-        myBackgroundScroll5;
+    /// The background layers, slowest first: layer k scrolls at the slider's value × −0.001 × k.
+    eng::Ref<BackgroundScroll> myBackgroundScroll1;
+    eng::Ref<BackgroundScroll> myBackgroundScroll2;  ///< the second layer (twice the first's speed)
+    eng::Ref<BackgroundScroll> myBackgroundScroll3;  ///< the third layer (three times the first's speed)
+    eng::Ref<BackgroundScroll> myBackgroundScroll4;  ///< the fourth layer (four times the first's speed)
+    eng::Ref<BackgroundScroll> myBackgroundScroll5;  ///< the fifth layer (five times the first's speed)
 };

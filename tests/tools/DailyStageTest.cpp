@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/log/LogCapture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
@@ -95,5 +98,42 @@ TEST(DailyStage, TheLobbyCardShowsTodaysStageItsStarsAndTheStreak) {
     ASSERT_TRUE(s.Until([&] { return stages->CurrentStage() && stages->Run().StagePlay; }, 12));
     EXPECT_TRUE(stages->IsDaily());
     EXPECT_EQ(stages->StageTag(), "Daily_2027-03-10");
+    UIDailyCard::TodayOverride() = 0;
+}
+
+// A windowless run's frames do not follow the clock: a card asked for a day it
+// has no proof of waits for the prover, so the next frame (or a screenshot taken
+// at a game time) shows the day ready rather than "building" for ever.
+TEST(DailyStage, AWindowlessCardWaitsForItsProof) {
+    eng::LogCapture quiet;
+    const auto dir = test::TempDir("daily-wait");
+    StageSession s(RH_CONTENT_DIR, dir);
+    ASSERT_TRUE(s.Boot()) << s.problem;
+    UIDailyCard::TodayOverride() = 20270311;
+    // The prover here is a stand-in that takes its time and then leaves the day's proof where the game reads it.
+    DailyProof proof;
+    proof.date = DailyDate(2027, 3, 11);
+    proof.version = DailyGenerator::VERSION;
+    proof.candidate = 0;
+    proof.tried = 1;
+    proof.launches = 2;
+    const auto made = dir / "made";
+    ASSERT_TRUE(proof.Write(made));
+    const auto script = dir / "prover.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nsleep 0.3\nmkdir -p \"$4\" && cp \"" << made.string() << "\"/* \"$4\"/\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const auto prover = UIDailyCard::Prover();
+    UIDailyCard::Prover() = script;
+    UIDailyCard::WaitForProof() = true;
+    auto* card = s.GetEngine().GetScene().FindObjectOfType<UIDailyCard>(true);
+    ASSERT_NE(card, nullptr);
+    card->Refresh();
+    EXPECT_TRUE(card->Ready()) << "proven before the game goes on";
+    EXPECT_EQ(TextOf(card->Owner(), "Sub"), "MAR 11 - clear it in 2 launches");
+    UIDailyCard::WaitForProof() = false;
+    UIDailyCard::Prover() = prover;
     UIDailyCard::TodayOverride() = 0;
 }

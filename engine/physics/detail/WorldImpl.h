@@ -63,6 +63,10 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     std::vector<Ref<Collider2D>> dirty;
     std::vector<Joint2D*> pendingJoints;
     std::vector<Rigidbody2D*> massDirty;
+    bool bodiesSorted = false;                 ///< bodies in depth order as of seenHierarchy
+    unsigned long long seenHierarchy = ~0ull;  ///< SceneObject::HierarchyChanges() when sorted
+    unsigned long long seenLayers = ~0ull;     ///< SceneObject::LayerChanges() when synced
+    long long sensorFixtures = 0;              ///< trigger fixtures in the world
 
     std::unordered_map<std::uint64_t, PairState> pairs;
     std::vector<std::uint64_t> candidates;
@@ -137,7 +141,18 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void SayGoodbye(b2Joint* joint) override;
-    void SayGoodbye(b2Fixture*) override {}
+    void SayGoodbye(b2Fixture* f) override;
+
+    /// Box2D's own filter data is unused (ShouldCollide decides by layer), so its group index
+    /// marks the fixtures of a collider that pushes nothing: the pre-solve check, run for every
+    /// touching contact every step, then reads only the fixtures Box2D has at hand.
+    static constexpr int16 kNoPush = -1;
+    static void MarkPushes(b2Fixture* f, bool pushes) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = pushes ? 0 : kNoPush;
+        f->SetFilterData(filter);
+    }
+    static bool Pushes(const b2Fixture* f) { return f->GetFilterData().groupIndex != kNoPush; }
 
     static Collider2D* ColliderOf(const b2Fixture* f) {
         return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);

@@ -37,7 +37,44 @@ public:
     bool spawned = false;
     Probe* child = nullptr;
 };
+
+std::vector<std::string>& Passes() {
+    static std::vector<std::string> passes;
+    return passes;
+}
+
+/// Works only late in the frame; the scene leaves it out of the other passes.
+class LateOnly : public Component {
+    RH_COMPONENT(LateOnly)
+public:
+    std::string label;
+    void LateUpdate() override { Passes().push_back(label + ":late"); }
+};
+
+/// Adds an Update of its own without naming itself: it answers to its base's name, and
+/// must still be called where the base type is not.
+class LateAndUpdate : public LateOnly {
+public:
+    void Update() override { Passes().push_back(label + ":update"); }
+};
 }  // namespace
+
+TEST_F(SceneFixture, EachPassCallsItsComponentsInCreationOrderWhateverTheyLeaveOut) {
+    Passes().clear();
+    auto make = [&](LateOnly* c, const char* label) { c->label = label; };
+    make(scene.CreateObject("a")->AddComponent<LateOnly>(), "a");
+    make(scene.CreateObject("b")->AddComponent<LateAndUpdate>(), "b");
+    make(scene.CreateObject("c")->AddComponent<LateOnly>(), "c");
+    // Enabled, disabled and enabled again before its first frame: it starts once.
+    auto* d = scene.CreateObject("d");
+    make(d->AddComponent<LateAndUpdate>(), "d");
+    d->SetActive(false);
+    te->RunFrames(1);
+    d->SetActive(true);
+    te->RunFrames(1);
+    EXPECT_EQ(Passes(), (std::vector<std::string>{"b:update", "a:late", "b:late", "c:late", "b:update", "d:update",
+                                                  "a:late", "b:late", "c:late", "d:late"}));
+}
 
 TEST_F(SceneFixture, LifecycleRunsInOrderAndStartComesBeforeTheFirstUpdate) {
     Add(scene.CreateObject("a"), "a");

@@ -173,7 +173,8 @@ TEST(SaveTransactions, AChangeRefusedByAnyOfItsRecordsLeavesEveryRecordAsItWas) 
             EXPECT_TRUE(c.done(*w.user)) << "play goes on from memory";
             EXPECT_TRUE(w.user->Unsaved());
             AllowWrites(file);
-            EXPECT_TRUE(w.user->RetrySave());
+            // The manager retries on its own a few seconds later.
+            EXPECT_TRUE(w.engine->RunUntil([&] { return !w.user->Unsaved(); }, UserDataManager::RETRY_SECONDS + 1));
             EXPECT_NE(Rows(file), before);
             // The next run reads it back whole.
             auto* u = w.user;
@@ -237,7 +238,8 @@ TEST(SaveTransactions, AStoreThatCannotBeReadAtStartIsNeverWrittenAndIsMergedOnc
             user->SaveStageResult(1, 6, 1, 70);
             user->Purchase(Goods::BaseSub, 1, 0 + 60);
             user->SaveUnLockMode(2);
-            EXPECT_FALSE(user->RetrySave());
+            w.engine->Advance(UserDataManager::RETRY_SECONDS + 0.5f);
+            EXPECT_TRUE(user->Unsaved()) << "a retry while the file cannot be read writes nothing";
             EXPECT_EQ(Bytes(file), saved) << "the save is kept byte for byte";
 
             disk.FailReads(SQLITE_OK);

@@ -386,7 +386,8 @@ TEST(UserDataManager, AStageResultIsStoredWholeBeforeItIsReportedOrNotAtAll) {
         }
 
         RefuseWritesOf(file, refused, false);
-        EXPECT_TRUE(user->RetrySave());
+        // The manager retries on its own a few seconds later.
+        EXPECT_TRUE(world.engine->RunUntil([&] { return !user->Unsaved(); }, UserDataManager::RETRY_SECONDS + 1));
         EXPECT_EQ(reported, 1);
         EXPECT_FALSE(user->Unsaved());
         eng::SettingsStore other(file);
@@ -465,7 +466,7 @@ TEST(UserDataManager, ADailyClearPaysItsGoldAndKeepsItsRecordInOneWrite) {
             EXPECT_EQ(Decrypt(other.GetString("GameData")).find("\"gold\":75"), std::string::npos);
         }
         RefuseWritesOf(file, refused, false);
-        EXPECT_TRUE(user->RetrySave());
+        EXPECT_TRUE(world.engine->RunUntil([&] { return !user->Unsaved(); }, UserDataManager::RETRY_SECONDS + 1));
         EXPECT_EQ(reported, 1);
         eng::SettingsStore other(file);
         EXPECT_EQ(Decrypt(other.GetString("GameDailyData")), R"({"days":[20270102],"rates":[1]})");
@@ -500,14 +501,16 @@ TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
         std::string stored;
         bool damaged;
         const char* kept;
+        const char* keptAndCleared;  ///< stored by the next daily clear, 2099-12-31 with one star
     } cases[] = {
-        {"unreadable", "garbage", true, R"({"days":[],"rates":[]})"},
-        {"not a record", Encrypt(R"({"days":"yesterday"})"), true, R"({"days":[],"rates":[]})"},
+        {"unreadable", "garbage", true, R"({"days":[],"rates":[]})", R"({"days":[20991231],"rates":[0]})"},
+        {"not a record", Encrypt(R"({"days":"yesterday"})"), true, R"({"days":[],"rates":[]})",
+         R"({"days":[20991231],"rates":[0]})"},
         {"no such day, stars out of range, out of order, twice",
          Encrypt(R"({"days":[20270105,20270230,20270101,20270105],"rates":[1,2,7,2]})"), false,
-         R"({"days":[20270101,20270105],"rates":[2,2]})"},
+         R"({"days":[20270101,20270105],"rates":[2,2]})", R"({"days":[20270101,20270105,20991231],"rates":[2,2,0]})"},
         {"more days than stars", Encrypt(R"({"days":[20270101,20270102],"rates":[0]})"), false,
-         R"({"days":[20270101],"rates":[0]})"},
+         R"({"days":[20270101],"rates":[0]})", R"({"days":[20270101,20991231],"rates":[0,0]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,7 +524,7 @@ TEST(UserDataManager, ADamagedOrOutOfRangeDailyRecordIsKeptAsideOrMended) {
         }
         EXPECT_FALSE(log.Lines().empty()) << "a log line says what was wrong";
         EXPECT_EQ(ToJson(user->Daily().data), c.kept);
-        EXPECT_TRUE(user->RetrySave());
-        EXPECT_EQ(Decrypt(world.Store().GetString("GameDailyData")), c.kept);
+        EXPECT_TRUE(user->SaveDailyResult(20991231, 0, 0));
+        EXPECT_EQ(Decrypt(world.Store().GetString("GameDailyData")), c.keptAndCleared) << "the mended record is stored";
     }
 }

@@ -63,7 +63,7 @@ TEST(ConsentFlow, TheFirstLaunchAsksAndTheAnswerIsKeptForTheNextRuns) {
             EXPECT_TRUE(eng::PublisherKit::IsInitialized());
             EXPECT_EQ(run.kit->ConsentStatus(), status);
             te->RunFrames(3);
-            EXPECT_GE(log.Count(std::string("GDPR Status : ") + status), 1) << log.Joined();
+            EXPECT_EQ(log.Count(std::string("GDPR Status : ") + status), 1) << "reported once: " << log.Joined();
         }
         // The next run over the same folder reads the answer and asks no more.
         SingletonRegistry::ResetAll();

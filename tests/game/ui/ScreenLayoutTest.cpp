@@ -289,8 +289,18 @@ TEST_F(Layout, TheNoticeOfAnAdvertisementClosedEarly) {
 TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
     // The frame stages are made in: 20 units high, 9:16 wide, centred on the origin; posts hang from its top.
     const float halfWidth = 10 * 9.0f / 16, top = 10, bottom = -10;
-    for (int stage : {2, 11}) {
-        ASSERT_TRUE(w.Play(stage));
+    struct Case {
+        int stage;
+        bool skip;  ///< a daily stage never shows (nor lays out) its skip button
+    };
+    for (const Case c : {Case{2, true}, Case{11, true}, Case{3, false}}) {
+        auto* skip = w.Obj(kPlay + "/ButtonSkip");
+        if (!c.skip) {
+            skip->SetActive(false);
+            skip->GetComponent<eng::RectTransform>()->anchoredPosition.y = -1500;  // never laid out where it shows
+        }
+        ASSERT_TRUE(w.Play(c.stage));
+        if (!c.skip) w.play->ShowButtonSkipStage(false);
         for (auto [width, height] : {std::pair{540, 960}, {400, 800}, {405, 720}, {1080, 1920}}) {
             eng::Screen::SetSize(width, height);
             w.E().RunFrames(3);
@@ -298,22 +308,27 @@ TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
             ASSERT_NE(camera, nullptr);
             float barBottom = static_cast<float>(height);
             for (const char* piece : {"StageCaption", "ButtonReplay", "ButtonSkip", "Missiles"}) {
-                glm::vec3 c[4];
-                w.Obj(kPlay + "/" + piece)->GetComponent<eng::RectTransform>()->GetWorldCorners(c);
-                barBottom = std::min(barBottom, c[0].y);
+                if (!w.Shown(kPlay + "/" + piece)) continue;
+                glm::vec3 corner[4];
+                w.Obj(kPlay + "/" + piece)->GetComponent<eng::RectTransform>()->GetWorldCorners(corner);
+                barBottom = std::min(barBottom, corner[0].y);
             }
-            const std::string at = fmt::format("stage {} at {}x{}", stage, width, height);
+            const std::string at = fmt::format("stage {} at {}x{}", c.stage, width, height);
             EXPECT_LT(barBottom, height * 0.95f) << at << ": the bar is laid out";
-            for (float x : {-halfWidth, halfWidth}) {
-                const glm::vec3 high = camera->WorldToScreenPoint({x, top, 0});
-                const glm::vec3 low = camera->WorldToScreenPoint({x, bottom, 0});
-                EXPECT_GE(high.x, -0.5f) << at;
-                EXPECT_LE(high.x, width + 0.5f) << at;
-                EXPECT_LE(high.y, barBottom + 0.5f) << at << ": the frame's top is below the bar";
-                EXPECT_GE(low.y, -0.5f) << at << ": the frame's bottom is on the screen";
-            }
+            const glm::vec3 topLeft = camera->WorldToScreenPoint({-halfWidth, top, 0});
+            const glm::vec3 topRight = camera->WorldToScreenPoint({halfWidth, top, 0});
+            const glm::vec3 low = camera->WorldToScreenPoint({0, bottom, 0});
+            EXPECT_GE(topLeft.x, -0.5f) << at;
+            EXPECT_LE(topRight.x, width + 0.5f) << at;
+            EXPECT_LE(topLeft.y, barBottom + 0.5f) << at << ": the frame's top is below the bar";
+            EXPECT_NEAR(low.y, 0, 0.5f) << at << ": the frame's bottom is on the screen's";
+            // As large as fits: it meets the sides or the bar.
+            const bool meetsSides = topLeft.x < 0.5f && topRight.x > width - 0.5f;
+            EXPECT_TRUE(meetsSides || topLeft.y > barBottom - 0.5f)
+                << at << ": the stage is drawn no smaller than fits";
         }
         eng::Screen::Reset();
+        skip->GetComponent<eng::RectTransform>()->anchoredPosition.y = -110;
         w.E().RunFrames(3);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/actors/GameAbove.h"
 #include "game/actors/Player.h"
 #include "game/services/AdsManager.h"
@@ -23,6 +24,27 @@ using uitest::UIWorld;
 
 namespace {
 constexpr int kSelected = 1, kAvailable = 2, kUnavailable = 3;
+
+// What a cell or the popup shows, read from their objects as the templates name them.
+template <class C>
+bool Shows(const C& c, const char* path) {
+    const eng::SceneObject* o = c->Owner()->Find(path);
+    return o && o->ActiveSelf();
+}
+/// The cell's frame: 0 none, kSelected, kAvailable or kUnavailable.
+template <class C>
+int FrameOf(const C& cell) {
+    if (Shows(cell, "BgSelect")) return kSelected;
+    if (Shows(cell, "BgAvailable")) return kAvailable;
+    if (Shows(cell, "BgUnavailable")) return kUnavailable;
+    return 0;
+}
+template <class C>
+std::string PriceOf(const C& cell) {
+    const eng::SceneObject* o = cell->Owner()->Find("PriceGold/Price");
+    const auto* text = o ? o->GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
 
 struct InventoryPopup : ::testing::Test {
     UIWorld w{"inventory"};
@@ -65,16 +87,16 @@ struct Look {
 
 void ExpectLooks(const InventoryItem* cell, const Look& l, const char* page) {
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->PictureShown(), l.picture) << page << " " << l.id;
-    EXPECT_EQ(cell->GoldPriceShown(), l.gold) << page << " " << l.id;
-    EXPECT_EQ(cell->AdsPriceShown(), l.ads) << page << " " << l.id;
-    EXPECT_EQ(cell->Frame(), l.frame) << page << " " << l.id;
+    EXPECT_EQ(Shows(cell, "Picture"), l.picture) << page << " " << l.id;
+    EXPECT_EQ(Shows(cell, "PriceGold"), l.gold) << page << " " << l.id;
+    EXPECT_EQ(Shows(cell, "PriceAds"), l.ads) << page << " " << l.id;
+    EXPECT_EQ(FrameOf(cell), l.frame) << page << " " << l.id;
     if (l.gold) {
-        EXPECT_EQ(cell->PriceText(), l.price) << page << " " << l.id;
+        EXPECT_EQ(PriceOf(cell), l.price) << page << " " << l.id;
     }
-    EXPECT_FALSE(cell->NotiShown()) << page << " " << l.id;
+    EXPECT_FALSE(Shows(cell, "Noti")) << page << " " << l.id;
     // Only a reward item still out of reach says where it comes from.
-    EXPECT_EQ(cell->RewardHintShown(), !l.picture) << page << " " << l.id;
+    EXPECT_EQ(Shows(cell, "RewardHint"), !l.picture) << page << " " << l.id;
 }
 }  // namespace
 
@@ -117,8 +139,8 @@ TEST_F(InventoryPopup, AHiddenRewardItemIgnoresTapsUntilDebugModeGrantsIt) {
     EXPECT_TRUE(user->IsHaveCh(3));
     EXPECT_EQ(user->EquipChId(), 3);
     EXPECT_EQ(user->Gold(), 10000);
-    EXPECT_EQ(Ch(3)->Frame(), kSelected);
-    EXPECT_EQ(Ch(1)->Frame(), kAvailable);
+    EXPECT_EQ(FrameOf(Ch(3)), kSelected);
+    EXPECT_EQ(FrameOf(Ch(1)), kAvailable);
     GameManager::instance()->IsDebugMode = false;
 }
 
@@ -135,9 +157,9 @@ TEST_F(InventoryPopup, BuyingWithGoldTakesThePriceExactlyOnce) {
     EXPECT_EQ(user->Gold(), 0);
     EXPECT_TRUE(user->IsHaveCh(2));
     EXPECT_EQ(user->EquipChId(), 2);
-    EXPECT_EQ(Ch(2)->Frame(), kSelected);
-    EXPECT_FALSE(Ch(2)->GoldPriceShown());
-    EXPECT_EQ(Ch(1)->Frame(), kAvailable);
+    EXPECT_EQ(FrameOf(Ch(2)), kSelected);
+    EXPECT_FALSE(Shows(Ch(2), "PriceGold"));
+    EXPECT_EQ(FrameOf(Ch(1)), kAvailable);
 
     SetGold(750);
     Ch(2)->BuyGold_OnClick();  // owned: nothing more is taken
@@ -153,8 +175,8 @@ TEST_F(InventoryPopup, BuyingWithGoldTakesThePriceExactlyOnce) {
     // The starting character equips though it is in no owned list.
     Ch(1)->Select_OnClick();
     EXPECT_EQ(user->EquipChId(), 1);
-    EXPECT_EQ(Ch(1)->Frame(), kSelected);
-    EXPECT_EQ(Ch(2)->Frame(), kAvailable);
+    EXPECT_EQ(FrameOf(Ch(1)), kSelected);
+    EXPECT_EQ(FrameOf(Ch(2)), kAvailable);
 }
 
 // A rewarded advertisement grants only when it is watched to the end; it never takes gold.
@@ -196,7 +218,7 @@ TEST(InventoryAds, OnlyAnEarnedAdvertisementGrantsThePunch) {
         EXPECT_EQ(user->Gold(), 500) << c.what;
         EXPECT_EQ(w.ShownErrors(), c.error) << c.what;
         EXPECT_EQ(log.Count("BuyAds_OnClick ShowRewardAd result : "), 1) << c.what << log.Joined();
-        EXPECT_EQ(popup->Hammers().at(4)->Frame(), c.granted ? kSelected : kUnavailable) << c.what;
+        EXPECT_EQ(FrameOf(popup->Hammers().at(4)), c.granted ? kSelected : kUnavailable) << c.what;
         EXPECT_EQ(w.Analytics().find(R"("BuyItem")"), std::string::npos) << c.what;
     }
 }
@@ -208,17 +230,17 @@ TEST_F(InventoryPopup, ANewlyEarnedItemShowsItsDotOnce) {
     user->AddMaxStep(ItemType::Punch, 3);
     user->SaveInvenNoti(ItemType::Punch, 3);
     popup->Open(ItemType::Ch);
-    EXPECT_TRUE(Ch(5)->PictureShown());
-    EXPECT_TRUE(Ch(5)->NotiShown());
-    EXPECT_TRUE(Ch(5)->GoldPriceShown());
-    EXPECT_EQ(Ch(5)->PriceText(), "1,800");
-    EXPECT_FALSE(popup->ChNotiShown());
-    EXPECT_TRUE(popup->PunchNotiShown()) << "the other tab tells of its new item";
+    EXPECT_TRUE(Shows(Ch(5), "Picture"));
+    EXPECT_TRUE(Shows(Ch(5), "Noti"));
+    EXPECT_TRUE(Shows(Ch(5), "PriceGold"));
+    EXPECT_EQ(PriceOf(Ch(5)), "1,800");
+    EXPECT_FALSE(Shows(popup, "Panel/TabCh/NotiCh"));
+    EXPECT_TRUE(Shows(popup, "Panel/TabPunch/NotiPunch")) << "the other tab tells of its new item";
     EXPECT_TRUE(user->ChNotiList().empty());
 
     popup->Open(ItemType::Ch);
-    EXPECT_FALSE(Ch(5)->NotiShown());
-    EXPECT_TRUE(Ch(5)->GoldPriceShown()) << "still on offer";
+    EXPECT_FALSE(Shows(Ch(5), "Noti"));
+    EXPECT_TRUE(Shows(Ch(5), "PriceGold")) << "still on offer";
 
     SetGold(1800);
     Ch(5)->BuyGold_OnClick();
@@ -309,13 +331,13 @@ TEST(InventoryRewards, ADeclinedRewardIsOnSaleWithItsDotOnce) {
     ASSERT_TRUE(UIInventoryPopup::OpenFromLobby(ItemType::Ch));
     auto* popup = UIInventoryPopup::FindInLobby();
     const Item_Character* cell = popup->Characters().at(2).get();
-    EXPECT_TRUE(cell->PictureShown());
-    EXPECT_TRUE(cell->NotiShown());
-    EXPECT_TRUE(cell->GoldPriceShown());
-    EXPECT_EQ(cell->PriceText(), "1,200");
+    EXPECT_TRUE(Shows(cell, "Picture"));
+    EXPECT_TRUE(Shows(cell, "Noti"));
+    EXPECT_TRUE(Shows(cell, "PriceGold"));
+    EXPECT_EQ(PriceOf(cell), "1,200");
     popup->TabPunch_OnClick();
     popup->TabCh_OnClick();
     cell = popup->Characters().at(2).get();
-    EXPECT_FALSE(cell->NotiShown());
-    EXPECT_TRUE(cell->GoldPriceShown());
+    EXPECT_FALSE(Shows(cell, "Noti"));
+    EXPECT_TRUE(Shows(cell, "PriceGold"));
 }

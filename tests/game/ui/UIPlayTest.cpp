@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/data/TableManager.h"
@@ -101,6 +102,63 @@ TEST_F(PlayScreen, TheFingerHintShowsOnlyOnStageOneWhileTheFingerIsUp) {
         EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "a new stage starts with the hints hidden";
         EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
     }
+}
+
+// The hand points at the stick only while it can be used: not over a fist in
+// flight, and not under a result's buttons.
+TEST_F(PlayScreen, TheFingerHintHidesDuringAFlightAndUnderAResult) {
+    Player* player = PlayStage(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(w.Shown(kPlay + "/FingerTutorial"));
+    Press({270, 240});
+    Move({270, 300});  // past a third of the stick: launched
+    Release({270, 300});
+    ASSERT_TRUE(player->MissileMove());
+    EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial")) << "the finger is up, but a fist flies";
+    ASSERT_TRUE(w.E().RunUntil([&] { return !player->MissileMove(); }, 8));
+    w.E().RunFrames(1);
+    if (w.Shown(kPlay + "/JoystickHolder/Joystick")) {
+        EXPECT_TRUE(w.Shown(kPlay + "/FingerTutorial")) << "back once the fist is home";
+    }
+
+    PlayStage(1);
+    w.play->StageResult(true, 2);  // a clear that came without a launch
+    w.E().RunFrames(2);
+    EXPECT_FALSE(w.Shown(kPlay + "/FingerTutorial"));
+    EXPECT_FALSE(w.Shown(kPlay + "/JoystickText"));
+    Press({270, 240});
+    Release({270, 240});
+    EXPECT_FALSE(w.Shown(kPlay + "/JoystickText")) << "a touch on the result brings no hint back";
+}
+
+// The fail card has the same margin under its last button whether it offers a
+// skip or not (a daily stage, no network): no empty band where SKIP would be.
+TEST_F(PlayScreen, TheFailCardClosesUpWhenItOffersNoSkip) {
+    auto* kit = eng::PublisherKit::Current();
+    auto bottom = [&](const std::string& path) {
+        glm::vec3 c[4];
+        w.Obj(path)->GetComponent<eng::RectTransform>()->GetWorldCorners(c);
+        return c[0].y;
+    };
+    auto margins = [&] {
+        PlayStage(2);
+        w.play->StageResult(false, 0);
+        w.E().Advance(2.0f);
+        const bool skip = w.Shown(kFail + "/Card/ButtonSkip");
+        const std::string last = kFail + (skip ? "/Card/ButtonSkip" : "/Card/ButtonRetry");
+        return std::pair{bottom(last) - bottom(kFail + "/Card"),
+                         bottom(kFail + "/Card") - bottom(kFail + "/ButtonHome")};
+    };
+    const auto offered = margins();
+    ASSERT_TRUE(w.Shown(kFail + "/Card/ButtonSkip"));
+    kit->Config().network = false;
+    const auto none = margins();
+    ASSERT_FALSE(w.Shown(kFail + "/Card/ButtonSkip"));
+    EXPECT_NEAR(none.first, offered.first, 1) << "the card's margin under its last button";
+    EXPECT_NEAR(none.second, offered.second, 1) << "the home button keeps its distance from the card";
+    kit->Config().network = true;
+    const auto again = margins();
+    EXPECT_NEAR(again.first, offered.first, 1) << "and it opens again for the skip";
 }
 
 TEST_F(PlayScreen, ARatingTwoClearShowsItsStarsAQuarterSecondApartAndFreesTheButtonsBy8_25Seconds) {
@@ -370,4 +428,57 @@ TEST_F(PlayScreen, TheNeedleStandsStillOnceTheOfferIsWatchedThroughTheAdvertisem
     w.AdvanceRealtime(1.0f);
     EXPECT_EQ(w.Obj(kClear + "/Card/Multiplier/Needle")->GetTransform()->LocalPosition(), at) << "the needle stays";
     EXPECT_EQ(shownMultiplier->text, taken) << "the multiplier paid is the one taken";
+}
+
+// Whole clear flows through the advertisement as shipped (the player closes it):
+// once the offer is paid the needle stands and the offer stays gone, whatever
+// comes next, and every new clear swings it again.
+TEST_F(PlayScreen, ThePaidNeedleStaysStillThroughRetryNextAndSecondClears) {
+    auto* kit = eng::PublisherKit::Current();
+    kit->Config().countdownSeconds = 2;
+    kit->Config().autoClose = false;
+    AdsManager::instance()->InitializeAds();
+    w.AdvanceRealtime(1.0f);
+    auto* needle = w.Obj(kClear + "/Card/Multiplier")->GetComponent<eng::Animation>();
+    auto at = [&] { return w.Obj(kClear + "/Card/Multiplier/Needle")->GetTransform()->LocalPosition().x; };
+    auto watch = [&](float seconds) {
+        w.play->ClearAddGoldReward_OnClick();
+        w.AdvanceRealtime(seconds);
+        kit->CloseAd();
+        w.AdvanceRealtime(0.5f);
+    };
+    auto paidAndStill = [&](const std::string& when) {
+        EXPECT_FALSE(needle->isPlaying()) << when;
+        EXPECT_FALSE(w.Shown(kClear + "/Card/Offer")) << when;
+        EXPECT_FALSE(w.Shown(kClear + "/Card/ButtonAddGold")) << when;
+        const float stood = at();
+        w.AdvanceRealtime(2.0f);
+        EXPECT_EQ(at(), stood) << when << ": the needle stands";
+    };
+    auto clear = [&](int rating) {
+        w.play->StageResult(true, rating);
+        w.AdvanceRealtime(8.5f);
+        EXPECT_TRUE(needle->isPlaying()) << "a new clear swings the needle";
+    };
+    PlayStage(2);
+    clear(2);
+    watch(0.5f);  // closed early: nothing paid, the needle goes on
+    EXPECT_TRUE(needle->isPlaying());
+    EXPECT_TRUE(w.Shown(kClear + "/Card/ButtonAddGold"));
+    watch(3.0f);
+    paidAndStill("paid after an early close");
+
+    w.play->RetryStage_OnClick();
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6));
+    EXPECT_FALSE(needle->isPlaying()) << "nothing swings under the retried stage";
+    clear(1);
+    watch(3.0f);
+    paidAndStill("paid on the retried stage's clear");
+
+    w.play->NextStage_OnClick();
+    ASSERT_TRUE(w.E().RunUntil([&] { return w.stages->Run().StagePlay; }, 6));
+    EXPECT_FALSE(needle->isPlaying()) << "nothing swings under the next stage";
+    clear(0);
+    watch(3.0f);
+    paidAndStill("paid on the next stage's clear");
 }
