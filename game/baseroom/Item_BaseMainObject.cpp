@@ -34,7 +34,7 @@ void Item_BaseMainObject::Setting(int itemIndex) {
     target = room ? room->GetBaseItem(BaseItemType::Main, itemIndex - 1) : nullptr;
 }
 
-void Item_BaseMainObject::LateUpdate() {
+void Item_BaseMainObject::Place() {
     auto* place = target.get();
     if (!place) return;
     glm::vec3 p =

@@ -30,7 +30,8 @@ public:
     void Describe(eng::Fields& f) override;
     void Setting(int itemIndex);
     void BuyGold_OnClick();
-    void LateUpdate() override;
+    /// Over its object on screen, whole at the screen's edge; the room's screen calls it each frame.
+    void Place();
 
     int CurItemIndex() const { return curItemIndex; }
     BaseItem* Target() const { return target.get(); }

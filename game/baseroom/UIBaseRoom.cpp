@@ -7,6 +7,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/baseroom/BaseRoom.h"
 #include "game/baseroom/BaseRoomManager.h"
 #include "game/baseroom/Item_BaseMainObject.h"
@@ -15,8 +17,10 @@
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
 
 void UIBaseRoom::Describe(eng::Fields& f) {
+    f("badgeGap", badgeGap);
     f("mainObjectTransform", mainObjectTransform);
     f("item_baseSubObjects", item_baseSubObjects);
     f("uiInviteCharacterPopup", uiInviteCharacterPopup);
@@ -67,6 +71,38 @@ eng::Routine UIBaseRoom::OnGetSubItem(int subItemId) {
     co_await eng::WaitSeconds(SUB_ITEM_WAIT);
     if (auto* room = BaseRoomManager::instance()->BaseRoomObject())
         room->GenerateItemEffect(BaseItemType::Sub, subItemId - 1);
+}
+
+void UIBaseRoom::LateUpdate() {
+    struct Placed {
+        eng::Transform* t;
+        glm::vec2 at, half;
+    };
+    std::vector<Placed> shown;
+    const float scale = UIManager::instance()->Canvas() ? UIManager::instance()->Canvas()->scaleFactor() : 1.0f;
+    for (auto& ref : item_baseMainObjects) {
+        Item_BaseMainObject* badge = ref.get();
+        if (!badge || !badge->Owner()->ActiveInHierarchy()) continue;
+        badge->Place();
+        auto* rt = badge->Owner()->GetComponent<eng::RectTransform>();
+        const glm::vec2 half = rt ? glm::vec2(rt->rect().width, rt->rect().height) * 0.5f * scale : glm::vec2(0);
+        shown.push_back({badge->GetTransform(), glm::vec2(badge->GetTransform()->Position()), half});
+    }
+    const float gap = badgeGap * scale;
+    for (int pass = 0; pass < 4; ++pass)
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                Placed& a = shown[i];
+                Placed& b = shown[j];
+                const glm::vec2 apart = glm::abs(a.at - b.at) - (a.half + b.half + glm::vec2(gap));
+                if (apart.x >= 0 || apart.y >= 0) continue;
+                // The higher one goes up and the lower one down, half the overlap each.
+                Placed& high = a.at.y >= b.at.y ? a : b;
+                Placed& low = &high == &a ? b : a;
+                high.at.y -= apart.y * 0.5f;
+                low.at.y += apart.y * 0.5f;
+            }
+    for (const Placed& p : shown) p.t->SetPosition(glm::vec3(p.at, 0));
 }
 
 void UIBaseRoom::OpenInvitePopup(int prevMode, int visitorId) {

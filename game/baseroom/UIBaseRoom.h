@@ -17,6 +17,8 @@ public:
     void Describe(eng::Fields& f) override;
 
     void Init();
+    /// Badges that would cover each other step apart, up and down, so every price reads whole.
+    void LateUpdate() override;
     void OpenInvitePopup(int prevMode, int visitorId);
     /// Gives a slot the next offer nobody shows, or hides it when none is left.
     void RefreshSubObjectItem(Item_BaseSubObject* slot);
@@ -41,5 +43,6 @@ private:
     eng::Ref<UIInviteCharacterPopup> uiInviteCharacterPopup;  ///< the popup that invites a waiting visitor
     eng::Ref<eng::SceneObject> subObjectPanel;                ///< the slots' panel, hidden once nothing is offered
     std::vector<eng::Ref<Item_BaseMainObject>> item_baseMainObjects;
+    float badgeGap = 8;  ///< canvas units kept between two price badges
     eng::RoutineHandle subItemRoutine;
 };

@@ -17,6 +17,7 @@ void CameraZoomInOut::Describe(eng::Fields& f) {
     f("orthographicSizeIn", orthographicSizeIn);
     f("orthographicSizeOut", orthographicSizeOut);
     f("moveTime", moveTime);
+    f("keepMargin", keepMargin);
 }
 
 eng::Camera* CameraZoomInOut::GetCamera() const {
@@ -77,14 +78,22 @@ void CameraZoomInOut::Update() {
 CameraZoomInOut::View CameraZoomInOut::FullView() const {
     const float halfHeight = orthographicSizeOut;
     const float halfWidth = halfHeight * AspectUtility::DesignAspect();
+    const float top = posY + halfHeight, frameBottom = posY - halfHeight;
     const float aspect = camera ? camera->Aspect() : AspectUtility::CurrentAspectRatio();
     const auto* play = PlayViewAbove::Get();
-    const float bar = play ? play->TopBarShare() : 0;
+    const float bar = std::min(play ? play->TopBarShare() : 0.0f, 0.9f);
+    // What must show: the frame's top (posts hang from it) down to a little
+    // under the stage's lowest content; the ground fill below may run off the
+    // bottom, under the stick.
+    float keep = frameBottom;
+    if (Stage* stage = StageManager::instance()->CurrentStage())
+        keep = std::clamp(stage->ContentBottom(frameBottom) - keepMargin, frameBottom, top);
     View v;
-    v.size = std::max(halfHeight / (1 - bar), aspect > 0 ? halfWidth / aspect : halfHeight);
-    // What the fit adds goes above the frame, behind the bar and over the sky,
-    // never below the ground.
-    v.pos = {0, posY - halfHeight + v.size, posZ};
+    // The whole width always; taller only where the content would be cut.
+    v.size = std::max((top - keep) / (2 * (1 - bar)), aspect > 0 ? halfWidth / aspect : halfHeight);
+    // The frame's top just under the bar, but nothing shown under the frame's bottom.
+    const float y = std::max(top + 2 * v.size * bar - v.size, frameBottom + v.size);
+    v.pos = {0, y, posZ};
     return v;
 }
 

@@ -36,8 +36,9 @@ private:
         glm::vec3 pos{0};
     };
     /// The whole stage fitted to the window: its design frame (orthographicSizeOut
-    /// high, the design ratio wide) whole between the screen's edges and below the
-    /// play screen's top bar, its bottom on the screen's bottom.
+    /// high, the design ratio wide) between the screen's edges, its top just below
+    /// the play screen's top bar, and down to the stage's lowest content; the
+    /// ground fill under that may run off the bottom.
     View FullView() const;
     void Apply(const View& v);
     eng::Routine FinishZoomOut();
@@ -50,7 +51,8 @@ private:
     /// The stage frame's half-height, which the whole-stage view fits (more where the window or the top bar needs
     /// it)
     float orthographicSizeOut = 10;
-    float moveTime = 1;  ///< seconds after the pull-back starts before play opens on the whole-stage view
+    float moveTime = 1;       ///< seconds after the pull-back starts before play opens on the whole-stage view
+    float keepMargin = 0.5f;  ///< units of ground kept in view under the stage's lowest content
 
     eng::Ref<eng::Camera> camera;
     float posY = 0, posZ = 0;

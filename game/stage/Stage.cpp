@@ -1,8 +1,10 @@
 #include "game/stage/Stage.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/content/Template.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -50,6 +52,23 @@ void Stage::Init() {
     EffectManager::instance()->ReleaseAllEffect();
     effectCameraZoomInOut = Owner()->GetComponentInChildren<CameraZoomInOut>(true);
     StartRoutine(StageInit());
+}
+
+float Stage::ContentBottom(float frameBottom) {
+    if (contentBottom) return *contentBottom;
+    float bottom = std::numeric_limits<float>::max();
+    for (auto* c : Owner()->GetComponentsInChildren<eng::Collider2D>()) {
+        if (c->ShapeCount() == 0) continue;
+        const auto [lo, hi] = c->Bounds();
+        const eng::SceneObject* o = c->Owner();
+        const bool surface = o->CompareTag("Ground") || o->CompareTag("StageWall") || o->Name() == "Ground" ||
+                             lo.y <= frameBottom + 0.5f;
+        bottom = std::min(bottom, surface ? hi.y : lo.y);
+    }
+    // Nothing measured yet (no bodies made): the whole frame counts.
+    if (bottom == std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
+    contentBottom = bottom;
+    return bottom;
 }
 
 eng::Routine Stage::StageInit() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
 
     /// Whether every simulated body of the stage moves slower than the rest speed.
     bool IsSceneAtRest() const;
+    /// The lowest point of what the stage is made of, as it opened: ground,
+    /// walls and whatever reaches down to the frame's bottom count by their top
+    /// (what lies under a surface is fill), everything else by its bottom. The
+    /// camera keeps it in view.
+    float ContentBottom(float frameBottom);
 
     static constexpr const char* DEFAULT_CHARACTER = "Player_01";  ///< placed when the table names none
     static constexpr float REST_SPEED = 0.5f;                      ///< units per second
@@ -48,6 +54,7 @@ protected:
 
 private:
     eng::Routine StageInit();
+    std::optional<float> contentBottom;
     eng::Routine SetPunchLater();
     eng::Routine CheckMissileCount();
     eng::Routine CheckFailMaxTime();

@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Handlers.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/log/LogCapture.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/daily/DailyGenerator.h"
 #include "game/data/TableManager.h"
 #include "tests/game/ui/UITestWorld.h"
 
@@ -161,6 +163,8 @@ TEST(ContentLint, EveryPictureClipAndMaterialLoadsCleanly) {
             check(path, [&](const std::string& p) { return res.Load<eng::AnimationClip>(p) != nullptr; });
     for (const auto& path : ContentFiles("Material", {".json"}))
         check(path, [&](const std::string& p) { return res.Load<eng::Material>(p) != nullptr; });
+    for (const auto& path : ContentFiles("Sound", {".wav", ".ogg"}))
+        check(path, [&](const std::string& p) { return res.Load<eng::AudioClip>(p) != nullptr; });
     EXPECT_TRUE(lint.findings.empty()) << lint.findings.size() << " findings:" << lint.Report();
 }
 
@@ -201,6 +205,33 @@ TEST(ContentLint, EveryResourceATableNamesExists) {
     for (const auto& visitor : tables->VisitorInfoList()) {
         need("Table_Visitor", "Prefab/Character/Visitor/" + visitor.name, false);
         need("Table_Visitor", "Image/Visitor/" + visitor.image, true);
+    }
+    EXPECT_TRUE(lint.findings.empty()) << lint.findings.size() << " findings:" << lint.Report();
+}
+
+// A day's stage is a template the game builds from its own pieces; a week of
+// days, every candidate the prover may pick first, is checked as the shipped ones are.
+TEST(ContentLint, EveryDailyStageOfAWeekLoadsCleanly) {
+    Lint lint;
+    uitest::UIWorld w("content_lint_daily");
+    for (int day = 1; day <= 7; ++day) {
+        const DailyDate date(2027, 3, day);
+        for (int candidate = 0; candidate < 3; ++candidate) {
+            const DailyStage stage = DailyGenerator::Generate(date, candidate);
+            const std::string where = fmt::format("Daily/{}#{}", date.ToString(), candidate);
+            eng::LogCapture log;
+            auto t = eng::Template::FromText(stage.templateText, where);
+            eng::SceneObject* placed = t ? eng::Instantiate(*t) : nullptr;
+            if (!placed) {
+                lint.Add(where, "does not instantiate");
+                continue;
+            }
+            CheckPlaced(lint, where, placed);
+            const eng::Ref<eng::SceneObject> alive(placed);
+            w.E().RunFrames(1);
+            lint.AddLog(where, log);
+            if (alive) eng::Scene::Current()->DestroyImmediate(alive.get());
+        }
     }
     EXPECT_TRUE(lint.findings.empty()) << lint.findings.size() << " findings:" << lint.Report();
 }

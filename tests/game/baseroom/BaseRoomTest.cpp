@@ -469,6 +469,30 @@ TEST_F(RoomCamera, AWalkEndsOnArrivalOrAfterItsTimeLimit) {
     BaseRoomManager::instance()->SetBaseRoomObject(nullptr);
 }
 
+// Neighbouring objects' price badges step apart: no badge covers another's price.
+TEST_F(BaseRoomFlow, NoPriceBadgeCoversAnother) {
+    w.ClearMode1(w.manager->UnlockLv());
+    w.manager->Enter(0);
+    w.E().Advance(1);
+    const float scale = w.ui->Canvas()->scaleFactor();
+    struct Box {
+        glm::vec2 at, half;
+    };
+    std::vector<Box> boxes;
+    for (const auto& ref : w.Screen()->MainBadges()) {
+        const Item_BaseMainObject* badge = ref.get();
+        if (!badge || !badge->Owner()->ActiveInHierarchy()) continue;
+        const auto r = badge->Owner()->GetComponent<eng::RectTransform>()->rect();
+        boxes.push_back({glm::vec2(badge->GetTransform()->Position()), glm::vec2(r.width, r.height) * 0.5f * scale});
+    }
+    ASSERT_GE(boxes.size(), 4u) << "a room with several prices to show";
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const glm::vec2 apart = glm::abs(boxes[i].at - boxes[j].at) - (boxes[i].half + boxes[j].half);
+            EXPECT_TRUE(apart.x >= 0 || apart.y >= 0) << "badges " << i << " and " << j << " overlap";
+        }
+}
+
 TEST_F(BaseRoomFlow, APriceBadgeStaysOverItsObjectAsTheCameraMovesAndZooms) {
     w.ClearMode1(w.manager->UnlockLv());
     w.manager->Enter(0);
@@ -478,7 +502,10 @@ TEST_F(BaseRoomFlow, APriceBadgeStaysOverItsObjectAsTheCameraMovesAndZooms) {
         const glm::vec3 at = badge->Target()->GetTransform()->Position();
         return UISpace::WorldToUIWorldSpace(w.RoomCamera(), w.ui->Canvas(), at, badge->offset.x, badge->offset.y);
     };
-    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a - b)) < 0.5f; };
+    // Over its object, or just above or below it where it steps aside for a neighbouring badge.
+    const float high =
+        badge->Owner()->GetComponent<eng::RectTransform>()->rect().height * w.ui->Canvas()->scaleFactor();
+    auto near = [high](glm::vec3 a, glm::vec3 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) <= high; };
     EXPECT_TRUE(near(badge->GetTransform()->Position(), expected()));
     const glm::vec3 before = badge->GetTransform()->Position();
     w.Room()->SetCameraTarget(w.Room()->GetBaseItem(BaseItemType::Sub, 7)->Owner());
@@ -489,7 +516,7 @@ TEST_F(BaseRoomFlow, APriceBadgeStaysOverItsObjectAsTheCameraMovesAndZooms) {
     w.E().RunFrames(1);
     // Zoomed in, its object's point nears the side: the badge keeps its height and stays whole on screen.
     const glm::vec3 at = badge->GetTransform()->Position(), want = expected();
-    EXPECT_NEAR(at.y, want.y, 0.5f);
+    EXPECT_NEAR(at.y, want.y, high);
     const float half =
         badge->Owner()->GetComponent<eng::RectTransform>()->rect().width * 0.5f * w.ui->Canvas()->scaleFactor();
     EXPECT_TRUE(std::abs(at.x - want.x) < 0.5f || (at.x >= half && at.x <= 540 - half)) << at.x << " for " << want.x;

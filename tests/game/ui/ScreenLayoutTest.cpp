@@ -288,12 +288,13 @@ TEST_F(Layout, TheNoticeOfAnAdvertisementClosedEarly) {
 
 TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
     // The frame stages are made in: 20 units high, 9:16 wide, centred on the origin; posts hang from its top.
-    const float halfWidth = 10 * 9.0f / 16, top = 10, bottom = -10;
+    const float halfWidth = 10 * 9.0f / 16, top = 10, frameBottom = -10;
     struct Case {
         int stage;
-        bool skip;  ///< a daily stage never shows (nor lays out) its skip button
+        float lowest;  ///< the lowest of what the stage is made of: where its players stand, or its pool's floor
+        bool skip;     ///< a daily stage never shows (nor lays out) its skip button
     };
-    for (const Case c : {Case{2, true}, Case{11, true}, Case{3, false}}) {
+    for (const Case c : {Case{2, -3, true}, Case{11, -3, true}, Case{3, -3, false}, Case{16, -6.3f, true}}) {
         auto* skip = w.Obj(kPlay + "/ButtonSkip");
         if (!c.skip) {
             skip->SetActive(false);
@@ -317,15 +318,15 @@ TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
             EXPECT_LT(barBottom, height * 0.95f) << at << ": the bar is laid out";
             const glm::vec3 topLeft = camera->WorldToScreenPoint({-halfWidth, top, 0});
             const glm::vec3 topRight = camera->WorldToScreenPoint({halfWidth, top, 0});
-            const glm::vec3 low = camera->WorldToScreenPoint({0, bottom, 0});
             EXPECT_GE(topLeft.x, -0.5f) << at;
             EXPECT_LE(topRight.x, width + 0.5f) << at;
+            // Shrunk only when content reaches into what the bar would push off the bottom (a pool's floor).
+            if (c.lowest > -5) {
+                EXPECT_NEAR(topLeft.x, 0, 0.5f) << at << ": as wide as the screen, never narrower";
+            }
             EXPECT_LE(topLeft.y, barBottom + 0.5f) << at << ": the frame's top is below the bar";
-            EXPECT_NEAR(low.y, 0, 0.5f) << at << ": the frame's bottom is on the screen's";
-            // As large as fits: it meets the sides or the bar.
-            const bool meetsSides = topLeft.x < 0.5f && topRight.x > width - 0.5f;
-            EXPECT_TRUE(meetsSides || topLeft.y > barBottom - 0.5f)
-                << at << ": the stage is drawn no smaller than fits";
+            EXPECT_GE(camera->WorldToScreenPoint({0, c.lowest, 0}).y, -0.5f) << at << ": the lowest content shows";
+            EXPECT_LE(camera->WorldToScreenPoint({0, frameBottom, 0}).y, 0.5f) << at << ": nothing under the frame";
         }
         eng::Screen::Reset();
         skip->GetComponent<eng::RectTransform>()->anchoredPosition.y = -110;
