@@ -292,10 +292,27 @@ std::string ComponentsReference(const fs::path& sourceRoot) {
             const std::string& name = member != where.memberOf.end() ? member->second : key;
             std::string meaning = MeaningOf(partText != textOf.end() ? *partText->second : headerText, name);
             // A field the component inherits is documented where its base class declares it.
-            for (const auto& b : where.bases) {
-                const auto located = index.find(b);
-                const auto baseText = located != index.end() ? textOf.find(located->second.header) : textOf.end();
-                if (meaning.empty() && baseText != textOf.end()) meaning = MeaningOf(*baseText->second, name);
+            std::vector<std::string> bases = where.bases;
+            for (size_t b = 0; b < bases.size() && b < 8 && meaning.empty(); ++b) {
+                const auto located = index.find(bases[b]);
+                if (located == index.end()) continue;
+                const auto baseText = textOf.find(located->second.header);
+                if (baseText != textOf.end()) meaning = MeaningOf(*baseText->second, name);
+                bases.insert(bases.end(), located->second.bases.begin(), located->second.bases.end());
+            }
+            // A field of a listed or held struct (`m_effectList[].duration`) is documented by the struct.
+            if (const size_t cut = r.name.find_first_of(".["); meaning.empty() && cut != std::string::npos) {
+                const std::string top = r.name.substr(0, cut);
+                const auto held = where.memberOf.find(top);
+                const std::regex declares("(\\w+)\\s*>?\\s+" + (held != where.memberOf.end() ? held->second : top) +
+                                          "\\s*[;{=]");
+                std::smatch d;
+                const auto type = std::regex_search(headerText, d, declares) ? index.find(d[1]) : index.end();
+                const auto typeText = type != index.end() ? textOf.find(type->second.header) : textOf.end();
+                if (typeText != textOf.end()) {
+                    const auto inner = type->second.memberOf.find(key);
+                    meaning = MeaningOf(*typeText->second, inner != type->second.memberOf.end() ? inner->second : key);
+                }
             }
             out += fmt::format("| `{}` | {} | {} | {} |\n", r.name, Cell(r.type), Cell(r.value), Cell(meaning));
         }

@@ -8,14 +8,14 @@
 namespace eng {
 
 namespace {
-std::vector<Animation*>& Registry() {
+std::vector<Animation*>& AnimationRegistry() {
     static std::vector<Animation*> all;
     return all;
 }
 }  // namespace
 
 const std::vector<Animation*>& Animation::All() {
-    return Registry();
+    return AnimationRegistry();
 }
 
 void Animation::Describe(Fields& f) {
@@ -43,15 +43,15 @@ void Animation::Awake() {
 }
 
 void Animation::OnEnable() {
-    Registry().push_back(this);
+    AnimationRegistry().push_back(this);
     if (playAutomatically) Play();
 }
 
 void Animation::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(AnimationRegistry(), this);
 }
 Animation::~Animation() {
-    std::erase(Registry(), this);
+    std::erase(AnimationRegistry(), this);
 }
 
 bool Animation::Play() {

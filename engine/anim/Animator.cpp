@@ -8,14 +8,14 @@
 namespace eng {
 
 namespace {
-std::vector<Animator*>& Registry() {
+std::vector<Animator*>& AnimatorRegistry() {
     static std::vector<Animator*> all;
     return all;
 }
 }  // namespace
 
 const std::vector<Animator*>& Animator::All() {
-    return Registry();
+    return AnimatorRegistry();
 }
 
 void Animator::Describe(Fields& f) {
@@ -42,17 +42,17 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    Registry().push_back(this);
+    AnimatorRegistry().push_back(this);
     EnsureStates();
     const std::string start = defaultState.empty() && !states.empty() ? states.front().name : defaultState;
     if (!start.empty()) Play(start, 0);
 }
 
 void Animator::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(AnimatorRegistry(), this);
 }
 Animator::~Animator() {
-    std::erase(Registry(), this);
+    std::erase(AnimatorRegistry(), this);
 }
 
 bool Animator::HasState(std::string_view state) const {

@@ -27,6 +27,13 @@ Bitmap::Bitmap(int width, int height, Color32 fill)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
+Bitmap::Bitmap(int width, int height, std::vector<Color32> pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+}
+
 std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file) {
     auto budget = ReservePicture(file);
     if (!budget) return {};
@@ -107,6 +114,11 @@ Bitmap Bitmap::Downsampled2x() const {
         for (int x = 0; x < out.width_; ++x) {
             const Color32* p[4] = {&At(2 * x, 2 * y), &At(2 * x + 1, 2 * y), &At(2 * x, 2 * y + 1),
                                    &At(2 * x + 1, 2 * y + 1)};
+            // Most of a drawing is clear or flat: four alike average to themselves.
+            if (*p[0] == *p[1] && *p[0] == *p[2] && *p[0] == *p[3]) {
+                if (p[0]->a != 0) out.At(x, y) = *p[0];
+                continue;
+            }
             // Average premultiplied so transparent neighbours do not darken edges.
             int a = 0, r = 0, g = 0, b = 0;
             for (auto* q : p) {

@@ -20,6 +20,8 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height, Color32 fill = {0, 0, 0, 0});
+    /// Takes pixels already made (width times height of them, rows top to bottom); none if the count is wrong.
+    Bitmap(int width, int height, std::vector<Color32> pixels);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

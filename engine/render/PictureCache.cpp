@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -70,6 +72,9 @@ struct KeyHash {
 struct Memory {
     std::mutex mutex;
     std::unordered_map<PictureCache::Key, std::shared_ptr<const Bitmap>, KeyHash> pictures;
+    /// Pictures this process has had once: a copy is kept only when one is asked for again (a
+    /// game loads each picture once, tests and the checker start the game many times).
+    std::unordered_set<PictureCache::Key, KeyHash> seen;
     size_t bytes = 0;
 };
 
@@ -87,6 +92,13 @@ std::string FileName(const PictureCache::Key& k) {
 
 size_t BytesOf(const Bitmap& b) {
     return static_cast<size_t>(b.Width()) * static_cast<size_t>(b.Height()) * sizeof(Color32);
+}
+
+/// True the first time a key comes by in this process.
+bool FirstSight(const PictureCache::Key& key) {
+    Memory& m = InProcess();
+    std::lock_guard lock(m.mutex);
+    return m.seen.insert(key).second;
 }
 
 void Remember(const PictureCache::Key& key, std::shared_ptr<const Bitmap> picture) {
@@ -134,26 +146,25 @@ std::vector<std::uint32_t> Encode(const Bitmap& picture) {
     return out;
 }
 
-bool Decode(const std::vector<std::uint32_t>& words, Bitmap& picture) {
-    auto* px = reinterpret_cast<std::uint32_t*>(picture.Data());
-    const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
-    size_t at = 0;
+// Each pixel written once, as it comes: a picture cleared first would cost a second pass.
+bool Decode(const std::vector<std::uint32_t>& words, size_t n, std::vector<Color32>& px) {
+    px.reserve(n);
     for (size_t w = 0; w < words.size();) {
         const std::uint32_t head = words[w++];
         const size_t count = head & ~kRun;
-        if (count == 0 || count > n - at) return false;
+        if (count == 0 || count > n - px.size()) return false;
         if (head & kRun) {
             if (w >= words.size()) return false;
-            std::fill(px + at, px + at + count, words[w++]);
+            px.insert(px.end(), count, std::bit_cast<Color32>(words[w++]));
         } else {
             if (count > words.size() - w) return false;
-            std::copy(words.begin() + static_cast<std::ptrdiff_t>(w),
-                      words.begin() + static_cast<std::ptrdiff_t>(w + count), px + at);
+            const size_t at = px.size();
+            px.resize(at + count);
+            std::memcpy(static_cast<void*>(px.data() + at), words.data() + w, count * sizeof(Color32));
             w += count;
         }
-        at += count;
     }
-    return at == n;
+    return px.size() == n;
 }
 
 std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureCache::Key& key) {
@@ -173,9 +184,9 @@ std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureC
         return std::nullopt;
     if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
     if (Hash(words.data(), words.size() * 4, 0x52485049ull) != head.check) return std::nullopt;
-    Bitmap picture(static_cast<int>(head.width), static_cast<int>(head.height));
-    if (!Decode(words, picture)) return std::nullopt;
-    return picture;
+    std::vector<Color32> px;
+    if (!Decode(words, static_cast<size_t>(head.width) * head.height, px)) return std::nullopt;
+    return Bitmap(static_cast<int>(head.width), static_cast<int>(head.height), std::move(px));
 }
 
 void WriteFile(const std::filesystem::path& folder, const PictureCache::Key& key, const Bitmap& picture) {
@@ -299,15 +310,18 @@ std::optional<Bitmap> PictureCache::Find(const Key& key) {
     const auto folder = Folder();
     if (folder.empty()) return std::nullopt;
     auto picture = ReadFile(folder / FileName(key), key);
-    if (picture) Remember(key, std::make_shared<const Bitmap>(*picture));
+    if (picture && !FirstSight(key)) Remember(key, std::make_shared<const Bitmap>(*picture));
     return picture;
 }
 
 void PictureCache::Store(const Key& key, const Bitmap& picture) {
     if (picture.Empty()) return;
+    auto folder = Folder();
+    const bool again = !FirstSight(key);
+    if (!again && folder.empty()) return;
     auto kept = std::make_shared<const Bitmap>(picture);
-    Remember(key, kept);
-    if (auto folder = Folder(); !folder.empty()) DiskWriter().Push(std::move(folder), key, std::move(kept));
+    if (again) Remember(key, kept);
+    if (!folder.empty()) DiskWriter().Push(std::move(folder), key, std::move(kept));
 }
 
 void PictureCache::FinishWriting() {
@@ -318,6 +332,7 @@ void PictureCache::ForgetInProcess() {
     Memory& m = InProcess();
     std::lock_guard lock(m.mutex);
     m.pictures.clear();
+    m.seen.clear();
     m.bytes = 0;
 }
 

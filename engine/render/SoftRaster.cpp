@@ -31,9 +31,10 @@ inline void Blend(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 // each direction.
 [[gnu::always_inline]] inline Color32 Bilinear(const Color32& p00, const Color32& p10, const Color32& p01,
                                                const Color32& p11, float tx, float ty) {
+    if ((p00.a | p10.a | p01.a | p11.a) == 0) return {0, 0, 0, 0};  // clear all round
     // Inside a flat area of the picture the weighted mean below rounds back
     // to the texel itself (its error is far under half a step): skip it.
-    if (p00 == p10 && p00 == p01 && p00 == p11) return p00.a == 0 ? Color32{0, 0, 0, 0} : p00;
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
     // Weight colours by alpha so transparent texels do not bleed dark edges.
     const float w00 = (1 - tx) * (1 - ty) * p00.a, w10 = tx * (1 - ty) * p10.a, w01 = (1 - tx) * ty * p01.a,
                 w11 = tx * ty * p11.a;
@@ -231,6 +232,50 @@ inline __m128i Channel4(__m128 v) {
 }
 #endif
 
+constexpr float kUnit = 1.0f / 255.0f;
+
+// A texel blended over d, and a texel tinted by the quad's colour first: the sums of BlendPixel
+// and Channel, the four channels side by side (the same results to the bit).
+inline void BlendTexel(Color32& d, Color32 t) {
+    if (t.a == 255) {
+        d = t;
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    auto widen = [&](Color32 c) {
+        return _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(std::bit_cast<std::uint32_t>(c))), z), z);
+    };
+    const __m128i a = _mm_set1_epi32(t.a), ia = _mm_sub_epi32(_mm_set1_epi32(255), a);
+    // The alpha lane mixes 255 with d's alpha: a + d.a * (255 - a) / 255, as BlendPixel has it.
+    const __m128i src =
+        _mm_or_si128(_mm_and_si128(widen(t), _mm_set_epi32(0, -1, -1, -1)), _mm_set_epi32(255, 0, 0, 0));
+    const __m128i mixed = Div255x4(_mm_add_epi32(_mm_mullo_epi16(src, a), _mm_mullo_epi16(widen(d), ia)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(mixed, mixed), z);
+    d = std::bit_cast<Color32>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)));
+#else
+    BlendPixel(d, t.r, t.g, t.b, t.a);
+#endif
+}
+
+inline void BlendTintedTexel(Color32& d, Color32 t, Color32 tint) {
+#if defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    auto widen = [&](Color32 c) {
+        return _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(std::bit_cast<std::uint32_t>(c))), z), z);
+    };
+    const __m128i product = _mm_mullo_epi16(widen(t), widen(tint));  // each under 2^16
+    const __m128i c = Channel4(_mm_mul_ps(_mm_cvtepi32_ps(product), _mm_set1_ps(kUnit)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), z);
+    BlendTexel(d, std::bit_cast<Color32>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes))));
+#else
+    BlendPixel(d, Channel(tint.r * t.r * kUnit), Channel(tint.g * t.g * kUnit), Channel(tint.b * t.b * kUnit),
+               Channel(tint.a * t.a * kUnit));
+#endif
+}
+
 // One colour blended over a run of pixels.
 inline void BlendRun(Color32* p, int n, Color32 c) {
     int i = 0;
@@ -259,8 +304,6 @@ struct Shading {
     Color32 tint;  ///< the one colour of a textured triangle whose corners agree
 };
 
-constexpr float kUnit = 1.0f / 255.0f;
-
 // One row's pixels, colours (and texture) interpolated across the triangle. Built once per
 // kind of span, so the per-pixel loop carries no branch on it.
 template <bool kTextured, bool kSmooth, bool kOneColour>
@@ -278,10 +321,9 @@ void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& 
                     Sample(*sh.tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
                 if (t.a == 0) continue;  // blends to nothing
                 if (white)
-                    BlendPixel(p[i], t.r, t.g, t.b, t.a);
+                    BlendTexel(p[i], t);
                 else
-                    BlendPixel(p[i], Channel(k.r * t.r * kUnit), Channel(k.g * t.g * kUnit), Channel(k.b * t.b * kUnit),
-                               Channel(k.a * t.a * kUnit));
+                    BlendTintedTexel(p[i], t, k);
             }
         } else {
             const Ramp r = RampAt(sh.r, px, py), g = RampAt(sh.g, px, py), bl = RampAt(sh.b, px, py),
@@ -526,19 +568,28 @@ void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
     auto next = [n](int k) { return (k + 1) % n; };
     auto prev = [n](int k) { return (k + n - 1) % n; };
     // The crossing of an edge as its own triangle works it out: from its upper end.
-    auto crossing = [&](int upper, int lower, float py) {
+    auto edge = [&](int upper, int lower) {
         const glm::vec2 e0 = pts[upper], e1 = pts[lower];
-        const SpanEdge e{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), true};
-        return e.At(py);
+        return SpanEdge{e0.x - 0.5f, e0.y, (e1.x - e0.x) / (e1.y - e0.y), true};
     };
+    SpanEdge left{}, right{};
+    int leftAt = -1, rightAt = -1;  // which edges those are
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         while (l != bottom && pts[prev(l)].y < py) l = prev(l);
         while (r != bottom && pts[next(r)].y < py) r = next(r);
         if (l == bottom || r == bottom) break;
+        if (l != leftAt) {
+            left = edge(l, prev(l));
+            leftAt = l;
+        }
+        if (r != rightAt) {
+            right = edge(r, next(r));
+            rightAt = r;
+        }
         // A left edge owns its line, a right edge does not.
-        const int xs = std::max(cx0, CeilEnd(crossing(l, prev(l), py)));
-        const int xe = std::min(cx1 - 1, CeilEnd(crossing(r, next(r), py)) - 1);
+        const int xs = std::max(cx0, CeilEnd(left.At(py)));
+        const int xe = std::min(cx1 - 1, CeilEnd(right.At(py)) - 1);
         if (xs > xe) continue;
         Color32* row = &target_.At(0, y);
         if (c.a == 255)
@@ -547,6 +598,30 @@ void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
             BlendRun(row + xs, xe - xs + 1, c);
     }
 }
+
+namespace {
+// One row of a picture laid straight: each column's texels and weight come from the table,
+// the row's from ty. Built once per kind, so the per-pixel loop carries no branch on it.
+template <bool kSmooth, bool kWhite, typename Column>
+void PictureRow(Color32* out, int n, const Column* cols, const Color32* top, const Color32* bottom, float ty,
+                Color32 tint) {
+    for (int i = 0; i < n; ++i) {
+        const Column& col = cols[i];
+        Color32 t;
+        if constexpr (kSmooth) {
+            const Color32 &p00 = top[col.x0], &p10 = top[col.x1], &p01 = bottom[col.x0], &p11 = bottom[col.x1];
+            t = Bilinear(p00, p10, p01, p11, col.t, ty);
+        } else {
+            t = top[col.x0];
+        }
+        if (t.a == 0) continue;  // blends to nothing
+        if constexpr (kWhite)
+            BlendTexel(out[i], t);
+        else
+            BlendTintedTexel(out[i], t, tint);
+    }
+}
+}  // namespace
 
 void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
                               bool smooth, Color32 tint) {
@@ -584,19 +659,12 @@ void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du
         const Color32* top = &tex.At(0, ty0);
         const Color32* bottom = &tex.At(0, ty1);
         Color32* out = &target_.At(x0, y);
-        for (int i = 0; i < n; ++i) {
-            const Column& col = cols[i];
-            const Color32 t =
-                smooth ? Bilinear(top[col.x0], top[col.x1], bottom[col.x0], bottom[col.x1], col.t, ty) : top[col.x0];
-            if (t.a == 0) continue;  // blends to nothing
-            if (!white)
-                BlendPixel(out[i], Channel(tint.r * t.r * kUnit), Channel(tint.g * t.g * kUnit),
-                           Channel(tint.b * t.b * kUnit), Channel(tint.a * t.a * kUnit));
-            else if (t.a == 255)
-                out[i] = t;
-            else
-                BlendPixel(out[i], t.r, t.g, t.b, t.a);
-        }
+        if (smooth)
+            white ? PictureRow<true, true>(out, n, cols, top, bottom, ty, tint)
+                  : PictureRow<true, false>(out, n, cols, top, bottom, ty, tint);
+        else
+            white ? PictureRow<false, true>(out, n, cols, top, bottom, ty, tint)
+                  : PictureRow<false, false>(out, n, cols, top, bottom, ty, tint);
     }
 }
 

@@ -45,11 +45,10 @@ private:
     Log::Sink previous_;
 };
 
-void Emit(RenderDevice& d, const geom::Points& tris, Color32 c) {
-    std::vector<Vertex2D> v;
-    v.reserve(tris.size());
+void Emit(SoftRaster& raster, std::vector<Vertex2D>& v, const geom::Points& tris, Color32 c) {
+    v.clear();
     for (auto p : tris) v.push_back({p * kScale, c, {0, 0}});
-    d.DrawTriangles(v.data(), static_cast<int>(v.size()));
+    raster.Triangles(v.data(), static_cast<int>(v.size()), nullptr, false);
 }
 
 std::optional<Color32> ColorOf(const nlohmann::json& s, const char* key) {
@@ -103,9 +102,10 @@ std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_vie
     // Anything further out than this cannot reach the picture; it is content gone wrong.
     const float reach = 16.0f * static_cast<float>(std::max(w, h));
     auto inReach = [reach](float v) { return std::isfinite(v) && std::abs(v) <= reach; };
-    auto dev = RenderDevice::CreateOffscreen(w * 2, h * 2);
-    if (!dev) return std::nullopt;
-    dev->Clear(Color::Clear());
+    // Drawn straight into a clear picture at twice the size: no device, no copy out.
+    Bitmap big(w * 2, h * 2);
+    SoftRaster raster(big);
+    std::vector<Vertex2D> scratch;
     if (j.contains("shapes") && j["shapes"].is_array()) {
         size_t index = 0;
         for (const auto& s : j["shapes"]) {
@@ -146,13 +146,13 @@ std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_vie
                     continue;
                 }
                 if (closed) {
-                    if (auto fill = ColorOf(s, "fill")) Emit(*dev, geom::Triangulate(outline), *fill);
+                    if (auto fill = ColorOf(s, "fill")) Emit(raster, scratch, geom::Triangulate(outline), *fill);
                 }
                 auto stroke = ColorOf(s, "stroke");
                 if (stroke && sw > 0) {
                     geom::Points tris;
                     geom::StrokeTriangles(outline, {sw}, closed, 12, tris);
-                    Emit(*dev, tris, *stroke);
+                    Emit(raster, scratch, tris, *stroke);
                 }
             } catch (const nlohmann::json::exception& e) {
                 Log::Warning("Drawing {}: shape {} is malformed: {}", name, index, e.what());
@@ -160,7 +160,7 @@ std::optional<Bitmap> VectorDrawing::Draw(std::string_view text, std::string_vie
         }
     }
     drawnShapes = true;
-    return dev->ReadPixels().Downsampled2x();
+    return big.Downsampled2x();
 }
 
 std::optional<Bitmap> VectorDrawing::RasteriseFile(const std::filesystem::path& file) {

@@ -44,6 +44,7 @@ private:
     void FaceRoomCamera();
 
     float curTime = 0;
+    /// The visitor's animator (the first under it when unset), which plays its walk and idle states
     eng::Ref<eng::Animator> animator;
     glm::vec3 targetPosition{0, 0, 0};
     glm::vec3 heading{0, 0, 1};

@@ -17,10 +17,14 @@ public:
     bool OpenState() const { return openState; }
     size_t OccupantCount() const { return occupants.size(); }
 
-    float doorSpped = 10;  ///< units per second
-    eng::Ref<eng::SceneObject> leftDoor, rightDoor;
-    glm::vec3 openLeftDoorPosition{0, 0, 0}, closeLeftDoorPosition{0, 0, 0};
-    glm::vec3 openRightDoorPosition{0, 0, 0}, closeRightDoorPosition{0, 0, 0};
+    float doorSpped = 10;                 ///< units per second
+    eng::Ref<eng::SceneObject> leftDoor;  ///< the left wing, which glides between its open and closed positions
+    /// The right wing, which glides between its open and closed positions
+    eng::Ref<eng::SceneObject> rightDoor;
+    glm::vec3 openLeftDoorPosition{0, 0, 0};    ///< the left wing's position while someone stands in the doorway
+    glm::vec3 closeLeftDoorPosition{0, 0, 0};   ///< the left wing's position while the doorway is empty
+    glm::vec3 openRightDoorPosition{0, 0, 0};   ///< the right wing's position while someone stands in the doorway
+    glm::vec3 closeRightDoorPosition{0, 0, 0};  ///< the right wing's position while the doorway is empty
 
 private:
     void Recount();

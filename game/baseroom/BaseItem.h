@@ -12,5 +12,5 @@ public:
     eng::SceneObject* CreateEffectObject() const { return createEffect.get(); }
 
 protected:
-    eng::Ref<eng::SceneObject> createEffect;
+    eng::Ref<eng::SceneObject> createEffect;  ///< the effect shown where the object has just been made
 };

@@ -11,5 +11,6 @@ public:
     eng::SceneObject* Construction() const { return construction.get(); }
 
 private:
+    /// The placeholder that stands here until the main object is built (then it goes)
     eng::Ref<eng::SceneObject> construction;
 };

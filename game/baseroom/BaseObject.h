@@ -21,6 +21,7 @@ public:
     eng::Transform* ItemTransform() const { return itemTransform.get(); }
 
 protected:
+    /// Where the bought object's model is made; hidden until then, and its animation plays when it is made
     eng::Ref<eng::Transform> itemTransform;
     BaseItemType baseItemType = BaseItemType::None;
     int baseItemIndex = 0;

@@ -56,8 +56,13 @@ public:
     eng::ParticleSystem* Confetti() const { return confettiParticle.get(); }
 
     // Content.
-    float minBorderX = -20, maxBorderX = 20, minBorderZ = -20, maxBorderZ = 20;
-    float minZoom = 20, maxZoom = 55;
+    /// The camera target's lowest x, local to the camera's parent (drags and pans stop there)
+    float minBorderX = -20;
+    float maxBorderX = 20;   ///< the camera target's highest x, local to the camera's parent
+    float minBorderZ = -20;  ///< the camera target's lowest z, local to the camera's parent
+    float maxBorderZ = 20;   ///< the camera target's highest z, local to the camera's parent
+    float minZoom = 20;      ///< the closest the pinch zooms in (the camera's smallest half-height)
+    float maxZoom = 55;      ///< the farthest the pinch zooms out (the camera's largest half-height)
     static constexpr float ARRIVAL_ZOOM = 30;
     static constexpr float EASE = 0.3f;
     static constexpr float ARRIVED = 0.1f;
@@ -76,11 +81,18 @@ private:
     const std::vector<eng::Ref<BaseObject>>* Places(BaseItemType type) const;
     void PlaceSpawned(eng::SceneObject* o, BaseCharacter* walker);
 
+    /// The room's own camera; its size at start is the room's opening zoom
     eng::Ref<eng::Camera> baseRoomCamera;
-    std::vector<eng::Ref<BaseObject>> mainObjects, subObjects, punchObjects;
-    eng::Ref<eng::Transform> visitorTransform, characterTransform;
+    std::vector<eng::Ref<BaseObject>> mainObjects;  ///< the places of the main objects, in table order
+    std::vector<eng::Ref<BaseObject>> subObjects;   ///< the places of the sub objects, in table order
+    /// The punch stands, one per punch in table order; a free or owned punch stands on its stand
+    std::vector<eng::Ref<BaseObject>> punchObjects;
+    eng::Ref<eng::Transform> visitorTransform;  ///< where an invited visitor arrives, facing along its right
+    /// Where the owned characters are made (the room itself when unset)
+    eng::Ref<eng::Transform> characterTransform;
+    /// The spots characters walk to, one picked at random each time
     std::vector<eng::Ref<WalkDestination>> areas;
-    eng::Ref<eng::ParticleSystem> confettiParticle;
+    eng::Ref<eng::ParticleSystem> confettiParticle;  ///< the confetti burst over a visitor who joins
 
     bool initialized = false;  ///< the camera waits for Initialize to learn its start
     bool cameraLock = false;

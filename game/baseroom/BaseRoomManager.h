@@ -57,8 +57,9 @@ private:
     void ReleaseUnused();
     UIBaseRoom* Screen() const;
 
-    int unlockLv = 5;
-    int unlockRvRewardGold = 300;
+    int unlockLv = 5;              ///< the mode 1 stage whose clear opens the base room
+    int unlockRvRewardGold = 300;  ///< the gold the room's opening notice gives for watching an advertisement
+    /// Every this many stages a clear offers to invite a waiting visitor (at least 1)
     int visitorPopupInterval = 5;
     bool unlockState = false;
     int prevMode = 0;

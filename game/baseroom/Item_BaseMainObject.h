@@ -39,7 +39,7 @@ public:
     float edgeMargin = 16;     ///< canvas units a badge keeps from the screen's side
 
 private:
-    eng::Ref<eng::Text> price;
+    eng::Ref<eng::Text> price;  ///< the label that shows the current object's gold price
     int curItemIndex = 0;
     eng::Ref<eng::Camera> cam;
     eng::Ref<eng::Canvas> canvas;

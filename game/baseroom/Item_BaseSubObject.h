@@ -18,7 +18,8 @@ public:
     int CurItemIndex() const { return curItemIndex; }
 
 private:
+    /// The sub object's picture, from "Image/SubObject/" (hidden when it does not load)
     eng::Ref<eng::Image> item;
-    eng::Ref<eng::Text> price;
+    eng::Ref<eng::Text> price;  ///< the label that shows the object's gold price
     int curItemIndex = 0;
 };

@@ -34,10 +34,12 @@ private:
     void ShowSubObjectPanel();
     eng::Routine OnGetSubItem(int subItemId);
 
+    /// Where the main objects' badges are made, one per buyable main object
     eng::Ref<eng::Transform> mainObjectTransform;
+    /// The sub objects' slots; as many show as sub objects can be bought now
     std::vector<eng::Ref<Item_BaseSubObject>> item_baseSubObjects;
-    eng::Ref<UIInviteCharacterPopup> uiInviteCharacterPopup;
-    eng::Ref<eng::SceneObject> subObjectPanel;  ///< the slots' panel, hidden once nothing is offered
+    eng::Ref<UIInviteCharacterPopup> uiInviteCharacterPopup;  ///< the popup that invites a waiting visitor
+    eng::Ref<eng::SceneObject> subObjectPanel;                ///< the slots' panel, hidden once nothing is offered
     std::vector<eng::Ref<Item_BaseMainObject>> item_baseMainObjects;
     eng::RoutineHandle subItemRoutine;
 };

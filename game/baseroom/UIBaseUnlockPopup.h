@@ -19,6 +19,6 @@ public:
     bool IsAddGoldGet() const { return isAddGoldGet; }
 
 private:
-    eng::Ref<eng::Text> rewardGold;
+    eng::Ref<eng::Text> rewardGold;  ///< the label with the gold the advertisement gives
     bool isAddGoldGet = false;
 };

@@ -25,9 +25,11 @@ public:
     int DescriptionNo() const { return descriptionNo; }
 
 private:
+    /// The pitch lines, one shown per opening, taking turns
     std::vector<eng::Ref<eng::SceneObject>> descriptions;
+    /// The visitor's picture, from "Image/Visitor/" (hidden when it does not load)
     eng::Ref<eng::Image> inviteCharacter;
-    eng::Ref<eng::Text> rewardGold;
+    eng::Ref<eng::Text> rewardGold;  ///< the label with the gold the visitor brings
     int descriptionNo = 0;
     int prevMode = 0;
     bool isAddVisitorGet = false;

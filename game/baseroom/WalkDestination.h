@@ -11,6 +11,6 @@ public:
     void Describe(eng::Fields& f) override;
     glm::vec3 GetRandomDestination() const;
 
-    glm::vec3 edge01{0, 0, 0};
-    glm::vec3 edge02{0, 0, 0};
+    glm::vec3 edge01{0, 0, 0};  ///< one corner of the walk area, local to this object (x and z)
+    glm::vec3 edge02{0, 0, 0};  ///< the opposite corner of the walk area, local to this object (x and z)
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<int> ParseInt(std::string_view s) {
+std::optional<int> ParseNumber(std::string_view s) {
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -71,10 +71,10 @@ bool ModeProgress::Decode(int mode, std::string_view storeKey, std::string_view 
         start = end + 1;
         if (piece.empty()) continue;
         const size_t colon = piece.find(':');
-        const auto stage = colon == std::string_view::npos ? std::nullopt : ParseInt(piece.substr(0, colon));
+        const auto stage = colon == std::string_view::npos ? std::nullopt : ParseNumber(piece.substr(0, colon));
         const auto stars = colon == std::string_view::npos
                                ? std::nullopt
-                               : ParseInt(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
+                               : ParseNumber(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
         if (!stage || !stars) {
             eng::Log::Error("UserDataManager: \"{}\" holds \"{}\", which is no stage:stars pair; skipped", storeKey,
                             piece);

@@ -28,7 +28,7 @@ constexpr bool IsPrintableAscii(const char* s) {
 static_assert(sizeof(kBuildKey) == 1 || (sizeof(kBuildKey) == 33 && IsPrintableAscii(kBuildKey)),
               "RH_CIPHER_KEY must be empty (the default key) or 32 printable ASCII characters");
 
-int ClampToInt(long long v) {
+int ClampStoredInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -56,7 +56,7 @@ void UserRecordStore::Flush() {
 
 int UserRecordStore::GetInt(std::string_view storeKey, int fallback) const {
     const auto* s = Store();
-    return s ? ClampToInt(s->GetInt(storeKey, fallback)) : fallback;
+    return s ? ClampStoredInt(s->GetInt(storeKey, fallback)) : fallback;
 }
 
 bool UserRecordStore::SetInt(std::string_view storeKey, int value) {

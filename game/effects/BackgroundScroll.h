@@ -16,6 +16,7 @@ public:
     float speed = -0.01f;  ///< units a frame; the backgrounds' slider sets it
 
 private:
+    /// The width of one tile of the layer; it jumps back by this when it has scrolled a whole tile
     float tileSize = 10;
     eng::Ref<eng::Transform> current;
     float pos = 0;

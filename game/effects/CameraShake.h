@@ -28,9 +28,9 @@ private:
     eng::Routine Shaking();
     void Rest();
 
-    float amount = 0.15f;
-    float amountBomb = 0.4f;
-    float duration = 0.25f;
+    float amount = 0.15f;     ///< how far a hit shakes the view (world units)
+    float amountBomb = 0.4f;  ///< how far a bomb's blast shakes the view (world units)
+    float duration = 0.25f;   ///< seconds one shake lasts
     glm::vec3 originPos{0};
     float shakeAmount = 1;
     bool started = false;

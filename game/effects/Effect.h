@@ -21,7 +21,7 @@ private:
     eng::Routine ReleaseLater(float seconds);
     eng::Routine ColliderWindow();
 
-    glm::vec3 m_effectScale{1.0f};
-    float m_colliderOffTime = 0;  ///< seconds the blast collider touches bodies; 0: no window
+    glm::vec3 m_effectScale{1.0f};  ///< the effect's scale where it plays
+    float m_colliderOffTime = 0;    ///< seconds the blast collider touches bodies; 0: no window
     const EffectData* data = nullptr;
 };

@@ -34,7 +34,7 @@ private:
     void ToPool(Effect* effect, EffectType type);
     eng::Routine DropWarmUp();
 
-    std::vector<EffectData> m_effectList;
+    std::vector<EffectData> m_effectList;  ///< the game's effects, one row per effect type
     std::map<EffectType, std::deque<eng::Ref<Effect>>> m_effectDictionary;
     std::vector<eng::Ref<Effect>> m_PlayEffectList;
     std::vector<eng::Ref<eng::SceneObject>> loadEffects;

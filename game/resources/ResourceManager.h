@@ -28,8 +28,17 @@ private:
     using Faces = std::vector<eng::Asset<eng::Texture>>;
     std::shared_ptr<eng::Texture> Pick(const Faces& general, const Faces& special, bool player) const;
 
+    /// The drawn arm's material for each character, in character id order
     std::vector<eng::Asset<eng::Material>> punchLineRendererM;
-    Faces facial_Smile, facial_Angry, facial_Die, facial_Launch, facial_Scare;
-    Faces facial_B_Attack, facial_B_Fail, facial_B_Idle, facial_B_Clear;
+    Faces facial_Smile;     ///< smiling faces, one picked at random (a clear)
+    Faces facial_Angry;     ///< angry faces, one picked at random (a fail)
+    Faces facial_Die;       ///< knocked-out faces, one picked at random
+    Faces facial_Launch;    ///< launching faces, one picked at random
+    Faces facial_Scare;     ///< frightened faces of the enemies, one picked at random
+    Faces facial_B_Attack;  ///< the launching face of each character in B_Type_Ids, in that order
+    Faces facial_B_Fail;    ///< the angry face of each character in B_Type_Ids, in that order
+    Faces facial_B_Idle;    ///< the knocked-out face of each character in B_Type_Ids, in that order
+    Faces facial_B_Clear;   ///< the smiling face of each character in B_Type_Ids, in that order
+    /// The characters with faces of their own: as the player, they use the facial_B_ sets
     std::vector<int> B_Type_Ids;
 };

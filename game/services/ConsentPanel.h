@@ -17,7 +17,7 @@ public:
     void Allow_OnClick();
     void Deny_OnClick();
 
-    eng::Ref<eng::SceneObject> panel;
-    eng::Ref<eng::Text> text_Status;
-    std::string statusFormat = "Now: {}";
+    eng::Ref<eng::SceneObject> panel;      ///< the consent screen, shown while the publisher kit asks for consent
+    eng::Ref<eng::Text> text_Status;       ///< the current answer, shown once one has been given
+    std::string statusFormat = "Now: {}";  ///< the answer's line; "{}" becomes the answer
 };

@@ -17,15 +17,17 @@ public:
     void Update() override;
     void Close_OnClick();
 
-    eng::Ref<eng::SceneObject> panel;
-    eng::Ref<eng::Text> text_Countdown, text_Close;
+    eng::Ref<eng::SceneObject> panel;    ///< the advertisement's screen, shown while the publisher kit shows one
+    eng::Ref<eng::Text> text_Countdown;  ///< the seconds left until the reward, then rewardText
+    /// The close button's label: closeEarlyText before the reward, closeText after
+    eng::Ref<eng::Text> text_Close;
     /// Shown over the game for noticeSeconds after the advertisement was closed early.
     eng::Ref<eng::SceneObject> m_notice;
-    float noticeSeconds = 2.5f;
-    std::string countdownFormat = "Reward in {}";
-    std::string rewardText = "Reward earned!";
-    std::string closeEarlyText = "Skip";
-    std::string closeText = "Close";
+    float noticeSeconds = 2.5f;  ///< seconds the notice shows after an advertisement closed before its reward
+    std::string countdownFormat = "Reward in {}";  ///< the countdown's line; "{}" becomes the seconds left
+    std::string rewardText = "Reward earned!";     ///< the countdown's line once the reward is earned
+    std::string closeEarlyText = "Skip";           ///< the close button's label before the reward is earned
+    std::string closeText = "Close";               ///< the close button's label once the reward is earned
     float NoticeLeft() const { return noticeLeft; }
 
 private:

@@ -5,10 +5,10 @@
 
 /// One sound type's registration, set in the content.
 struct SoundData {
-    SoundType soundType = SoundType::None;
-    eng::Asset<eng::AudioClip> audioClip;
-    float volume = 1;
-    bool autoStop = false;  ///< the player returns to its pool when the clip ends
+    SoundType soundType = SoundType::None;  ///< the sound this row plays when the game asks for it
+    eng::Asset<eng::AudioClip> audioClip;   ///< the clip played
+    float volume = 1;                       ///< the clip's volume, 0 to 1
+    bool autoStop = false;                  ///< the player returns to its pool when the clip ends
     void Describe(eng::Fields& f) {
         f("soundType", soundType);
         f("audioClip", audioClip);

@@ -21,6 +21,6 @@ public:
     const SoundData* GetSoundData(SoundType soundType) const;
 
 private:
-    std::vector<SoundData> soundDatas;
+    std::vector<SoundData> soundDatas;  ///< the game's sounds, one row per sound type
     std::map<SoundType, std::vector<eng::Ref<SoundPlay>>> m_soundDictionary;
 };

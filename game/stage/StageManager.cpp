@@ -29,15 +29,8 @@ eng::Routine UnloadUnused() {
 
 void StageManager::Describe(eng::Fields& f) {
     f("tr_Stage", tr_Stage);
-    f("missileCount", tuning.missileCount);
-    f("scareMinDistance", tuning.scareMinDistance);
+    tuning.Describe(f);
     f("testStage", testStage);
-    f("checkClearWaitTime", tuning.checkClearWaitTime);
-    f("getGoldAmount", tuning.getGoldAmount);
-    f("modeUnLockClearStageNo", tuning.modeUnLockClearStageNo);
-    f("modeFreeUnLockClearStageNo", tuning.modeFreeUnLockClearStageNo);
-    f("stageNoZoomInOut", tuning.stageNoZoomInOut);
-    f("showStepClearRewardPopup", tuning.showStepClearRewardPopup);
     f("playModeNo", playModeNo);
     f("playStageNo", playStageNo);
 }

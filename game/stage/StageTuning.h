@@ -1,6 +1,10 @@
 #pragma once
 #include <vector>
 
+namespace eng {
+class Fields;
+}
+
 /// The stage flow's tuning, set in the content on the stage manager. The
 /// per-mode lists are indexed by mode - 1 (the daily mode is the third entry).
 struct StageTuning {
@@ -13,6 +17,7 @@ struct StageTuning {
     int stageNoZoomInOut = 0;                     ///< stages up to this number open with the camera zoom
     int showStepClearRewardPopup = 0;             ///< steps of the clear-reward meter
 
+    void Describe(eng::Fields& f);
     /// The mode's wait; a mode the list does not reach gets its last entry, with a log line.
     float CheckClearWaitTime(int mode) const;
 };

@@ -142,7 +142,7 @@ TEST(RenderScene, SdlGeometryDrawsWhatTheRasteriserDraws) {
 }
 
 namespace {
-eng::Color32 Probe(const eng::Bitmap& img, float fx, float fy) {
+eng::Color32 PixelAt(const eng::Bitmap& img, float fx, float fy) {
     return img.At(static_cast<int>(fx * static_cast<float>(img.Width())),
                   static_cast<int>(fy * static_cast<float>(img.Height())));
 }
@@ -174,13 +174,13 @@ TEST(RenderScene, RotatedCameraSortsByDepth) {
     const eng::Bitmap img = rs->RenderOffscreen(200, 200);
     // On the near square, and on the line of sight to the far one behind it.
     const glm::vec3 mid = cam->WorldToViewportPoint({0, 1, -1});
-    const eng::Color32 c = Probe(img, mid.x, 1 - mid.y);
+    const eng::Color32 c = PixelAt(img, mid.x, 1 - mid.y);
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.b, 0);
     // A shape not on a layer the camera draws is left out.
     cam->cullingMask = 0;
     const eng::Bitmap none = rs->RenderOffscreen(200, 200);
-    EXPECT_EQ(Probe(none, mid.x, 1 - mid.y).r, 0);
+    EXPECT_EQ(PixelAt(none, mid.x, 1 - mid.y).r, 0);
 }
 
 // A figure of parts above the floor's order, in a sorting group, sorts as one
@@ -210,7 +210,7 @@ TEST(RenderScene, ASortingGroupSortsItsPartsAsOnePieceByDepth) {
     for (const auto& c : cases) {
         figure->GetTransform()->SetPosition({0, 0, c.z});
         const eng::Bitmap img = rs->RenderOffscreen(200, 200);
-        const eng::Color32 centre = Probe(img, 0.5f, 0.5f), edge = Probe(img, 0.5f + 0.7f / 12, 0.5f);
+        const eng::Color32 centre = PixelAt(img, 0.5f, 0.5f), edge = PixelAt(img, 0.5f + 0.7f / 12, 0.5f);
         EXPECT_EQ(centre.r, c.centre.r) << c.z;
         EXPECT_EQ(centre.g, c.centre.g) << c.z;
         EXPECT_EQ(centre.b, c.centre.b) << c.z;

@@ -44,6 +44,44 @@ TEST(SoftRaster, ATranslucentColourBlendsOverEveryPixelAsTheRoundedMean) {
     }
 }
 
+// A picture's texel blends the same way, tinted by the quad's colour first, whether the quad
+// is filled as a rectangle or as its two triangles.
+TEST(SoftRaster, APictureBlendsOverEveryPixelAsTheRoundedMean) {
+    const int w = 23, h = 5;
+    const eng::Color32 tints[] = {{255, 255, 255, 255}, {200, 90, 255, 130}};
+    for (int alpha = 0; alpha < 256; alpha += 3)
+        for (const eng::Color32 tint : tints)
+            for (bool asTriangles : {false, true}) {
+                const eng::Bitmap tex(1, 1, {230, 40, 170, static_cast<uint8_t>(alpha)});
+                eng::Bitmap bmp = Background(w, h);
+                const eng::Bitmap before = bmp;
+                const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+                const eng::Vertex2D quad[6] = {{{0, 0}, tint, {0, 0}},   {{fw, 0}, tint, {1, 0}},
+                                               {{fw, fh}, tint, {1, 1}}, {{0, 0}, tint, {0, 0}},
+                                               {{fw, fh}, tint, {1, 1}}, {{0, fh}, tint, {0, 1}}};
+                eng::SoftRaster raster(bmp);
+                if (asTriangles) {
+                    raster.Triangles(quad, 3, &tex, true);
+                    raster.Triangles(quad + 3, 3, &tex, true);
+                } else {
+                    raster.Triangles(quad, 6, &tex, true);
+                }
+                auto mul = [](int a, int b) { return static_cast<int>(std::lround(a * b / 255.0)); };
+                const eng::Color32 t = tex.At(0, 0);
+                const int r = mul(t.r, tint.r), g = mul(t.g, tint.g), b = mul(t.b, tint.b), a = mul(t.a, tint.a);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const eng::Color32 d = before.At(x, y), got = bmp.At(x, y);
+                        const eng::Color32 want{Over(static_cast<uint8_t>(r), d.r, a),
+                                                Over(static_cast<uint8_t>(g), d.g, a),
+                                                Over(static_cast<uint8_t>(b), d.b, a),
+                                                static_cast<uint8_t>(a + std::lround(d.a * (255 - a) / 255.0))};
+                        ASSERT_EQ(got, want) << "alpha " << alpha << " tint alpha " << int(tint.a) << " triangles "
+                                             << asTriangles << " at " << x << "," << y;
+                    }
+            }
+}
+
 // A shaded span gives each pixel the colour its own position calls for, wherever the span
 // starts: a ramp drawn from 0 to 255 across the picture gives each pixel its centre's value.
 TEST(SoftRaster, AShadedRowRisesEvenlyFromEitherEdge) {
