@@ -53,8 +53,9 @@ void Deliver(Collider2D* self, Collider2D* other, const ContactEvent& e, bool se
         Ref<SceneObject> obj(target);
         if (!obj || !obj->ActiveInHierarchy()) continue;
         comps.clear();
+        const Transform* own = obj->GetTransform();  // an object has one transform, its own
         for (const auto& c : obj->Components())
-            if (!dynamic_cast<Transform*>(c.get())) comps.emplace_back(c.get());
+            if (c.get() != own) comps.emplace_back(c.get());
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!c || !otherRef) continue;

@@ -1,7 +1,6 @@
 #include "engine/terrain/MaskContour.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/terrain/AlphaMask.h"
 
@@ -23,6 +22,7 @@ void MaskContour::Reset(int width, int height, int chunkCells) {
     prev_.assign(edges, -1);
     owner_.assign(edges, -1);
     visited_.assign(edges, 0);
+    runAt_.assign(edges, nullptr);
     walk_ = 0;
     anyDirty_ = true;
     openLoops_ = 0;
@@ -191,40 +191,34 @@ void MaskContour::BuildPieces(int chunk) {
 void MaskContour::JoinRuns() {
     // Only the runs are followed, not their points: the cost is the number of chunk seams
     // the outlines cross.
-    std::unordered_map<int, std::pair<int, int>> byStart;
-    for (int c = 0; c < nx_ * ny_; ++c) {
-        auto& list = pieces_[static_cast<size_t>(c)];
-        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-            Piece& p = list[static_cast<size_t>(i)];
+    for (auto& list : pieces_)
+        for (Piece& p : list) {
             if (p.closed) continue;
             p.loop = -1;
-            byStart.emplace(p.startEdge, std::make_pair(c, i));
+            runAt_[static_cast<size_t>(p.startEdge)] = &p;
             const int b = prev_[static_cast<size_t>(p.startEdge)];
             p.before = b >= 0 ? EdgePoint(b) : p.points.front();
             const int a = p.endEdge >= 0 ? next_[static_cast<size_t>(p.endEdge)] : -1;
             p.after = a >= 0 ? EdgePoint(a) : p.points.back();
         }
-    }
     openLoops_ = 0;
-    std::vector<Piece*> cycle;
-    for (int c = 0; c < nx_ * ny_; ++c)
-        for (Piece& first : pieces_[static_cast<size_t>(c)]) {
+    for (auto& list : pieces_)
+        for (Piece& first : list) {
             if (first.closed || first.loop >= 0) continue;
-            cycle.clear();
+            cycle_.clear();
             double area = 0;
-            Piece* p = &first;
-            while (p && p->loop < 0) {
+            for (Piece* p = &first; p && p->loop < 0;
+                 p = p->endEdge >= 0 ? runAt_[static_cast<size_t>(p->endEdge)] : nullptr) {
                 p->loop = openLoops_;
-                cycle.push_back(p);
+                cycle_.push_back(p);
                 area += p->twiceArea;
-                auto it = byStart.find(p->endEdge);
-                p = it == byStart.end()
-                        ? nullptr
-                        : &pieces_[static_cast<size_t>(it->second.first)][static_cast<size_t>(it->second.second)];
             }
-            for (Piece* q : cycle) q->loopTwiceArea = area;
+            for (Piece* q : cycle_) q->loopTwiceArea = area;
             ++openLoops_;
         }
+    for (auto& list : pieces_)
+        for (const Piece& p : list)
+            if (!p.closed) runAt_[static_cast<size_t>(p.startEdge)] = nullptr;
 }
 
 const std::vector<int>& MaskContour::Update(const AlphaMask& mask, std::uint8_t threshold) {

@@ -56,6 +56,8 @@ private:
     std::vector<int> prev_;               ///< by edge: the edge the outline came from, or -1
     std::vector<int> owner_;              ///< by edge: the chunk of the segment leaving it, or -1
     std::vector<std::uint32_t> visited_;  ///< by edge: the walk that passed it
+    std::vector<Piece*> runAt_;           ///< by edge: the open run starting there, while joining
+    std::vector<Piece*> cycle_;
     std::uint32_t walk_ = 0;
     bool anyDirty_ = true;
     int openLoops_ = 0;

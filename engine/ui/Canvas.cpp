@@ -22,9 +22,11 @@ std::vector<Canvas*>& Registry() {
 }
 
 void LayoutChildren(SceneObject* obj, const Rect& rect) {
-    // A layout group places its children before they are laid out.
-    for (auto* g : obj->GetComponents<LayoutGroup>())
-        if (g->Enabled()) g->Arrange(rect);
+    // A layout group places its children before they are laid out. (By index: runs every
+    // frame over the whole UI, so no list is made of them.)
+    const auto& comps = obj->Components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (auto* g = CastComponent<LayoutGroup>(comps[i].get()); g && g->Enabled()) g->Arrange(rect);
     for (auto* child : obj->Children()) {
         if (!child->ActiveSelf()) continue;
         if (auto* fit = child->GetComponent<ContentSizeFitter>(); fit && fit->Enabled()) fit->Fit();
