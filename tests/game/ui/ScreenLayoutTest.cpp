@@ -320,10 +320,11 @@ TEST_F(Layout, TheStageShowsWholeBelowTheTopBar) {
             const glm::vec3 topRight = camera->WorldToScreenPoint({halfWidth, top, 0});
             EXPECT_GE(topLeft.x, -0.5f) << at;
             EXPECT_LE(topRight.x, width + 0.5f) << at;
-            // Shrunk only when content reaches into what the bar would push off the bottom (a pool's floor).
-            if (c.lowest > -5) {
-                EXPECT_NEAR(topLeft.x, 0, 0.5f) << at << ": as wide as the screen, never narrower";
-            }
+            // The whole frame shows, down to its bottom on the screen's bottom: the floor the characters
+            // stand on stays as high as it was drawn, clear above the stick, rather than sliding down under it.
+            EXPECT_NEAR(camera->WorldToScreenPoint({0, frameBottom, 0}).y, 0, 0.5f) << at << ": the whole frame shows";
+            EXPECT_TRUE(topLeft.x < 0.5f || camera->WorldToScreenPoint({0, top, 0}).y > barBottom - 0.5f)
+                << at << ": as big as the bar and the edges allow";
             EXPECT_LE(topLeft.y, barBottom + 0.5f) << at << ": the frame's top is below the bar";
             EXPECT_GE(camera->WorldToScreenPoint({0, c.lowest, 0}).y, -0.5f) << at << ": the lowest content shows";
             EXPECT_LE(camera->WorldToScreenPoint({0, frameBottom, 0}).y, 0.5f) << at << ": nothing under the frame";
