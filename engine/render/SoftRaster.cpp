@@ -432,6 +432,17 @@ bool Close(float a, float b) {
 }
 }  // namespace
 
+SoftRaster::Box SoftRaster::Window() const {
+    Box w{0, 0, target_.Width(), target_.Height()};
+    if (clipped_) {
+        w.x0 = std::max(w.x0, clip_.x);
+        w.y0 = std::max(w.y0, clip_.y);
+        w.x1 = std::min(w.x1, clip_.x + clip_.w);
+        w.y1 = std::min(w.y1, clip_.y + clip_.h);
+    }
+    return w;
+}
+
 bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
     // Corners p, q, r, s around, as the triangles (p, q, r) and (p, r, s).
     if (!Same(v[3], v[0]) || !Same(v[4], v[2])) return false;
@@ -456,13 +467,7 @@ bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
     // on the right or upper side is out.
     int x0 = CeilEnd(xl - 0.5f), x1 = CeilEnd(xr - 0.5f) - 1;
     int y0 = FloorEnd(yt - 0.5f) + 1, y1 = FloorEnd(yb - 0.5f);
-    int cx0 = 0, cy0 = 0, cx1 = target_.Width(), cy1 = target_.Height();
-    if (clipped_) {
-        cx0 = std::max(cx0, clip_.x);
-        cy0 = std::max(cy0, clip_.y);
-        cx1 = std::min(cx1, clip_.x + clip_.w);
-        cy1 = std::min(cy1, clip_.y + clip_.h);
-    }
+    const auto [cx0, cy0, cx1, cy1] = Window();
     x0 = std::max(x0, cx0);
     y0 = std::max(y0, cy0);
     x1 = std::min(x1, cx1 - 1);
@@ -558,11 +563,7 @@ void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
         if (pts[k].y < pts[top].y) top = k;
         if (pts[k].y > pts[bottom].y) bottom = k;
     }
-    int cx0 = 0, cx1 = target_.Width();
-    if (clipped_) {
-        cx0 = std::max(cx0, clip_.x);
-        cx1 = std::min(cx1, clip_.x + clip_.w);
-    }
+    const auto [cx0, cy0, cx1, cy1] = Window();
     // Clockwise on the screen: forward from the top runs down the right side, backward down the left.
     int l = top, r = top;
     auto next = [n](int k) { return (k + 1) % n; };
@@ -684,13 +685,7 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     int maxX = static_cast<int>(std::ceil(std::max({a.position.x, b.position.x, c.position.x})));
     int minY = static_cast<int>(std::floor(std::min({a.position.y, b.position.y, c.position.y})));
     int maxY = static_cast<int>(std::ceil(std::max({a.position.y, b.position.y, c.position.y})));
-    int cx0 = 0, cy0 = 0, cx1 = target_.Width(), cy1 = target_.Height();
-    if (clipped_) {
-        cx0 = std::max(cx0, clip_.x);
-        cy0 = std::max(cy0, clip_.y);
-        cx1 = std::min(cx1, clip_.x + clip_.w);
-        cy1 = std::min(cy1, clip_.y + clip_.h);
-    }
+    const auto [cx0, cy0, cx1, cy1] = Window();
     minX = std::max(minX, cx0);
     minY = std::max(minY, cy0);
     maxX = std::min(maxX, cx1 - 1);

@@ -28,6 +28,11 @@ private:
     /// filled as that outline, one span a row; how many vertices it took (0: none, not a fan).
     int Fan(const Vertex2D* v, int count);
     void ConvexRows(int y0, int y1, Color32 c);
+    /// The pixels drawing may touch: the target, within the clip when one is set (x1, y1 exclusive).
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box Window() const;
     void TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
                       bool smooth, Color32 tint);
     Bitmap& target_;
