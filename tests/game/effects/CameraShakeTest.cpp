@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/content/Template.h"
@@ -22,19 +23,25 @@ View ViewOf(const eng::Camera& cam) {
     const float h = cam.orthographicSize, w = h * cam.Aspect();
     return {p.x - w, p.x + w, p.y - h, p.y + h};
 }
+// The game's camera with its shake, made from content as the game scene makes it; position is
+// the object's JSON "position" field, or empty for the origin.
+eng::SceneObject* ShakenCamera(test::TestEngine& te, const std::string& position = "") {
+    RegisterGameComponents();
+    auto t = eng::Template::FromText(R"({ "name": "Cam", )" + position + R"( "components": [
+        { "type": "Camera", "orthographicSize": 10 },
+        { "type": "CameraShake", "amount": 0.15, "amountBomb": 0.4, "duration": 0.25 } ] })");
+    eng::SceneObject* cam = eng::Instantiate(*t);
+    if (cam) te->RunFrames(2);
+    return cam;
+}
 }  // namespace
 
 // However hard it jolts, the shaken view stays inside the view at rest: the stage
 // fills it, and nothing past the stage's edges shows.
 TEST(CameraShake, TheShakenViewNeverLeavesTheViewAtRest) {
     test::TestEngine te("camera_shake");
-    RegisterGameComponents();
-    auto t = eng::Template::FromText(R"({ "name": "Cam", "components": [
-        { "type": "Camera", "orthographicSize": 10 },
-        { "type": "CameraShake", "amount": 0.15, "amountBomb": 0.4, "duration": 0.25 } ] })");
-    eng::SceneObject* cam = eng::Instantiate(*t);
+    eng::SceneObject* cam = ShakenCamera(te);
     ASSERT_NE(cam, nullptr);
-    te->RunFrames(2);
     auto* camera = cam->GetComponent<eng::Camera>();
     auto* shake = cam->GetComponent<CameraShake>();
     const View rest = ViewOf(*camera);
@@ -76,13 +83,8 @@ TEST(CameraShake, OverlappingShakesInAnyOrderEndAtTheRestView) {
         {"a second pile-up right after the first ends", {{0, true}, {2, false}, {17, true}, {18, true}}},
     };
     test::TestEngine te("camera_shake_overlap");
-    RegisterGameComponents();
-    auto t = eng::Template::FromText(R"({ "name": "Cam", "position": [0, 1, -10], "components": [
-        { "type": "Camera", "orthographicSize": 10 },
-        { "type": "CameraShake", "amount": 0.15, "amountBomb": 0.4, "duration": 0.25 } ] })");
-    eng::SceneObject* cam = eng::Instantiate(*t);
+    eng::SceneObject* cam = ShakenCamera(te, R"("position": [0, 1, -10],)");
     ASSERT_NE(cam, nullptr);
-    te->RunFrames(2);
     auto* camera = cam->GetComponent<eng::Camera>();
     auto* shake = cam->GetComponent<CameraShake>();
     const glm::vec3 origin = cam->GetTransform()->LocalPosition();
