@@ -1,6 +1,6 @@
-#include "game/base/TextFill.h"
-
 #include <gtest/gtest.h>
+
+#include "game/base/TextFill.h"
 
 TEST(TextFill, FillsEveryBlankAndLeavesOtherBracesAlone) {
     struct Case {
