@@ -1,10 +1,9 @@
-#include "engine/platform/ChildProcess.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "engine/log/LogCapture.h"
+#include "engine/platform/ChildProcess.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
