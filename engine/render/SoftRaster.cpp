@@ -713,6 +713,8 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     maxX = std::min(maxX, cx1 - 1);
     maxY = std::min(maxY, cy1 - 1);
     if (minX > maxX || minY > maxY) return;
+    // Nothing to write: skip the setup (the span's start stays measured from the window).
+    if (const Box d = Limit({minX, minY, maxX + 1, maxY + 1}); d.x0 >= d.x1 || d.y0 >= d.y1) return;
 
     Spans spans;
     spans.y0 = minY;
