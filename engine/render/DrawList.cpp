@@ -176,8 +176,8 @@ void DrawList::Blit(const Bitmap& pixels, uint64_t serial, uint64_t version, int
 bool DrawList::Whole() const {
     if (commands_.empty() || commands_.front().kind != Kind::Clear) return false;
     const Command& c = commands_.front();
-    return !c.hasArea || (c.area.x <= 0 && c.area.y <= 0 && c.area.x + c.area.w >= width_ &&
-                          c.area.y + c.area.h >= height_);
+    return !c.hasArea ||
+           (c.area.x <= 0 && c.area.y <= 0 && c.area.x + c.area.w >= width_ && c.area.y + c.area.h >= height_);
 }
 
 bool DrawList::Uses(const Bitmap* pixels) const {

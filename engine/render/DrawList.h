@@ -43,8 +43,7 @@ public:
 
     void SetClip(const PixelRect* clip);
     void Clear(Color32 c, const PixelRect* area);
-    void Triangles(const Vertex2D* v, int count, const Bitmap* pixels, uint64_t serial, uint64_t version,
-                   bool smooth);
+    void Triangles(const Vertex2D* v, int count, const Bitmap* pixels, uint64_t serial, uint64_t version, bool smooth);
     void Blit(const Bitmap& pixels, uint64_t serial, uint64_t version, int x, int y, Color32 tint);
 
     /// Every pixel comes from the list alone: it starts by clearing the whole picture.

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -67,8 +66,8 @@ TEST(KeptFrame, DrawingBoxByBoxMatchesDrawingWhole) {
     // An upright rectangle: (p, q, r) and (p, r, s).
     auto rect = [](float x0, float y0, float x1, float y1, eng::Color32 c, bool uv) {
         const float u1 = uv ? 1.0f : 0.0f;
-        return std::vector<eng::Vertex2D>{V(x0, y0, c, 0, 0),  V(x1, y0, c, u1, 0),  V(x1, y1, c, u1, u1),
-                                          V(x0, y0, c, 0, 0),  V(x1, y1, c, u1, u1), V(x0, y1, c, 0, u1)};
+        return std::vector<eng::Vertex2D>{V(x0, y0, c, 0, 0), V(x1, y0, c, u1, 0),  V(x1, y1, c, u1, u1),
+                                          V(x0, y0, c, 0, 0), V(x1, y1, c, u1, u1), V(x0, y1, c, 0, u1)};
     };
     std::vector<eng::Vertex2D> fan;
     for (int k = 0; k < 12; ++k) {
@@ -113,8 +112,12 @@ TEST(KeptFrame, DrawingBoxByBoxMatchesDrawingWhole) {
              r.Triangles(picture.data(), 3, &tex, true);
              r.SetClip(nullptr);
          }},
-        {"blit", [&](eng::SoftRaster& r) { r.Blit(tex, 11, 13, {255, 200, 120, 180}); }},
-        {"everything", [&](eng::SoftRaster& r) {
+        {"blit",
+         [&](eng::SoftRaster& r) {
+             r.Blit(tex, 11, 13, {255, 200, 120, 180});
+         }},
+        {"everything",
+         [&](eng::SoftRaster& r) {
              r.Triangles(shaded.data(), 3, nullptr, false);
              r.Triangles(picture.data(), 3, &tex, true);
              r.Triangles(fan.data(), static_cast<int>(fan.size()), nullptr, false);
@@ -198,8 +201,14 @@ TEST(KeptFrame, EveryChangeIsDrawnAndNothingStaleStays) {
              s.Find("UI/Label")->SetActive(true);
              s.Find("UI/Panel")->GetComponent<eng::RectTransform>()->anchoredPosition = {30, 120};
          }},
-        {"scaled", [&] { s.Find("UI/Panel")->GetTransform()->SetLocalScale({1.3f, 0.7f, 1}); }},
-        {"world moved", [&] { s.Find("Ball")->GetTransform()->SetPosition({1.2f, -0.5f, 0}); }},
+        {"scaled",
+         [&] {
+             s.Find("UI/Panel")->GetTransform()->SetLocalScale({1.3f, 0.7f, 1});
+         }},
+        {"world moved",
+         [&] {
+             s.Find("Ball")->GetTransform()->SetPosition({1.2f, -0.5f, 0});
+         }},
         {"world colour",
          [&] { s.Find("Ball")->GetComponent<eng::ShapeRenderer>()->color = eng::Color(0.2f, 0.3f, 0.9f, 0.5f); }},
         {"window size",
@@ -232,7 +241,7 @@ TEST(KeptFrame, APictureChangedDuringAFrameIsDrawnAsItWasWhenDrawn) {
     const eng::Color32 white{255, 255, 255, 255};
     auto quad = [&](float x0, float x1) {
         auto at = [&](float x, float y, float u, float v) { return eng::Vertex2D{{x, y}, white, {u, v}}; };
-        const eng::Vertex2D q[6] = {at(x0, 0, 0, 0), at(x1, 0, 1, 0),   at(x1, 10, 1, 1),
+        const eng::Vertex2D q[6] = {at(x0, 0, 0, 0), at(x1, 0, 1, 0),  at(x1, 10, 1, 1),
                                     at(x0, 0, 0, 0), at(x1, 10, 1, 1), at(x0, 10, 0, 1)};
         device->DrawTriangles(q, 6, picture.get());
     };
@@ -273,15 +282,17 @@ TEST(KeptFrame, TheWindowShowsTheWholeFrameWhenSentOnlyItsChanges) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         const eng::PixelRect v = device->Viewport();
         eng::Bitmap out(v.w, v.h);
-        SDL_ConvertPixels(v.w, v.h, surface->format->format,
-                          static_cast<const char*>(surface->pixels) + v.y * surface->pitch +
-                              v.x * surface->format->BytesPerPixel,
-                          surface->pitch, SDL_PIXELFORMAT_RGBA32, out.Data(), v.w * 4);
+        SDL_ConvertPixels(
+            v.w, v.h, surface->format->format,
+            static_cast<const char*>(surface->pixels) + v.y * surface->pitch + v.x * surface->format->BytesPerPixel,
+            surface->pitch, SDL_PIXELFORMAT_RGBA32, out.Data(), v.w * 4);
         return out;
     };
     const std::function<void()> steps[] = {
         [] {},
-        [&] { s.Find("Ball")->GetTransform()->SetPosition({1.5f, 1, 0}); },
+        [&] {
+            s.Find("Ball")->GetTransform()->SetPosition({1.5f, 1, 0});
+        },
         [&] { s.Find("UI/Label")->GetComponent<eng::Text>()->text = "Gold 7"; },
         [&] {
             // The window system lost what it showed: the next frame goes whole.
