@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/VectorDrawing.h"
 
 namespace eng {
@@ -25,7 +26,24 @@ Texture::Texture(int width, int height, std::function<Bitmap()> make)
     pending_->make = std::move(make);
 }
 
-Texture::~Texture() = default;
+// A frame still to be drawn may draw from the pixels as they are now.
+Texture::~Texture() {
+    RenderDevice::PicturesChanging(image_);
+}
+
+Bitmap& Texture::EditPixels() {
+    if (!Made()) Make();
+    RenderDevice::PicturesChanging(image_);
+    ++version_;
+    return image_;
+}
+
+void Texture::Replace(Bitmap image) {
+    if (!Made()) Make();
+    RenderDevice::PicturesChanging(image_);
+    image_ = std::move(image);
+    ++version_;
+}
 
 void Texture::Make() const {
     // Drawing may ask from several threads at once; the pixels are made once.

@@ -33,16 +33,8 @@ public:
         return image_;
     }
     /// Change the pixels; the next draw uploads them again.
-    Bitmap& EditPixels() {
-        if (!Made()) Make();
-        ++version_;
-        return image_;
-    }
-    void Replace(Bitmap image) {
-        if (!Made()) Make();
-        image_ = std::move(image);
-        ++version_;
-    }
+    Bitmap& EditPixels();
+    void Replace(Bitmap image);
     /// Whether the pixels are there yet (false only for a picture still waiting to be read).
     bool Made() const { return made_.load(std::memory_order_acquire); }
     uint64_t Serial() const { return serial_; }
