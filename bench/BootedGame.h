@@ -1,10 +1,13 @@
 #pragma once
 // The game booted headless on a fresh save, its first stage held back, for a
 // benchmark to set up what it measures.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/log/LogCapture.h"
 #include "engine/runtime/Engine.h"
@@ -16,9 +19,13 @@
 struct BootedGame {
     eng::LogCapture quiet;
     std::unique_ptr<eng::Engine> engine;
+    /// This run's own save folder: benchmarks run side by side must not share one.
+    std::filesystem::path data;
 
     explicit BootedGame(const std::string& dataName) {
-        const auto data = std::filesystem::temp_directory_path() / dataName;
+        static int booted = 0;
+        data = std::filesystem::temp_directory_path() /
+               (dataName + "-" + std::to_string(::getpid()) + "-" + std::to_string(++booted));
         std::filesystem::remove_all(data);
         // A returning player: the consent was answered, no first-launch screen covers the game.
         std::filesystem::create_directories(data);
@@ -37,6 +44,8 @@ struct BootedGame {
     ~BootedGame() {
         engine.reset();
         SingletonRegistry::ResetAll();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
     }
     BootedGame(const BootedGame&) = delete;
     BootedGame& operator=(const BootedGame&) = delete;

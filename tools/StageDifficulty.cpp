@@ -204,6 +204,11 @@ int PrintDifficultyReport(const StageSandbox& sandbox, const std::vector<std::pa
         for (size_t i = 0; i < r.probeClears.size() && i < kStraightProbes; ++i)
             if (r.probeClears[i]) aims += (aims.empty() ? "" : " ") + Describe(probes[i]);
         if (!aims.empty()) std::printf("          straight: %s\n", aims.c_str());
+        // With stages picked, the one-turn moves that clear each too: the shots its layout must close.
+        std::string moves;
+        for (size_t i = kStraightProbes; !only.empty() && i < r.probeClears.size(); ++i)
+            if (r.probeClears[i]) moves += (moves.empty() ? "" : " ") + Describe(probes[i]);
+        if (!moves.empty()) std::printf("          grid: %s\n", moves.c_str());
         for (const auto& f : r.nudgeFails) std::printf("          window: %s\n", f.c_str());
         past = past || tooOpen || !r.storedClears || !r.nudgeFails.empty();
     }

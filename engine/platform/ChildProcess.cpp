@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/log/Log.h"
 
 extern char** environ;
@@ -82,9 +85,24 @@ int ChildProcess::Wait() {
     return exitCode_;
 }
 
+bool ChildProcess::WaitFor(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    // Polled: a child has no descriptor to wait on with a time limit, and a few
+    // milliseconds late is nothing beside what it takes to prove a day.
+    while (Running()) {
+        if (Clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 void ChildProcess::Stop() {
     if (pid_ <= 0 || !Running()) return;
     kill(pid_, SIGTERM);
+    if (WaitFor(1.0)) return;
+    Log::Warning("ChildProcess: {} did not end when asked; it is ended outright", pid_);
+    kill(pid_, SIGKILL);
     Wait();
 }
 

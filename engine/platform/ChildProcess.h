@@ -26,9 +26,13 @@ public:
     bool Running();
     /// Waits for the end; the exit code (-1 when it was never started or did not exit normally).
     int Wait();
+    /// Waits at most this many seconds; whether it has finished (its code is then ExitCode()).
+    bool WaitFor(double seconds);
     /// The exit code once it has finished, else -1.
     int ExitCode() const { return exitCode_; }
     bool Started() const { return pid_ > 0 || finished_; }
+    /// Asks it to end, and ends it outright when it has not within a second: quitting the game
+    /// never waits on a helper that hangs or ignores the request.
     void Stop();
 
 private:

@@ -20,15 +20,12 @@ public:
     int Width() const { return image_.Width(); }
     int Height() const { return image_.Height(); }
     const Bitmap& Pixels() const { return image_; }
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     /// Change the pixels; the next draw uploads them again.
-    Bitmap& EditPixels() {
-        ++version_;
-        return image_;
-    }
-    void Replace(Bitmap image) {
-        image_ = std::move(image);
-        ++version_;
-    }
+    Bitmap& EditPixels();
+    void Replace(Bitmap image);
     uint64_t Serial() const { return serial_; }
     uint64_t Version() const { return version_; }
 

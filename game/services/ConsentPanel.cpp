@@ -1,11 +1,10 @@
 #include "game/services/ConsentPanel.h"
 
-#include <fmt/format.h>
-
 #include "engine/content/Fields.h"
 #include "engine/publisher/PublisherKit.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/base/TextFill.h"
 
 void ConsentPanel::Describe(eng::Fields& f) {
     f("panel", panel);
@@ -30,7 +29,7 @@ void ConsentPanel::Update() {
     // Before a first answer there is nothing to say the player chose.
     const bool answered = kit->ConsentAnswered();
     if (t->Owner()->ActiveSelf() != answered) t->Owner()->SetActive(answered);
-    if (answered) t->SetText(fmt::format(fmt::runtime(statusFormat), kit->ConsentStatus()));
+    if (answered) t->SetText(FillIn(statusFormat, kit->ConsentStatus()));
 }
 
 void ConsentPanel::Allow_OnClick() {

@@ -1,7 +1,5 @@
 #include "game/services/HouseAdPanel.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "engine/content/Fields.h"
@@ -9,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "game/base/TextFill.h"
 
 void HouseAdPanel::Describe(eng::Fields& f) {
     f("panel", panel);
@@ -43,7 +42,7 @@ void HouseAdPanel::Update() {
     const bool granted = kit->AdRewardGranted();
     if (auto* t = text_Countdown.get()) {
         const int seconds = static_cast<int>(std::ceil(kit->AdSecondsLeft()));
-        t->SetText(granted ? rewardText : fmt::format(fmt::runtime(countdownFormat), seconds));
+        t->SetText(granted ? rewardText : FillIn(countdownFormat, std::to_string(seconds)));
     }
     if (auto* t = text_Close.get()) t->SetText(granted ? closeText : closeEarlyText);
 }

@@ -13,6 +13,7 @@
 #include "game/daily/DailyGenerator.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIShow.h"
 
 namespace {
@@ -28,6 +29,7 @@ void UIDailyCard::Describe(eng::Fields& f) {
     f("text_Status", text_Status);
     f("stars", stars);
     f("play", play);
+    f("proofWaitSeconds", proofWaitSeconds);
     f.Handler("Play_OnClick", [this](int) { Play_OnClick(); });
 }
 
@@ -66,10 +68,13 @@ std::vector<std::string> UIDailyCard::ProverArgs(const DailyDate& date) {
 }
 
 void UIDailyCard::OnEnable() {
+    shownFrame_ = eng::Time::FrameCount();
     Refresh();
 }
 
 void UIDailyCard::Refresh() {
+    // A day that could not be proven is not tried again until the next day.
+    if (Today() != day_) failed_ = false;
     day_ = Today();
     const auto date = DailyDate::FromNumber(day_);
     proof_ = date ? DailyProof::Read(CacheFolder(), *date) : std::nullopt;
@@ -77,25 +82,44 @@ void UIDailyCard::Refresh() {
         eng::Log::Info("UIDailyCard: no program to prove the stage of {} with", date->ToString());
         failed_ = true;
     }
-    if (!proof_ && date && !failed_ && !(child_ && child_->Running())) {
-        child_ = std::make_unique<eng::ChildProcess>();
-        std::error_code ec;
-        std::filesystem::create_directories(CacheFolder(), ec);
-        if (!child_->Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log"))
-            failed_ = true;
-        else
-            eng::Log::Info("UIDailyCard: proving the stage of {}", date->ToString());
-        if (!failed_ && WaitForProof()) {
-            if (child_->Wait() != 0) {
-                eng::Log::Error("UIDailyCard: the stage of {} could not be proven (see {})", date->ToString(),
-                                (CacheFolder() / "prove.log").string());
-                failed_ = true;
-            }
-            child_.reset();
-            proof_ = DailyProof::Read(CacheFolder(), *date);
-        }
-    }
+    wantProof_ = !proof_ && date && !failed_ && !(child_ && child_->Running());
     Show();
+}
+
+void UIDailyCard::StartProof() {
+    wantProof_ = false;
+    const auto date = DailyDate::FromNumber(day_);
+    if (!date) return;
+    child_ = std::make_unique<eng::ChildProcess>();
+    std::error_code ec;
+    std::filesystem::create_directories(CacheFolder(), ec);
+    if (!child_->Start(Prover(), ProverArgs(*date), CacheFolder() / "prove.log")) {
+        failed_ = true;
+        child_.reset();
+        Show();
+        return;
+    }
+    eng::Log::Info("UIDailyCard: proving the stage of {}", date->ToString());
+    if (WaitForProof()) AwaitProof();
+}
+
+void UIDailyCard::AwaitProof() {
+    const auto date = DailyDate::FromNumber(day_).value_or(DailyDate());
+    const std::string log = (CacheFolder() / "prove.log").string();
+    if (!child_->WaitFor(proofWaitSeconds)) {
+        eng::Log::Error("UIDailyCard: the stage of {} was not proven within {} s; it is shown unproven (see {})",
+                        date.ToString(), proofWaitSeconds, log);
+        child_.reset();  // stops it
+        failed_ = true;
+        Show();
+        return;
+    }
+    if (child_->ExitCode() != 0) {
+        eng::Log::Error("UIDailyCard: the stage of {} could not be proven (see {})", date.ToString(), log);
+        failed_ = true;
+    }
+    child_.reset();
+    Refresh();
 }
 
 void UIDailyCard::Show() {
@@ -120,6 +144,14 @@ void UIDailyCard::Show() {
 }
 
 void UIDailyCard::Update() {
+    // The prover starts once the lobby has stood for two frames with no loading overlay over
+    // it: the first frames are not held up, and a start on its way to a stage (whose overlay
+    // closes the frame after the lobby came on) asks for nothing.
+    const auto* ui = UIManager::instance();
+    if (wantProof_ && eng::Time::FrameCount() > shownFrame_ + 1 && !(ui && ui->Loading().Shown())) {
+        StartProof();
+        return;
+    }
     if (child_ && child_->Started() && !child_->Running() && !proof_) {
         if (child_->ExitCode() != 0) {
             eng::Log::Error("UIDailyCard: the stage of day {} could not be proven (see {})", day_,
@@ -134,10 +166,7 @@ void UIDailyCard::Update() {
     clockCheckIn_ -= eng::Time::UnscaledDeltaTime();
     if (clockCheckIn_ > 0) return;
     clockCheckIn_ = 1.0f;
-    if (Today() != day_) {
-        failed_ = false;
-        Refresh();
-    }
+    if (Today() != day_) Refresh();
 }
 
 void UIDailyCard::Play_OnClick() {

@@ -17,7 +17,9 @@ class Text;
 
 /// The lobby's daily card: today's stage, how few launches clear it, the player's best
 /// stars for it and the streak of days cleared. A day not yet proven is proven by a
-/// short child process of the game beside the frame; the card waits for it meanwhile.
+/// short child process of the game beside the frame, started once the card has been on
+/// screen for a frame (a start that goes straight on to a stage asks for none); the card
+/// says it is building the stage meanwhile.
 class UIDailyCard : public eng::Component {
     RH_COMPONENT(UIDailyCard)
 public:
@@ -36,7 +38,8 @@ public:
     /// The program proving a day: the game sets its own binary; unset, no day is proven.
     static std::filesystem::path& Prover();
     /// Set for a windowless run, whose frames do not follow the clock: the card waits for the
-    /// proof instead of letting the game run on past it while it says it is building.
+    /// proof (up to proofWaitSeconds) instead of letting the game run on past it while it says
+    /// it is building.
     static bool& WaitForProof();
     /// Today, 20270131-style; tests fix it (0: the clock's day).
     static int& TodayOverride();
@@ -47,10 +50,15 @@ public:
     static std::optional<DailyProof> ProveNow(int day);
 
     bool Ready() const { return proof_.has_value(); }
+
+    /// seconds a windowless run waits for the day's proof before the card shows the day unproven
+    float proofWaitSeconds = 30;
     const std::optional<DailyProof>& Proof() const { return proof_; }
 
 private:
     static std::vector<std::string> ProverArgs(const DailyDate& date);
+    void StartProof();
+    void AwaitProof();
     void Show();
 
     /// the day's date, with the launches the stage is proven to clear in once it is built
@@ -64,5 +72,7 @@ private:
     std::unique_ptr<eng::ChildProcess> child_;
     int day_ = 0;
     bool failed_ = false;
+    bool wantProof_ = false;     ///< the day has no proof yet; one is asked for once a frame has shown
+    long long shownFrame_ = -1;  ///< the frame the card last came on screen
     float clockCheckIn_ = 0;
 };

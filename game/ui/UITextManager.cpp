@@ -1,12 +1,11 @@
 #include "game/ui/UITextManager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/content/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/base/TextFill.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/stage/StageManager.h"
@@ -48,15 +47,10 @@ void UITextManager::ShowHeldGold(int gold) {
     RefreshGold();
 }
 
-// The caption says what opens the room: the stage to clear. The format is
-// content, and only its "{0}" is filled, so a caption cannot break formatting.
+// The caption says what opens the room: the stage to clear.
 void UITextManager::RefreshBaseRoomUnlock() {
     const auto* room = BaseRoomAbove::Get();
-    std::string caption = baseRoomUnlockFormat;
-    const std::string stage = std::to_string(room ? room->UnlockLv() : 0);
-    for (size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}", at + stage.size()))
-        caption.replace(at, 3, stage);
-    Write(m_baseRoomUnlock.get(), caption);
+    Write(m_baseRoomUnlock.get(), FillIn(baseRoomUnlockFormat, std::to_string(room ? room->UnlockLv() : 0)));
 }
 
 void UITextManager::RefreshGoldRolling(int getGold, bool credited) {

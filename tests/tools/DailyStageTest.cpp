@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "game/stage/Stage.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIDailyCard.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/TestEngine.h"
 #include "tools/DailyProver.h"
 
@@ -101,38 +103,62 @@ TEST(DailyStage, TheLobbyCardShowsTodaysStageItsStarsAndTheStreak) {
     UIDailyCard::TodayOverride() = 0;
 }
 
-// A windowless run's frames do not follow the clock: a card asked for a day it
-// has no proof of waits for the prover, so the next frame (or a screenshot taken
-// at a game time) shows the day ready rather than "building" for ever.
-TEST(DailyStage, AWindowlessCardWaitsForItsProof) {
+// A windowless run's frames do not follow the clock: a card shown on a day it has no
+// proof of waits for the prover once its first frames are out, so the frames after it (or a
+// screenshot taken at a game time) show the day ready rather than "building" for ever;
+// a prover that takes longer than the card's limit leaves the day shown unproven.
+TEST(DailyStage, AWindowlessCardWaitsForItsProofUpToItsLimit) {
     eng::LogCapture quiet;
     const auto dir = test::TempDir("daily-wait");
     StageSession s(RH_CONTENT_DIR, dir);
     ASSERT_TRUE(s.Boot()) << s.problem;
-    UIDailyCard::TodayOverride() = 20270311;
     // The prover here is a stand-in that takes its time and then leaves the day's proof where the game reads it.
     DailyProof proof;
-    proof.date = DailyDate(2027, 3, 11);
     proof.version = DailyGenerator::VERSION;
     proof.candidate = 0;
     proof.tried = 1;
     proof.launches = 2;
-    const auto made = dir / "made";
-    ASSERT_TRUE(proof.Write(made));
-    const auto script = dir / "prover.sh";
-    {
-        std::ofstream out(script);
-        out << "#!/bin/sh\nsleep 0.3\nmkdir -p \"$4\" && cp \"" << made.string() << "\"/* \"$4\"/\n";
-    }
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct Case {
+        int day;
+        const char* sleep;
+        bool ready;
+        const char* sub;
+    } cases[] = {
+        {20270311, "0.3", true, "MAR 11 - clear it in 2 launches"},
+        {20270312, "30", false, "MAR 12"},
+    };
     const auto prover = UIDailyCard::Prover();
-    UIDailyCard::Prover() = script;
     UIDailyCard::WaitForProof() = true;
     auto* card = s.GetEngine().GetScene().FindObjectOfType<UIDailyCard>(true);
     ASSERT_NE(card, nullptr);
-    card->Refresh();
-    EXPECT_TRUE(card->Ready()) << "proven before the game goes on";
-    EXPECT_EQ(TextOf(card->Owner(), "Sub"), "MAR 11 - clear it in 2 launches");
+    UIManager::instance()->LoadUI();
+    ASSERT_TRUE(card->Owner()->ActiveInHierarchy()) << "the lobby is up";
+    card->proofWaitSeconds = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        UIDailyCard::TodayOverride() = c.day;
+        proof.date = *DailyDate::FromNumber(c.day);
+        const auto made = dir / ("made-" + std::to_string(c.day));
+        ASSERT_TRUE(proof.Write(made));
+        const auto script = dir / ("prover-" + std::to_string(c.day) + ".sh");
+        {
+            std::ofstream out(script);
+            out << "#!/bin/sh\nsleep " << c.sleep << "\nmkdir -p \"$4\" && cp \"" << made.string() << "\"/* \"$4\"/\n";
+        }
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        UIDailyCard::Prover() = script;
+        card->Owner()->SetActive(false);
+        card->Owner()->SetActive(true);
+        EXPECT_FALSE(card->Ready()) << "nothing is asked for before the card's first frames are out";
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 3; ++frame) s.Frame();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
+        EXPECT_EQ(card->Ready(), c.ready);
+        EXPECT_EQ(TextOf(card->Owner(), "Sub"), c.sub);
+        if (!c.ready) {
+            EXPECT_EQ(TextOf(card->Owner(), "Status"), "NO STAGE TODAY, SORRY");
+        }
+    }
     UIDailyCard::WaitForProof() = false;
     UIDailyCard::Prover() = prover;
     UIDailyCard::TodayOverride() = 0;

@@ -21,7 +21,8 @@
 
 namespace {
 
-// Stage 10: two enemies under a roof, a bomb above each; the left bomb is in reach of a 300 degree shot.
+// Stage 4: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
+// 232.5 degree shot from the cliff reach the left bomb.
 struct BombStage : ::testing::Test {
     eng::LogCapture log;
     std::unique_ptr<StageSession> session;
@@ -53,7 +54,7 @@ struct BombStage : ::testing::Test {
 
 TEST_F(BombStage, AFistStrikingABombInItsFirstSecondSetsItOffButNotItsUnarmedNeighbour) {
     ASSERT_FALSE(left->Init());
-    ASSERT_TRUE(session->Launch(300));
+    ASSERT_TRUE(session->Launch(232.5f));
     session->Until([&] { return !leftObj; }, 0.8f);
     EXPECT_FALSE(leftObj);  // gone off and removed
     EXPECT_TRUE(rightObj);  // the blast reached it before it was armed
@@ -63,8 +64,8 @@ TEST_F(BombStage, AFistStrikingABombInItsFirstSecondSetsItOffButNotItsUnarmedNei
 TEST_F(BombStage, TwoArmedBombsChainAndClearTheShelter) {
     session->Wait(1.0f);
     ASSERT_TRUE(left->Init() && right->Init());
-    ASSERT_TRUE(session->Launch(300));
-    session->Fly({300});
+    ASSERT_TRUE(session->Launch(232.5f));
+    session->Fly({232.5f});
     session->Until([&] { return stage->IsResult(); }, 8);
     EXPECT_FALSE(leftObj);
     EXPECT_FALSE(rightObj);
@@ -74,12 +75,12 @@ TEST_F(BombStage, TwoArmedBombsChainAndClearTheShelter) {
 
 TEST_F(BombStage, AFallingCrateSetsOffOnlyAnArmedBomb) {
     ASSERT_FALSE(left->Init());
-    DropCrateOn(leftObj.get(), 1.6f);
+    DropCrateOn(leftObj.get(), 0.9f);
     session->Wait(0.6f);
     EXPECT_TRUE(leftObj) << "an unarmed bomb ignores the knock";
     session->Wait(0.6f);
     ASSERT_TRUE(right->Init());
-    DropCrateOn(rightObj.get(), 1.6f);
+    DropCrateOn(rightObj.get(), 0.9f);
     session->Until([&] { return !rightObj; }, 1.0f);
     EXPECT_FALSE(rightObj);
 }

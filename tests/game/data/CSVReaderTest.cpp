@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Text(const CSVRow& row, const std::string& column) {
+std::string CellText(const CSVRow& row, const std::string& column) {
     auto it = row.find(column);
     return it == row.end() ? "<absent>" : ToText(it->second);
 }
@@ -59,7 +59,7 @@ TEST(CSVReader, TablesNeedAHeaderAndARowAndStopAtTheFirstEmptyFirstCell) {
 
     const CSVTable t = CSVReader::ParseData("Id,Name\n1,a\n2,b\n\n3,c\n");
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(Text(t[1], "Name"), "b");
+    EXPECT_EQ(CellText(t[1], "Name"), "b");
 
     // A comment row (empty first cell) ends the table too.
     EXPECT_EQ(CSVReader::ParseData("Id,Name\n1,a\n,note\n2,b\n").size(), 1u);
@@ -68,7 +68,7 @@ TEST(CSVReader, TablesNeedAHeaderAndARowAndStopAtTheFirstEmptyFirstCell) {
 TEST(CSVReader, EveryLineEndFormCountsOnce) {
     const CSVTable t = CSVReader::ParseData("Id\r\n1\n\r2\n3\r4");
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(Text(t[3], "Id"), "4");
+    EXPECT_EQ(CellText(t[3], "Id"), "4");
     // Two line ends in a row make an empty line, which ends the table.
     EXPECT_EQ(CSVReader::ParseData("Id\r\n1\r\n\r\n2").size(), 1u);
 }
@@ -106,21 +106,21 @@ TEST(CSVReader, QuotesWorkAtCellEdgesAndBackslashNIsALineBreak) {
         "2,one\\ntwo,c\\d\n"
         "3,say \"\"hi\"\",\"q\"\n");
     ASSERT_EQ(t.size(), 3u);
-    EXPECT_EQ(Text(t[0], "Text"), "a, b");
-    EXPECT_EQ(Text(t[0], "More"), "x");
-    EXPECT_EQ(Text(t[1], "Text"), "one\ntwo");
-    EXPECT_EQ(Text(t[1], "More"), "cd");
-    EXPECT_EQ(Text(t[2], "Text"), "say \"\"hi");
-    EXPECT_EQ(Text(t[2], "More"), "q");
+    EXPECT_EQ(CellText(t[0], "Text"), "a, b");
+    EXPECT_EQ(CellText(t[0], "More"), "x");
+    EXPECT_EQ(CellText(t[1], "Text"), "one\ntwo");
+    EXPECT_EQ(CellText(t[1], "More"), "cd");
+    EXPECT_EQ(CellText(t[2], "Text"), "say \"\"hi");
+    EXPECT_EQ(CellText(t[2], "More"), "q");
 }
 
 TEST(CSVReader, HeaderNamesAreTakenAsWritten) {
     const CSVTable t = CSVReader::ParseData("Id,Group ,Id\n1,2,3,4\n5\n");
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].count("Group"), 0u);
-    EXPECT_EQ(Text(t[0], "Group "), "2");
-    EXPECT_EQ(Text(t[0], "Id"), "3");  // a later column of the same name wins
-    EXPECT_EQ(t[0].size(), 2u);        // the cell beyond the header is dropped
+    EXPECT_EQ(CellText(t[0], "Group "), "2");
+    EXPECT_EQ(CellText(t[0], "Id"), "3");  // a later column of the same name wins
+    EXPECT_EQ(t[0].size(), 2u);            // the cell beyond the header is dropped
     EXPECT_EQ(t[1].count("Group "), 0u);
 }
 
@@ -152,7 +152,7 @@ TEST(CSVReader, ReadNewDeliversAtOnceOrSaysTheFileIsMissing) {
     bool delivered = false;
     CSVReader::instance()->ReadNew("Table/Table_Ch", [&](const CSVTable* t) {
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(Text((*t)[0], "Name"), "Player_01");
+        EXPECT_EQ(CellText((*t)[0], "Name"), "Player_01");
         delivered = true;
     });
     EXPECT_TRUE(delivered);
