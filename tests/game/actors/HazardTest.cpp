@@ -21,7 +21,7 @@
 
 namespace {
 
-// Stage 4: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
+// Stage 7: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
 // 232.5 degree shot from the cliff reach the left bomb.
 struct BombStage : ::testing::Test {
     eng::LogCapture log;
@@ -33,7 +33,7 @@ struct BombStage : ::testing::Test {
 
     void SetUp() override {
         session = std::make_unique<StageSession>(RH_CONTENT_DIR, test::TempDir("bombs"));
-        ASSERT_TRUE(session->Open(1, 4)) << session->problem;
+        ASSERT_TRUE(session->Open(1, 7)) << session->problem;
         stage = session->GetStage();
         leftObj = stage->Owner()->Find("Bomb_1");
         rightObj = stage->Owner()->Find("Bomb_2");
