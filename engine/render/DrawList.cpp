@@ -1,8 +1,14 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/render/SoftRaster.h"
 
@@ -248,6 +254,95 @@ void DrawList::Differences(const DrawList& a, const DrawList& b, DirtyArea& out)
     }
     for (size_t i = head; i < na - tail; ++i) mark(ca[i]);
     for (size_t i = head; i < nb - tail; ++i) mark(cb[i]);
+}
+
+int DrawBands::ThreadsFor(int width, int height) {
+    int threads = 4;
+    if (const char* v = std::getenv("RH_DRAW_THREADS")) {
+        const std::string_view text(v);
+        int n = 0;
+        if (std::from_chars(text.data(), text.data() + text.size(), n).ec == std::errc()) return std::clamp(n, 1, 16);
+    }
+    // Smaller pictures draw quickly on one thread: handing out bands costs more than it saves.
+    if (static_cast<long long>(width) * height < 1080LL * 1920LL) return 1;
+#if defined(__linux__)
+    // Pinned to fewer cores (a benchmark, a busy machine): as many threads as cores, no more.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) threads = std::min(threads, CPU_COUNT(&set));
+#endif
+    threads = std::min(threads, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    return std::max(1, threads);
+}
+
+DrawBands::DrawBands(int threads) {
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });
+}
+
+DrawBands::~DrawBands() {
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    start_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+namespace {
+// Band i of n: rows cut evenly, on a tile's edge where they can be.
+PixelRect DrawBand(const Bitmap& target, int i, int n) {
+    const int rows = target.Height();
+    auto edge = [&](int k) { return k == n ? rows : (rows * k / n) / DirtyArea::kTile * DirtyArea::kTile; };
+    return {0, edge(i), target.Width(), edge(i + 1) - edge(i)};
+}
+}  // namespace
+
+void DrawBands::Draw(const DrawList& list, Bitmap& target) {
+    if (workers_.empty()) {
+        SoftRaster raster(target);
+        list.Draw(raster, nullptr);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        list_ = &list;
+        target_ = &target;
+        busy_ = static_cast<int>(workers_.size());
+        ++round_;
+    }
+    start_.notify_all();
+    const PixelRect first = DrawBand(target, 0, Threads());
+    SoftRaster raster(target);
+    list.Draw(raster, &first);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+    list_ = nullptr;
+    target_ = nullptr;
+}
+
+void DrawBands::Work(int index) {
+    uint64_t seen = 0;
+    for (;;) {
+        const DrawList* list = nullptr;
+        Bitmap* target = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [&] { return quit_ || round_ != seen; });
+            if (quit_) return;
+            seen = round_;
+            list = list_;
+            target = target_;
+        }
+        // Each band has a rasteriser of its own: its scratch tables are not shared.
+        const PixelRect band = DrawBand(*target, index, Threads());
+        SoftRaster raster(*target);
+        list->Draw(raster, &band);
+        {
+            const std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        done_.notify_one();
+    }
 }
 
 }  // namespace eng

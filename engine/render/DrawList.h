@@ -1,5 +1,8 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
@@ -81,6 +84,34 @@ private:
     int width_ = 0, height_ = 0;
     bool clipped_ = false;
     PixelRect clip_{};
+};
+
+/// Draws a list into a picture in bands of rows on worker threads, the
+/// calling thread taking one band itself. The bands are cut with the
+/// scissor, so the picture is the one a single thread draws.
+class DrawBands {
+public:
+    /// How many threads a picture of this size is drawn with: one below
+    /// 1080 x 1920 or where the process may run on one core only; at most
+    /// four (RH_DRAW_THREADS sets it).
+    static int ThreadsFor(int width, int height);
+    explicit DrawBands(int threads);
+    ~DrawBands();
+    DrawBands(const DrawBands&) = delete;
+    DrawBands& operator=(const DrawBands&) = delete;
+    int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+    void Draw(const DrawList& list, Bitmap& target);
+
+private:
+    void Work(int index);
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_, done_;
+    const DrawList* list_ = nullptr;
+    Bitmap* target_ = nullptr;
+    uint64_t round_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
 };
 
 }  // namespace eng

@@ -88,10 +88,11 @@ thread_local std::vector<RenderDevice::Impl*> t_keeping;
 struct RenderDevice::Impl {
     Bitmap target;
     SoftRaster raster{target};
-    DrawList pending, shown;  ///< the frame being recorded, and the one the picture holds
-    bool shownValid = false;  ///< the picture is exactly what shown draws
-    DirtyArea redraw;         ///< scratch: where this frame differs
-    DirtyArea unpresented;    ///< what the window has not been sent yet
+    DrawList pending, shown;           ///< the frame being recorded, and the one the picture holds
+    std::unique_ptr<DrawBands> bands;  ///< for big pictures drawn whole
+    bool shownValid = false;           ///< the picture is exactly what shown draws
+    DirtyArea redraw;                  ///< scratch: where this frame differs
+    DirtyArea unpresented;             ///< what the window has not been sent yet
     bool presentAll = true;
 
     Impl() { t_keeping.push_back(this); }
@@ -165,6 +166,16 @@ struct RenderDevice::Impl {
         return pending;
     }
 
+    void DrawWhole() {
+        const int threads = DrawBands::ThreadsFor(target.Width(), target.Height());
+        if (threads <= 1) {
+            pending.Draw(raster, nullptr);
+            return;
+        }
+        if (!bands || bands->Threads() != threads) bands = std::make_unique<DrawBands>(threads);
+        bands->Draw(pending, target);
+    }
+
     // Draws the recorded frame: where it differs from the last, or whole.
     void DrawPending() {
         if (pending.Empty()) return;
@@ -179,7 +190,7 @@ struct RenderDevice::Impl {
             DrawList::Differences(shown, pending, redraw);
             // Past most of the picture, box by box costs more than drawing it all.
             if (redraw.Share() > kRedrawWhole) {
-                pending.Draw(raster, nullptr);
+                DrawWhole();
                 presentAll = true;
             } else {
                 for (const PixelRect& box : redraw.Boxes()) {
@@ -188,7 +199,7 @@ struct RenderDevice::Impl {
                 }
             }
         } else {
-            pending.Draw(raster, nullptr);
+            DrawWhole();
             presentAll = true;
         }
         shownValid = whole;

@@ -313,3 +313,18 @@ TEST(KeptFrame, TheWindowShowsTheWholeFrameWhenSentOnlyItsChanges) {
     unsetenv("RH_RENDER");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// A big picture drawn whole in bands on several threads is the picture one thread draws.
+TEST(KeptFrame, BandsOnThreadsDrawWhatOneThreadDraws) {
+    Screen s;
+    eng::Screen::SetSize(1080, 1920);
+    s.e->Frame(eng::Engine::kHeadlessFrame);
+    setenv("RH_DRAW_THREADS", "1", 1);
+    const eng::Bitmap one = s.Fresh(1080, 1920);
+    for (const char* threads : {"3", "4"}) {
+        SCOPED_TRACE(threads);
+        setenv("RH_DRAW_THREADS", threads, 1);
+        EXPECT_TRUE(SamePixels(one, s.Fresh(1080, 1920)));
+    }
+    unsetenv("RH_DRAW_THREADS");
+}
