@@ -21,6 +21,12 @@
 
 namespace {
 
+// Where the device keeps its last frame, forget it: the next one is drawn whole.
+template <class Device>
+void DrawWhole(Device& device) {
+    if constexpr (requires { device.Invalidate(); }) device.Invalidate();
+}
+
 struct Room : BootedGame {
     BaseRoomManager* manager = nullptr;
 
@@ -54,7 +60,8 @@ void BM_FurnishedRoomFrameWithSoftwareRendering(benchmark::State& state) {
 }
 BENCHMARK(BM_FurnishedRoomFrameWithSoftwareRendering)->Unit(benchmark::kMillisecond);
 
-// Drawing alone, one thread, at the size of a full-HD portrait window.
+// Drawing alone, one thread, at the size of a full-HD portrait window, drawn
+// whole every time.
 void BM_FurnishedRoomDraw(benchmark::State& state) {
     Room r;
     r.manager->Enter(0);
@@ -64,9 +71,33 @@ void BM_FurnishedRoomDraw(benchmark::State& state) {
     auto device = eng::RenderDevice::CreateOffscreen(w, h);
     eng::Screen::SetSize(w, h);
     r.engine->Frame(eng::Engine::kHeadlessFrame);  // the UI laid out for this size
-    for (auto _ : state) render->DrawScene(*device);
+    for (auto _ : state) {
+        DrawWhole(*device);
+        render->DrawScene(*device);
+    }
 }
 BENCHMARK(BM_FurnishedRoomDraw)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Drawing a frame as the visitors walk: the room moved on a frame outside the
+// timing, then drawn into the same picture as the frame before.
+void BM_FurnishedRoomDrawPlaying(benchmark::State& state) {
+    Room r;
+    r.manager->Enter(0);
+    r.engine->Advance(1);
+    auto* render = r.engine->FindSystem<eng::RenderSystem>();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto device = eng::RenderDevice::CreateOffscreen(w, h);
+    eng::Screen::SetSize(w, h);
+    r.engine->Frame(eng::Engine::kHeadlessFrame);
+    render->DrawScene(*device);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.engine->Frame(eng::Engine::kHeadlessFrame);
+        state.ResumeTiming();
+        render->DrawScene(*device);
+    }
+}
+BENCHMARK(BM_FurnishedRoomDrawPlaying)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_FirstEntryOfTheFurnishedRoom(benchmark::State& state) {
     for (auto _ : state) {

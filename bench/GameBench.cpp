@@ -24,6 +24,12 @@
 
 namespace {
 
+// Where the device keeps its last frame, forget it: the next one is drawn whole.
+template <class Device>
+void DrawWhole(Device& device) {
+    if constexpr (requires { device.Invalidate(); }) device.Invalidate();
+}
+
 struct Game : BootedGame {
     StageManager* stages = nullptr;
 
@@ -70,7 +76,8 @@ void BM_Stage1FrameWithSoftwareRendering(benchmark::State& state) {
 BENCHMARK(BM_Stage1FrameWithSoftwareRendering)->Unit(benchmark::kMicrosecond);
 
 // Drawing alone, one thread: the stage-1 frame with the fist in flight at
-// the window's default size and at twice that, on the CPU rasteriser.
+// the window's default size and at twice that, on the CPU rasteriser, drawn
+// whole every time (what a frame costs where all of it changed).
 void BM_Stage1Draw(benchmark::State& state) {
     Game g;
     g.PlaceStage(1);
@@ -83,10 +90,39 @@ void BM_Stage1Draw(benchmark::State& state) {
     // What a window's frame costs: the scene drawn into its picture, no copy out.
     auto device = eng::RenderDevice::CreateOffscreen(w, h);
     eng::Screen::SetSize(w, h);
-    for (auto _ : state) render->DrawScene(*device);
+    for (auto _ : state) {
+        DrawWhole(*device);
+        render->DrawScene(*device);
+    }
     state.SetLabel(fmt::format("{}x{}", w, h));
 }
 BENCHMARK(BM_Stage1Draw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Drawing a frame as the stage plays: the game moved on a frame outside the
+// timing (the fist flying, a new launch when it is home), then drawn into the
+// same picture as the frame before.
+void BM_Stage1DrawPlaying(benchmark::State& state) {
+    Game g;
+    g.PlaceStage(1);
+    auto* render = g.engine->FindSystem<eng::RenderSystem>();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto device = eng::RenderDevice::CreateOffscreen(w, h);
+    eng::Screen::SetSize(w, h);
+    for (int i = 0; i < 20; ++i) {
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+        render->DrawScene(*device);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+        state.ResumeTiming();
+        render->DrawScene(*device);
+    }
+    state.SetLabel(fmt::format("{}x{}", w, h));
+}
+BENCHMARK(BM_Stage1DrawPlaying)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_NextStageUntilPlaced(benchmark::State& state) {
     // The CPU cost of the whole swap; "game_s" is the game time it spans (the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/log/LogCapture.h"
 #include "engine/runtime/Engine.h"
@@ -11,6 +12,12 @@
 #include "tools/ComponentsDoc.h"
 
 int main(int argc, char** argv) {
+    // An option is not a file name: "--help" once became a file of that name.
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fputs("usage: rh_components_doc [file]  (writes the component reference to the file, or to stdout)\n",
+                   argc == 2 && std::string_view(argv[1]) == "--help" ? stdout : stderr);
+        return argc == 2 && std::string_view(argv[1]) == "--help" ? 0 : 2;
+    }
     eng::LogCapture quiet(false);
     eng::EngineConfig cfg;
     cfg.headless = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/Texture.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 // The bars beside a letterboxed picture: the night of the play screen's backdrop.
 constexpr Color32 kBar{17, 19, 36, 255};
+
+// A frame that differs from the last over more than this share of the picture is drawn whole.
+constexpr double kRedrawWhole = 0.6;
 
 // Uploads not drawn for this many frames are let go (a closed screen's pictures).
 constexpr uint64_t kTextureIdleFrames = 180;
@@ -71,14 +75,33 @@ std::string_view RenderChoice() {
 // graphics card (the picture is copied to the window's surface). Where SDL
 // has an accelerated renderer, triangles go to it instead, batched by
 // texture, with textures uploaded once and kept while they are drawn.
+//
+// On the CPU a frame is kept as a list of what it drew; a frame that starts by
+// clearing the whole picture is compared with the one before and drawn only
+// where the two differ (most of a screen stands still), and only those parts
+// go to the window.
+namespace {
+// The devices of this thread that keep frames, told when a picture they will draw from changes.
+thread_local std::vector<RenderDevice::Impl*> t_keeping;
+}  // namespace
+
 struct RenderDevice::Impl {
     Bitmap target;
     SoftRaster raster{target};
+    DrawList pending, shown;           ///< the frame being recorded, and the one the picture holds
+    std::unique_ptr<DrawBands> bands;  ///< for big pictures drawn whole
+    bool shownValid = false;           ///< the picture is exactly what shown draws
+    DirtyArea redraw;                  ///< scratch: where this frame differs
+    DirtyArea unpresented;             ///< what the window has not been sent yet
+    bool presentAll = true;
+
+    Impl() { t_keeping.push_back(this); }
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  ///< set on the geometry path only
     SDL_Surface* surface = nullptr;    ///< the stand-in renderer's picture
     bool geometry = false;
     PixelRect viewport;  ///< the picture within the window's pixels
+    SDL_Surface* presentedTo = nullptr;
     int outW = 0, outH = 0;
 
     struct Upload {
@@ -96,6 +119,7 @@ struct RenderDevice::Impl {
     std::vector<int> indices;
 
     ~Impl() {
+        std::erase(t_keeping, this);
         for (auto& [serial, u] : uploads) SDL_DestroyTexture(u.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -124,8 +148,68 @@ struct RenderDevice::Impl {
             const SDL_Rect v{viewport.x, viewport.y, w, h};
             SDL_RenderSetViewport(renderer, &v);
         } else if (w != target.Width() || h != target.Height()) {
-            target = Bitmap(w, h);
+            NewTarget(w, h);
         }
+    }
+
+    // A new picture: what was drawn before is gone.
+    void NewTarget(int w, int h) {
+        target = Bitmap(w, h);
+        pending.Reset(w, h);
+        shownValid = false;
+        presentAll = true;
+    }
+
+    DrawList& Record() {
+        if (pending.Empty() && (pending.Width() != target.Width() || pending.Height() != target.Height()))
+            pending.Reset(target.Width(), target.Height());
+        return pending;
+    }
+
+    void DrawWhole() {
+        const int threads = DrawBands::ThreadsFor(target.Width(), target.Height());
+        if (threads <= 1) {
+            pending.Draw(raster, nullptr);
+            return;
+        }
+        if (!bands || bands->Threads() != threads) bands = std::make_unique<DrawBands>(threads);
+        bands->Draw(pending, target);
+    }
+
+    // Draws the recorded frame: where it differs from the last, or whole.
+    void DrawPending() {
+        if (pending.Empty()) return;
+        const int w = target.Width(), h = target.Height();
+        if (unpresented.Width() != w || unpresented.Height() != h) {
+            unpresented.Reset(w, h);
+            presentAll = true;
+        }
+        const bool whole = pending.Whole();
+        if (whole && shownValid && shown.Width() == w && shown.Height() == h) {
+            redraw.Reset(w, h);
+            DrawList::Differences(shown, pending, redraw);
+            // Past most of the picture, box by box costs more than drawing it all.
+            if (redraw.Share() > kRedrawWhole) {
+                DrawWhole();
+                presentAll = true;
+            } else {
+                for (const PixelRect& box : redraw.Boxes()) {
+                    pending.Draw(raster, &box);
+                    unpresented.Add(box);
+                }
+            }
+        } else {
+            DrawWhole();
+            presentAll = true;
+        }
+        shownValid = whole;
+        std::swap(shown, pending);
+        pending.Reset(w, h);
+    }
+
+    void Forget() {
+        shownValid = false;
+        presentAll = true;
     }
 
     // The bars either side of (or above and below) the picture.
@@ -326,13 +410,13 @@ void RenderDevice::Resize(int width, int height) {
         return;
     }
     if (i.target.Width() == width && i.target.Height() == height) return;
-    i.target = Bitmap(width, height);
+    i.NewTarget(width, height);
 }
 
 void RenderDevice::Clear(const Color& c, const PixelRect* area) {
     auto& i = *impl_;
     if (!i.geometry) {
-        i.raster.Clear(Color32::From(c), area);
+        i.Record().Clear(Color32::From(c), area);
         return;
     }
     i.Flush();
@@ -357,7 +441,7 @@ void RenderDevice::Clear(const Color& c, const PixelRect* area) {
 void RenderDevice::SetClip(const PixelRect* area) {
     auto& i = *impl_;
     if (!i.geometry) {
-        i.raster.SetClip(area);
+        i.Record().SetClip(area);
         return;
     }
     i.Flush();
@@ -375,13 +459,18 @@ void RenderDevice::DrawTriangles(const Vertex2D* v, int count, const Texture* te
         impl_->Triangles(v, count, texture);
         return;
     }
-    impl_->raster.Triangles(v, count, texture ? &texture->Pixels() : nullptr, texture ? texture->smooth : false);
+    if (texture && texture->Pixels().Empty()) return;
+    if (texture)
+        impl_->Record().Triangles(v, count, &texture->Pixels(), texture->Serial(), texture->Version(), texture->smooth);
+    else
+        impl_->Record().Triangles(v, count, nullptr, 0, 0, false);
 }
 
 void RenderDevice::Blit(const Texture& texture, int x, int y, Color32 tint) {
     auto& i = *impl_;
     if (!i.geometry) {
-        i.raster.Blit(texture.Pixels(), x, y, tint);
+        if (!texture.Pixels().Empty())
+            i.Record().Blit(texture.Pixels(), texture.Serial(), texture.Version(), x, y, tint);
         return;
     }
     if (texture.Pixels().Empty()) return;
@@ -415,23 +504,55 @@ void RenderDevice::Present() {
         SDL_RenderPresent(i.renderer);
         return;
     }
+    i.DrawPending();
     SDL_Surface* s = SDL_GetWindowSurface(i.window);
     const PixelRect& v = i.viewport;
     if (!s || s->w != i.outW || s->h != i.outH || v.w != i.target.Width() || v.h != i.target.Height()) return;
-    const auto bars = i.Bars();
-    if (!bars.empty())
-        SDL_FillRects(s, bars.data(), static_cast<int>(bars.size()), SDL_MapRGB(s->format, kBar.r, kBar.g, kBar.b));
+    // A new surface holds nothing of ours yet.
+    if (s != i.presentedTo) i.presentAll = true;
+    i.presentedTo = s;
+    std::vector<SDL_Rect> sent;
+    if (i.presentAll) {
+        sent = i.Bars();
+        if (!sent.empty())
+            SDL_FillRects(s, sent.data(), static_cast<int>(sent.size()), SDL_MapRGB(s->format, kBar.r, kBar.g, kBar.b));
+        sent.push_back({v.x, v.y, v.w, v.h});
+    } else {
+        for (const PixelRect& b : i.unpresented.Boxes()) sent.push_back({v.x + b.x, v.y + b.y, b.w, b.h});
+    }
+    i.unpresented.Reset(v.w, v.h);
+    i.presentAll = false;
+    if (sent.empty()) return;  // nothing changed: the window shows the frame already
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    auto* dst = static_cast<std::byte*>(s->pixels) + static_cast<ptrdiff_t>(v.y) * s->pitch +
-                static_cast<ptrdiff_t>(v.x) * s->format->BytesPerPixel;
-    SDL_ConvertPixels(v.w, v.h, SDL_PIXELFORMAT_RGBA32, i.target.Data(), v.w * 4, s->format->format, dst, s->pitch);
+    const int bpp = s->format->BytesPerPixel;
+    for (const SDL_Rect& r : sent) {
+        if (r.x < v.x || r.y < v.y || r.x + r.w > v.x + v.w || r.y + r.h > v.y + v.h) continue;  // a bar
+        auto* dst = static_cast<std::byte*>(s->pixels) + static_cast<ptrdiff_t>(r.y) * s->pitch +
+                    static_cast<ptrdiff_t>(r.x) * bpp;
+        const Color32* src = &i.target.At(r.x - v.x, r.y - v.y);
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32, src, v.w * 4, s->format->format, dst, s->pitch);
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    SDL_UpdateWindowSurface(i.window);
+    SDL_UpdateWindowSurfaceRects(i.window, sent.data(), static_cast<int>(sent.size()));
+}
+
+void RenderDevice::Invalidate() {
+    impl_->Forget();
+}
+
+void RenderDevice::PicturesChanging(const Bitmap& pixels) {
+    // Copied: drawing may not add or remove devices, but stay safe if it does.
+    const std::vector<Impl*> devices = t_keeping;
+    for (Impl* d : devices)
+        if (!d->geometry && d->pending.Uses(&pixels)) d->DrawPending();
 }
 
 Bitmap RenderDevice::ReadPixels() {
     auto& i = *impl_;
-    if (!i.geometry) return i.target;
+    if (!i.geometry) {
+        i.DrawPending();
+        return i.target;
+    }
     i.Flush();
     Bitmap out(Width(), Height());
     if (SDL_RenderReadPixels(i.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.Data(), out.Width() * 4) != 0)
@@ -440,7 +561,10 @@ Bitmap RenderDevice::ReadPixels() {
 }
 
 void RenderDevice::EndFrame() {
-    if (!impl_->geometry) return;
+    if (!impl_->geometry) {
+        impl_->DrawPending();
+        return;
+    }
     impl_->Flush();
     impl_->EndFrame();
 }

@@ -26,6 +26,7 @@ struct PixelRect {
 class RenderDevice {
 public:
     ~RenderDevice();
+    struct Impl;
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
     /// sdlWindow is an SDL_Window*; kept opaque so SDL stays out of headers.
     static std::unique_ptr<RenderDevice> CreateForWindow(void* sdlWindow, bool vsync);
@@ -56,12 +57,17 @@ public:
     void Blit(const Texture& texture, int x, int y, Color32 tint);
     void Present();
     Bitmap ReadPixels();
-    /// Forget uploads of textures not drawn for a while.
+    /// The end of a frame: on the CPU, the frame is drawn (where it differs
+    /// from the last); on a renderer, uploads not drawn for a while are let go.
     void EndFrame();
+    /// The window's picture may have been lost (uncovered, redrawn by the
+    /// window system): the next frame is drawn and sent whole.
+    void Invalidate();
+    /// A picture is about to change or go: frames that draw from it are drawn now.
+    static void PicturesChanging(const Bitmap& pixels);
 
 private:
     RenderDevice();
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -306,8 +306,10 @@ struct Shading {
 
 // One row's pixels, colours (and texture) interpolated across the triangle. Built once per
 // kind of span, so the per-pixel loop carries no branch on it.
+// The span's values are worked out from its first pixel xs whatever part of it is drawn (from
+// pixel skip on), so a picture drawn box by box matches one drawn whole.
 template <bool kTextured, bool kSmooth, bool kOneColour>
-void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& sh) {
+void ShadeSpan(Color32* row, int xs, int xe, int skip, float px, float py, const Shading& sh) {
     Color32* p = row + xs;
     const int n = xe - xs + 1;
     if constexpr (kTextured) {
@@ -315,7 +317,7 @@ void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& 
         if constexpr (kOneColour) {
             const Color32 k = sh.tint;
             const bool white = k == Color32{255, 255, 255, 255};
-            for (int i = 0; i < n; ++i) {
+            for (int i = skip; i < n; ++i) {
                 const float fi = static_cast<float>(i);
                 const Color32 t =
                     Sample(*sh.tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
@@ -328,7 +330,7 @@ void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& 
         } else {
             const Ramp r = RampAt(sh.r, px, py), g = RampAt(sh.g, px, py), bl = RampAt(sh.b, px, py),
                        al = RampAt(sh.a, px, py);
-            for (int i = 0; i < n; ++i) {
+            for (int i = skip; i < n; ++i) {
                 const float fi = static_cast<float>(i);
                 const Color32 t =
                     Sample(*sh.tex, std::clamp(u.At(fi), 0.0f, 1.0f), std::clamp(v.At(fi), 0.0f, 1.0f), kSmooth);
@@ -340,7 +342,7 @@ void ShadeSpan(Color32* row, int xs, int xe, float px, float py, const Shading& 
     } else {
         const Ramp r = RampAt(sh.r, px, py), g = RampAt(sh.g, px, py), bl = RampAt(sh.b, px, py),
                    al = RampAt(sh.a, px, py);
-        int i = 0;
+        int i = skip;
 #if defined(__SSE2__)
         const __m128 step = _mm_set_ps(3, 2, 1, 0);
         auto at4 = [&](const Ramp& q, __m128 fi) {
@@ -366,8 +368,23 @@ void SoftRaster::SetClip(const PixelRect* clip) {
     if (clip) clip_ = *clip;
 }
 
+void SoftRaster::SetScissor(const PixelRect* box) {
+    scissored_ = box != nullptr;
+    if (box) scissor_ = *box;
+}
+
+SoftRaster::Box SoftRaster::Limit(Box b) const {
+    if (scissored_) {
+        b.x0 = std::max(b.x0, scissor_.x);
+        b.y0 = std::max(b.y0, scissor_.y);
+        b.x1 = std::min(b.x1, scissor_.x + scissor_.w);
+        b.y1 = std::min(b.y1, scissor_.y + scissor_.h);
+    }
+    return b;
+}
+
 void SoftRaster::Clear(Color32 c, const PixelRect* area) {
-    int x0 = 0, y0 = 0, x1 = target_.Width(), y1 = target_.Height();
+    auto [x0, y0, x1, y1] = Limit({0, 0, target_.Width(), target_.Height()});
     if (area) {
         x0 = std::max(x0, area->x);
         y0 = std::max(y0, area->y);
@@ -378,14 +395,11 @@ void SoftRaster::Clear(Color32 c, const PixelRect* area) {
 }
 
 void SoftRaster::Blit(const Bitmap& src, int ox, int oy, Color32 tint) {
-    int x0 = std::max(0, ox), y0 = std::max(0, oy);
-    int x1 = std::min(target_.Width(), ox + src.Width()), y1 = std::min(target_.Height(), oy + src.Height());
-    if (clipped_) {
-        x0 = std::max(x0, clip_.x);
-        y0 = std::max(y0, clip_.y);
-        x1 = std::min(x1, clip_.x + clip_.w);
-        y1 = std::min(y1, clip_.y + clip_.h);
-    }
+    auto [x0, y0, x1, y1] = Limit(Window());
+    x0 = std::max(x0, ox);
+    y0 = std::max(y0, oy);
+    x1 = std::min(x1, ox + src.Width());
+    y1 = std::min(y1, oy + src.Height());
     const bool plain = tint == Color32{255, 255, 255, 255};
     for (int y = y0; y < y1; ++y) {
         const Color32* s = &src.At(0, y - oy);
@@ -475,12 +489,14 @@ bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
     if (x0 > x1 || y0 > y1) return true;
     const Color32 c = p.color;
     if (!tex) {
-        for (int y = y0; y <= y1; ++y) {
+        const Box d = Limit({x0, y0, x1 + 1, y1 + 1});
+        if (d.x0 >= d.x1) return true;
+        for (int y = d.y0; y < d.y1; ++y) {
             Color32* row = &target_.At(0, y);
             if (c.a == 255)
-                FillRow(row + x0, row + x1 + 1, c);
+                FillRow(row + d.x0, row + d.x1, c);
             else
-                BlendRun(row + x0, x1 - x0 + 1, c);
+                BlendRun(row + d.x0, d.x1 - d.x0, c);
         }
         return true;
     }
@@ -563,7 +579,9 @@ void SoftRaster::ConvexRows(int y0, int y1, Color32 c) {
         if (pts[k].y < pts[top].y) top = k;
         if (pts[k].y > pts[bottom].y) bottom = k;
     }
-    const auto [cx0, cy0, cx1, cy1] = Window();
+    const auto [cx0, cy0, cx1, cy1] = Limit(Window());
+    y0 = std::max(y0, cy0);
+    y1 = std::min(y1, cy1 - 1);
     // Clockwise on the screen: forward from the top runs down the right side, backward down the left.
     int l = top, r = top;
     auto next = [n](int k) { return (k + 1) % n; };
@@ -627,12 +645,16 @@ void PictureRow(Color32* out, int n, const Column* cols, const Color32* top, con
 void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
                               bool smooth, Color32 tint) {
     const int w = tex.Width(), h = tex.Height();
-    const int n = x1 - x0 + 1;
+    // Values come from the rectangle's first pixel whatever part of it is drawn.
+    const Box d = Limit({x0, y0, x1 + 1, y1 + 1});
+    if (d.x0 >= d.x1 || d.y0 >= d.y1) return;
+    const int skip = d.x0 - x0, n = d.x1 - d.x0;
     // Each column's texels and weight, worked out once for every row.
     columns_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+        const int i = j + skip;
         const float u = std::clamp(u0 + du * static_cast<float>(i), 0.0f, 1.0f);
-        Column& col = columns_[static_cast<size_t>(i)];
+        Column& col = columns_[static_cast<size_t>(j)];
         if (smooth) {
             const float fx = std::clamp(u * static_cast<float>(w) - 0.5f, 0.0f, static_cast<float>(w - 1));
             col.x0 = static_cast<int>(fx);
@@ -645,7 +667,7 @@ void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du
     }
     const bool white = tint == Color32{255, 255, 255, 255};
     const Column* cols = columns_.data();
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = d.y0; y < d.y1; ++y) {
         const float v = std::clamp(v0 + dv * static_cast<float>(y - y0), 0.0f, 1.0f);
         int ty0 = 0, ty1 = 0;
         float ty = 0;
@@ -659,7 +681,7 @@ void SoftRaster::TexturedRows(int x0, int x1, int y0, int y1, float u0, float du
         }
         const Color32* top = &tex.At(0, ty0);
         const Color32* bottom = &tex.At(0, ty1);
-        Color32* out = &target_.At(x0, y);
+        Color32* out = &target_.At(d.x0, y);
         if (smooth)
             white ? PictureRow<true, true>(out, n, cols, top, bottom, ty, tint)
                   : PictureRow<true, false>(out, n, cols, top, bottom, ty, tint);
@@ -691,6 +713,8 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
     maxX = std::min(maxX, cx1 - 1);
     maxY = std::min(maxY, cy1 - 1);
     if (minX > maxX || minY > maxY) return;
+    // Nothing to write: skip the setup (the span's start stays measured from the window).
+    if (const Box d = Limit({minX, minY, maxX + 1, maxY + 1}); d.x0 >= d.x1 || d.y0 >= d.y1) return;
 
     Spans spans;
     spans.y0 = minY;
@@ -714,7 +738,7 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         sh.tint = a.color;
     }
     // Which loop a row takes, chosen once.
-    using Shade = void (*)(Color32*, int, int, float, float, const Shading&);
+    using Shade = void (*)(Color32*, int, int, int, float, float, const Shading&);
     Shade shade = nullptr;
     if (!tex)
         shade = ShadeSpan<false, false, false>;
@@ -722,17 +746,22 @@ void SoftRaster::Triangle(const Vertex2D& a, const Vertex2D& b0, const Vertex2D&
         shade = oneColour ? ShadeSpan<true, true, true> : ShadeSpan<true, true, false>;
     else
         shade = oneColour ? ShadeSpan<true, false, true> : ShadeSpan<true, false, false>;
-    for (int y = spans.y0; y <= spans.y1; ++y) {
+    const Box d = Limit({minX, std::max(minY, spans.y0), maxX + 1, std::min(maxY, spans.y1) + 1});
+    for (int y = d.y0; y < d.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         int xs = minX, xe = maxX;
         if (!RowSpan(spans, py, xs, xe)) continue;
+        // Shading is worked out from the span's own start; only the drawn part is limited.
+        const int ds = std::max(xs, d.x0);
+        xe = std::min(xe, d.x1 - 1);
+        if (ds > xe) continue;
         Color32* row = &target_.At(0, y);
         if (!flat)
-            shade(row, xs, xe, static_cast<float>(xs) + 0.5f - a.position.x, py - a.position.y, sh);
+            shade(row, xs, xe, ds - xs, static_cast<float>(xs) + 0.5f - a.position.x, py - a.position.y, sh);
         else if (a.color.a == 255)
-            FillRow(row + xs, row + xe + 1, a.color);
+            FillRow(row + ds, row + xe + 1, a.color);
         else
-            BlendRun(row + xs, xe - xs + 1, a.color);
+            BlendRun(row + ds, xe - ds + 1, a.color);
     }
 }
 

@@ -15,6 +15,9 @@ public:
     static constexpr int kVersion = 4;
     explicit SoftRaster(Bitmap& target) : target_(target) {}
     void SetClip(const PixelRect* clip);
+    /// Limits every write to a box (nothing: no limit) without changing a pixel drawn inside
+    /// it, unlike the clip: a picture drawn box by box matches the picture drawn whole.
+    void SetScissor(const PixelRect* box);
     void Clear(Color32 c, const PixelRect* area);
     void Triangles(const Vertex2D* v, int count, const Bitmap* texture, bool smooth);
     void Blit(const Bitmap& src, int x, int y, Color32 tint);
@@ -33,11 +36,15 @@ private:
         int x0, y0, x1, y1;
     };
     Box Window() const;
+    /// A box cut down to the scissor.
+    Box Limit(Box b) const;
     void TexturedRows(int x0, int x1, int y0, int y1, float u0, float du, float v0, float dv, const Bitmap& tex,
                       bool smooth, Color32 tint);
     Bitmap& target_;
     PixelRect clip_{0, 0, 0, 0};
     bool clipped_ = false;
+    PixelRect scissor_{0, 0, 0, 0};
+    bool scissored_ = false;
     // Where each column of a textured rectangle samples its picture, kept between calls.
     struct Column {
         int x0, x1;

@@ -136,7 +136,7 @@ void ToggleFullscreen(SDL_Window* window) {
 }
 
 // Window events become touches and keys; false once the window is closed.
-bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* input, Gamepad* pad) {
+bool PumpEvents(SDL_Window* window, RenderDevice& device, InputSystem* input, Gamepad* pad) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -186,6 +186,8 @@ bool PumpEvents(SDL_Window* window, const RenderDevice& device, InputSystem* inp
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(device.Width(), device.Height());
+                // Uncovered: the window system may not have kept what we sent it.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) device.Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Application::SetFocused(false);
                     // Kept now too: a game left in the background may be ended without a close.
@@ -211,6 +213,7 @@ int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Wind
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 opened = last;
     long long frames = 0;
+    double work = 0;  ///< seconds spent on frames, not waiting for the next
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running && !engine.QuitRequested()) {
@@ -230,13 +233,16 @@ int RunFrames(Engine& engine, const WindowOptions& o, ScriptedRun& run, SDL_Wind
         if (run.QuitAsked() || (o.seconds > 0 && t >= o.seconds)) running = false;
         const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        work += spent;
         const double budget = 1.0 / fps;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
     const int code = run.Finish();
     const double wall = static_cast<double>(SDL_GetPerformanceCounter() - opened) / freq;
-    Log::Info("Window closed after {} frames in {:.1f} s ({:.0f} frames a second)", frames, wall,
-              wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+    // The work a frame shows the headroom under the frame cap.
+    Log::Info("Window closed after {} frames in {:.1f} s ({:.0f} frames a second, {:.2f} ms of work a frame)", frames,
+              wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0,
+              frames > 0 ? work * 1000.0 / static_cast<double>(frames) : 0.0);
     return code;
 }
 

@@ -21,7 +21,8 @@
 
 namespace {
 
-// Stage 10: two enemies under a roof, a bomb above each; the left bomb is in reach of a 300 degree shot.
+// Stage 7: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
+// 232.5 degree shot from the cliff reach the left bomb.
 struct BombStage : ::testing::Test {
     eng::LogCapture log;
     std::unique_ptr<StageSession> session;
@@ -32,7 +33,7 @@ struct BombStage : ::testing::Test {
 
     void SetUp() override {
         session = std::make_unique<StageSession>(RH_CONTENT_DIR, test::TempDir("bombs"));
-        ASSERT_TRUE(session->Open(1, 4)) << session->problem;
+        ASSERT_TRUE(session->Open(1, 7)) << session->problem;
         stage = session->GetStage();
         leftObj = stage->Owner()->Find("Bomb_1");
         rightObj = stage->Owner()->Find("Bomb_2");
@@ -53,7 +54,7 @@ struct BombStage : ::testing::Test {
 
 TEST_F(BombStage, AFistStrikingABombInItsFirstSecondSetsItOffButNotItsUnarmedNeighbour) {
     ASSERT_FALSE(left->Init());
-    ASSERT_TRUE(session->Launch(300));
+    ASSERT_TRUE(session->Launch(232.5f));
     session->Until([&] { return !leftObj; }, 0.8f);
     EXPECT_FALSE(leftObj);  // gone off and removed
     EXPECT_TRUE(rightObj);  // the blast reached it before it was armed
@@ -63,8 +64,8 @@ TEST_F(BombStage, AFistStrikingABombInItsFirstSecondSetsItOffButNotItsUnarmedNei
 TEST_F(BombStage, TwoArmedBombsChainAndClearTheShelter) {
     session->Wait(1.0f);
     ASSERT_TRUE(left->Init() && right->Init());
-    ASSERT_TRUE(session->Launch(300));
-    session->Fly({300});
+    ASSERT_TRUE(session->Launch(232.5f));
+    session->Fly({232.5f});
     session->Until([&] { return stage->IsResult(); }, 8);
     EXPECT_FALSE(leftObj);
     EXPECT_FALSE(rightObj);
@@ -74,12 +75,12 @@ TEST_F(BombStage, TwoArmedBombsChainAndClearTheShelter) {
 
 TEST_F(BombStage, AFallingCrateSetsOffOnlyAnArmedBomb) {
     ASSERT_FALSE(left->Init());
-    DropCrateOn(leftObj.get(), 1.6f);
+    DropCrateOn(leftObj.get(), 0.9f);
     session->Wait(0.6f);
     EXPECT_TRUE(leftObj) << "an unarmed bomb ignores the knock";
     session->Wait(0.6f);
     ASSERT_TRUE(right->Init());
-    DropCrateOn(rightObj.get(), 1.6f);
+    DropCrateOn(rightObj.get(), 0.9f);
     session->Until([&] { return !rightObj; }, 1.0f);
     EXPECT_FALSE(rightObj);
 }
@@ -132,12 +133,25 @@ TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
 }
 
 TEST(BombBlast, StrikesOnlyAroundTheBombNotAlongTheWayFromTheOrigin) {
-    // Mode 2 stage 9: the bomb switch right above the player sets off the bomb by the far enemy;
-    // the enemy behind the wall, between the stage's origin and the bomb, must live.
-    const StageRun r = StageSandbox(RH_CONTENT_DIR, test::TempDir("blast")).Play(2, 9, {{0}});
-    ASSERT_TRUE(r.placed) << r.problem;
-    EXPECT_EQ(r.enemiesDead, 1);
-    EXPECT_FALSE(r.cleared);
+    // A bomb far up and to the right, and a guard on a ledge on the line from the stage's origin
+    // to it, well outside its blast: the blast must not sweep in from the origin and strike him.
+    eng::LogCapture log;
+    StageSession session(RH_CONTENT_DIR, test::TempDir("blast"));
+    ASSERT_TRUE(session.Open(1, 1)) << session.problem;
+    auto rig = eng::Template::FromText(R"({ "name": "Rig", "children": [
+        { "name": "GuardLedge", "position": [2.0, 2.55], "components": [ { "type": "BoxCollider2D", "size": [1.2, 0.5] } ] },
+        { "template": "Prefab/Enemy/Enemy_01", "name": "Guard", "position": [2.0, 2.8] },
+        { "name": "BombLedge", "position": [4.8, 5.75], "components": [ { "type": "BoxCollider2D", "size": [1.2, 0.5] } ] },
+        { "template": "Prefab/Bomb/Bomb_01", "name": "Bomb", "position": [4.8, 6.42] } ] })");
+    eng::SceneObject* placed = eng::Instantiate(*rig, session.GetStage()->Owner());
+    ASSERT_NE(placed, nullptr);
+    session.Wait(1.2f);  // past the guard's start window, so a strike would count
+    auto* guard = placed->Find("Guard")->GetComponent<Enemy>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_FALSE(guard->isDie);
+    placed->Find("Bomb")->GetComponent<Bomb>()->OnExplosion();
+    session.Wait(0.5f);
+    EXPECT_FALSE(guard->isDie) << log.Joined();
 }
 
 TEST(BombBlast, ThrowsCratesAwayFromTheBombOnEitherSide) {
