@@ -1,14 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "engine/audio/Mixer.h"
 #include "engine/log/Log.h"
 
 namespace eng {
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    if (chunk_) Mixer::Get()->FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, Resources&) {
@@ -32,9 +32,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
 }
 
 void* AudioClip::Chunk() {
-    if (!chunk_) {
-        chunk_ = Mix_LoadWAV(file_.string().c_str());
-        if (!chunk_) Log::Warning("Sound {} could not reach the mixer: {}", file_.string(), Mix_GetError());
+    // Asked for only once a device plays, so the mixer is open.
+    const Mixer* mixer = Mixer::Get();
+    if (!chunk_ && mixer) {
+        chunk_ = mixer->LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
+        if (!chunk_) Log::Warning("Sound {} could not reach the mixer: {}", file_.string(), SDL_GetError());
     }
     return chunk_;
 }

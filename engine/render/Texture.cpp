@@ -1,6 +1,8 @@
 #include "engine/render/Texture.h"
 
-#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 
 #include "engine/log/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -12,7 +14,17 @@ namespace {
 std::atomic<uint64_t> g_serial{1};
 }
 
+struct Texture::Pending {
+    std::mutex mutex;
+    std::function<Bitmap()> make;
+};
+
 Texture::Texture(Bitmap image) : image_(std::move(image)), serial_(g_serial++) {}
+
+Texture::Texture(int width, int height, std::function<Bitmap()> make)
+    : width_(width), height_(height), pending_(std::make_unique<Pending>()), made_(false), serial_(g_serial++) {
+    pending_->make = std::move(make);
+}
 
 // A frame still to be drawn may draw from the pixels as they are now.
 Texture::~Texture() {
@@ -20,20 +32,51 @@ Texture::~Texture() {
 }
 
 Bitmap& Texture::EditPixels() {
+    if (!Made()) Make();
     RenderDevice::PicturesChanging(image_);
     ++version_;
     return image_;
 }
 
 void Texture::Replace(Bitmap image) {
+    if (!Made()) Make();
     RenderDevice::PicturesChanging(image_);
     image_ = std::move(image);
     ++version_;
 }
 
+void Texture::Make() const {
+    // Drawing may ask from several threads at once; the pixels are made once.
+    std::lock_guard lock(pending_->mutex);
+    if (Made()) return;
+    image_ = pending_->make();
+    pending_->make = nullptr;
+    if (image_.Width() != width_ || image_.Height() != height_)
+        Log::Warning("Texture: a picture promised {}x{} came as {}x{}", width_, height_, image_.Width(),
+                     image_.Height());
+    made_.store(true, std::memory_order_release);
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Resources&) {
     if (file.extension() == ".json") {
-        auto img = VectorDrawing::RasteriseFile(file);
+        std::ifstream in(file);
+        if (!in) {
+            Log::Error("Drawing {} could not be read", file.string());
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string source = text.str();
+        // Kept already: sized now, read when first drawn (and drawn again then if the file
+        // turns out damaged).
+        if (const auto size = VectorDrawing::KeptSize(source)) {
+            const auto [w, h] = *size;
+            return std::make_shared<Texture>(w, h, [source = std::move(source), name = file.string(), w, h] {
+                auto img = VectorDrawing::Rasterise(source, name);
+                return img ? std::move(*img) : Bitmap(w, h);
+            });
+        }
+        auto img = VectorDrawing::Rasterise(source, file.string());
         if (!img) return nullptr;
         return std::make_shared<Texture>(std::move(*img));
     }

@@ -110,7 +110,7 @@ TEST(ScriptedRun, FromTheLobbyThroughModeTwosStageListToAClearOfItsFirstStage) {
 TEST(ScriptedRun, AStageAskedForOnTheCommandLineStartsAtOnceAndIsReported) {
     const auto data = test::PlayerDataDir("scripted_stage");
     const auto script = data / "stage.script";
-    std::ofstream(script) << "4 drag 0.5 0.75 0.653 0.678 0.4\n12 quit\n";
+    std::ofstream(script) << "4 drag 0.5 0.75 0.653 0.787 0.4\n12 quit\n";
     eng::WindowOptions options;
     options.script = script;
     SingletonRegistry::ResetAll();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,15 @@
 #include "tests/support/TestEngine.h"
 
 namespace {
+
+/// Whether the process has loaded the mixer library.
+bool MixerLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_mixer") != std::string::npos) return true;
+    return false;
+}
 
 // A mono 16-bit WAV of the given length, all silence.
 void WriteWav(const std::filesystem::path& file, float seconds) {
@@ -71,6 +81,35 @@ TEST(AudioSource, PlaysOnTheSilentBackendForTheClipsLength) {
     eng::AudioListener::SetVolume(0);
     EXPECT_EQ(eng::AudioListener::Volume(), 0);
     eng::AudioListener::SetVolume(1);
+}
+
+// A run that plays silently never loads the mixer; one with a device opens it once the first
+// frame is out, and a sound started before is heard from then on.
+TEST(AudioSource, TheMixerIsOpenedOnlyForADeviceAndAfterTheFirstFrame) {
+    const auto dir = test::TempDir("audio_device_content");
+    std::filesystem::create_directories(dir / "Sound");
+    WriteWav(dir / "Sound/Loop.wav", 0.5f);
+    test::TestEngine e("audio_device", dir);
+    auto* obj = eng::Instantiate(*eng::Template::FromText(
+        R"({ "name": "AudioSource", "components": [ { "type": "AudioSource", "clip": "Sound/Loop", "loop": true } ] })"));
+    auto* src = obj->GetComponent<eng::AudioSource>();
+    src->Play();
+    e->Advance(0.2f);
+    EXPECT_FALSE(MixerLoaded()) << "a windowless run plays silently";
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        eng::AudioSystem device(true);
+        src->Play();
+        EXPECT_TRUE(device.Silent());
+        EXPECT_FALSE(MixerLoaded()) << "not before the first frame is out";
+        device.AfterUpdate();
+        EXPECT_FALSE(device.Silent());
+        EXPECT_TRUE(MixerLoaded());
+        EXPECT_TRUE(src->isPlaying());
+        ASSERT_NE(src->GetClip(), nullptr);
+        EXPECT_NE(src->GetClip()->Chunk(), nullptr) << "the playing sound reached the mixer";
+    }
 }
 
 TEST(AudioClip, ADamagedFileIsRefused) {

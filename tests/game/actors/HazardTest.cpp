@@ -21,7 +21,7 @@
 
 namespace {
 
-// Stage 4: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
+// Stage 7: two enemies under a roof, a bomb above each under a canopy; the slot between them lets a
 // 232.5 degree shot from the cliff reach the left bomb.
 struct BombStage : ::testing::Test {
     eng::LogCapture log;
@@ -33,7 +33,7 @@ struct BombStage : ::testing::Test {
 
     void SetUp() override {
         session = std::make_unique<StageSession>(RH_CONTENT_DIR, test::TempDir("bombs"));
-        ASSERT_TRUE(session->Open(1, 4)) << session->problem;
+        ASSERT_TRUE(session->Open(1, 7)) << session->problem;
         stage = session->GetStage();
         leftObj = stage->Owner()->Find("Bomb_1");
         rightObj = stage->Owner()->Find("Bomb_2");
@@ -133,12 +133,25 @@ TEST(Water, ACharacterThatSinksInDrownsOnceWithASplash) {
 }
 
 TEST(BombBlast, StrikesOnlyAroundTheBombNotAlongTheWayFromTheOrigin) {
-    // Mode 2 stage 9: the bomb switch right above the player sets off the bomb by the far enemy;
-    // the enemy behind the wall, between the stage's origin and the bomb, must live.
-    const StageRun r = StageSandbox(RH_CONTENT_DIR, test::TempDir("blast")).Play(2, 9, {{0}});
-    ASSERT_TRUE(r.placed) << r.problem;
-    EXPECT_EQ(r.enemiesDead, 1);
-    EXPECT_FALSE(r.cleared);
+    // A bomb far up and to the right, and a guard on a ledge on the line from the stage's origin
+    // to it, well outside its blast: the blast must not sweep in from the origin and strike him.
+    eng::LogCapture log;
+    StageSession session(RH_CONTENT_DIR, test::TempDir("blast"));
+    ASSERT_TRUE(session.Open(1, 1)) << session.problem;
+    auto rig = eng::Template::FromText(R"({ "name": "Rig", "children": [
+        { "name": "GuardLedge", "position": [2.0, 2.55], "components": [ { "type": "BoxCollider2D", "size": [1.2, 0.5] } ] },
+        { "template": "Prefab/Enemy/Enemy_01", "name": "Guard", "position": [2.0, 2.8] },
+        { "name": "BombLedge", "position": [4.8, 5.75], "components": [ { "type": "BoxCollider2D", "size": [1.2, 0.5] } ] },
+        { "template": "Prefab/Bomb/Bomb_01", "name": "Bomb", "position": [4.8, 6.42] } ] })");
+    eng::SceneObject* placed = eng::Instantiate(*rig, session.GetStage()->Owner());
+    ASSERT_NE(placed, nullptr);
+    session.Wait(1.2f);  // past the guard's start window, so a strike would count
+    auto* guard = placed->Find("Guard")->GetComponent<Enemy>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_FALSE(guard->isDie);
+    placed->Find("Bomb")->GetComponent<Bomb>()->OnExplosion();
+    session.Wait(0.5f);
+    EXPECT_FALSE(guard->isDie) << log.Joined();
 }
 
 TEST(BombBlast, ThrowsCratesAwayFromTheBombOnEitherSide) {
