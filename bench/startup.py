@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Times the game's start as whole processes for two builds in turn, pinned to one core:
-from exec to exit of `rubberhook --headless --seconds 0.1 --stage 1-1` (the first stage
-played for a few frames), and prints the minimum and median of each and their ratio.
+from exec to exit of `rubberhook --headless --seconds 0.8 --stage 1-1` (the lobby, the
+loading overlay closing over it, and stage 1-1 placed at 0.75 s of game time and played
+for its first frames), and prints the minimum and median of each and their ratio.
 
     bench/startup.py --core 3 --pairs 11 /tmp/before/build/release build/release
     bench/startup.py --cold ...     # every run starts with an empty picture cache
+    bench/startup.py --args "--headless --seconds 0.1 --stage 1-1" ...   # the lobby's first frames
 
 Each build gets its own data folder (a returning player's, with the day's stage proven)
 and picture cache folder under one scratch folder, removed at the end. The warm figure
@@ -37,7 +39,7 @@ def main():
     p.add_argument("--core", type=int, default=0)
     p.add_argument("--pairs", type=int, default=11)
     p.add_argument("--cold", action="store_true", help="empty the picture cache before every run")
-    p.add_argument("--args", default="--headless --seconds 0.1 --stage 1-1", help="the game's options")
+    p.add_argument("--args", default="--headless --seconds 0.8 --stage 1-1", help="the game's options")
     a = p.parse_args()
     scratch = tempfile.mkdtemp(prefix="rubberhook-startup-")
     try:

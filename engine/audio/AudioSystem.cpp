@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/time/Time.h"
 
 namespace eng {

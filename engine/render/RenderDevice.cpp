@@ -1,7 +1,5 @@
 #include "engine/render/RenderDevice.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/Texture.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/log/LogCapture.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/TestEngine.h"
 
@@ -109,6 +111,48 @@ TEST(AudioSource, TheMixerIsOpenedOnlyForADeviceAndAfterTheFirstFrame) {
         EXPECT_TRUE(src->isPlaying());
         ASSERT_NE(src->GetClip(), nullptr);
         EXPECT_NE(src->GetClip()->Chunk(), nullptr) << "the playing sound reached the mixer";
+    }
+}
+
+// A clip's length comes from the file's chunk headers: chunks the game does not use are
+// stepped over, and a file without plain samples is refused rather than given a wrong length.
+TEST(AudioClip, TheLengthIsReadFromTheChunksOfTheFile) {
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto format = [&](uint16_t code, uint16_t channels, uint32_t rate, uint16_t bits) {
+        return "fmt " + u32(16) + u16(code) + u16(channels) + u32(rate) + u32(rate * channels * bits / 8) +
+               u16(static_cast<uint16_t>(channels * bits / 8)) + u16(bits);
+    };
+    auto data = [&](uint32_t bytes) { return "data" + u32(bytes) + std::string(bytes, '\0'); };
+    auto wave = [&](const std::string& chunks) { return "RIFF" + u32(4 + chunks.size()) + "WAVE" + chunks; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        float length;  ///< negative: refused
+    } cases[] = {
+        {"mono 16-bit", wave(format(1, 1, 22050, 16) + data(22050)), 0.5f},
+        {"stereo 8-bit behind a list chunk of odd size",
+         wave("LIST" + u32(3) + "abc" + std::string(1, '\0') + format(1, 2, 11025, 8) + data(11025)), 0.5f},
+        {"float samples", wave(format(3, 1, 8000, 32) + data(32000)), 1.0f},
+        {"compressed samples", wave(format(2, 1, 22050, 4) + data(1000)), -1},
+        {"no samples", wave(format(1, 1, 22050, 16)), -1},
+        {"samples before the format", wave(data(100) + format(1, 1, 22050, 16)), -1},
+    };
+    const auto dir = test::TempDir("audio_chunks_content");
+    std::filesystem::create_directories(dir / "Sound");
+    test::TestEngine e("audio_chunks", dir);
+    eng::LogCapture quiet;
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Sound/Clip" + std::to_string(n++);
+        std::ofstream(dir / (name + ".wav"), std::ios::binary) << c.bytes;
+        const auto clip = e->GetResources().Load<eng::AudioClip>(name);
+        if (c.length < 0) {
+            EXPECT_EQ(clip, nullptr) << c.name;
+        } else {
+            ASSERT_NE(clip, nullptr) << c.name;
+            EXPECT_NEAR(clip->length(), c.length, 1e-4f) << c.name;
+        }
     }
 }
 
