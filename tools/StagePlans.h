@@ -18,7 +18,7 @@ struct StoredPlan {
 
 inline constexpr StoredPlan kStagePlans[] = {
     {1, 1, "270"},
-    {1, 2, "304"},
+    {1, 2, "297"},
     {1, 3, "117.5"},
     {1, 4, "55.75"},
     {1, 5, "72.5"},
