@@ -124,6 +124,24 @@ void BM_Stage1DrawPlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage1DrawPlaying)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// The floor of a kept frame: the same scene drawn again, nothing moved (the
+// renderers walked, their triangles made and compared, no pixel drawn).
+void BM_Stage1DrawUnchanged(benchmark::State& state) {
+    Game g;
+    g.PlaceStage(1);
+    auto* render = g.engine->FindSystem<eng::RenderSystem>();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto device = eng::RenderDevice::CreateOffscreen(w, h);
+    eng::Screen::SetSize(w, h);
+    for (int i = 0; i < 20; ++i) {
+        g.KeepFlying();
+        g.engine->Frame(eng::Engine::kHeadlessFrame);
+    }
+    for (auto _ : state) render->DrawScene(*device);
+    state.SetLabel(fmt::format("{}x{}", w, h));
+}
+BENCHMARK(BM_Stage1DrawUnchanged)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
 void BM_NextStageUntilPlaced(benchmark::State& state) {
     // The CPU cost of the whole swap; "game_s" is the game time it spans (the
     // overlay's closing clip and the loading waits are part of it).

@@ -1,16 +1,15 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -26,25 +25,42 @@ std::vector<AudioSource*>& Sources() {
 AudioSystem::AudioSystem(bool wantDevice) {
     g_current = this;
     const char* env = std::getenv("RH_AUDIO");
-    if (!wantDevice || (env && std::strcmp(env, "silent") == 0)) return;
+    wantDevice_ = wantDevice && !(env && std::strcmp(env, "silent") == 0);
+}
+
+void AudioSystem::OpenDevice() {
+    wantDevice_ = false;
+    mixer_ = Mixer::Get();
+    if (!mixer_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("No audio device ({}); playing silently", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info("No audio output ({}); playing silently", Mix_GetError());
+    if (mixer_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info("No audio output ({}); playing silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(32);
+    mixer_->AllocateChannels(32);
     device_ = true;
+    // What started before the device was there is heard from here on.
+    for (auto* s : Sources())
+        if (s->playing_) Play(*s);
+}
+
+void AudioSystem::Play(AudioSource& s) {
+    AudioClip* clip = s.GetClip();
+    auto* chunk = clip ? static_cast<Mix_Chunk*>(clip->Chunk()) : nullptr;
+    if (!chunk) return;
+    s.channel_ = mixer_->PlayChannelTimed(-1, chunk, s.loop ? -1 : 0, -1);
+    ApplyVolume(s);
 }
 
 AudioSystem::~AudioSystem() {
     if (device_) {
-        Mix_HaltChannel(-1);
+        mixer_->HaltChannel(-1);
         for (auto* s : Sources()) s->channel_ = -1;
-        Mix_CloseAudio();
+        mixer_->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (g_current == this) g_current = nullptr;
@@ -55,7 +71,7 @@ AudioSystem* AudioSystem::Current() {
 }
 
 void AudioSystem::BeforeSceneClear() {
-    if (device_) Mix_HaltChannel(-1);
+    if (device_) mixer_->HaltChannel(-1);
 }
 
 void AudioSystem::Start(AudioSource& s) {
@@ -64,17 +80,13 @@ void AudioSystem::Start(AudioSource& s) {
     if (!clip) return;
     s.playing_ = true;
     s.elapsed_ = 0;
-    if (!device_) return;
-    auto* chunk = static_cast<Mix_Chunk*>(clip->Chunk());
-    if (!chunk) return;
-    s.channel_ = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
-    ApplyVolume(s);
+    if (device_) Play(s);
 }
 
 void AudioSystem::Halt(AudioSource& s) {
     if (device_ && s.channel_ >= 0) {
         AudioClip* clip = s.GetClip();
-        if (clip && Mix_GetChunk(s.channel_) == clip->Chunk()) Mix_HaltChannel(s.channel_);
+        if (clip && mixer_->GetChunk(s.channel_) == clip->Chunk()) mixer_->HaltChannel(s.channel_);
     }
     s.channel_ = -1;
     s.playing_ = false;
@@ -83,7 +95,7 @@ void AudioSystem::Halt(AudioSource& s) {
 void AudioSystem::ApplyVolume(AudioSource& s) {
     if (!device_ || s.channel_ < 0) return;
     const float v = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * AudioListener::Volume();
-    Mix_Volume(s.channel_, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    mixer_->Volume(s.channel_, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 
 void AudioSystem::ApplyVolumes() {
@@ -91,6 +103,9 @@ void AudioSystem::ApplyVolumes() {
 }
 
 void AudioSystem::AfterUpdate() {
+    // The device (and the mixer library) is opened once the first frame is out, so the
+    // window shows without waiting for it.
+    if (wantDevice_ && Time::FrameCount() > 1) OpenDevice();
     // Game time keeps silent playback in step with what routines wait for.
     const float dt = Time::DeltaTime();
     for (auto* s : Sources()) {

@@ -43,6 +43,27 @@ bool Resources::IsSafePath(std::string_view path, std::string* why) {
     return true;
 }
 
+namespace {
+/// Whether a file found at root / rel leads out of root through a link. Only the steps below
+/// the root are looked at, one lstat each: a plain step stays inside, and only where a link
+/// is met are both followed to the end (the root may itself be a link, as a build tree's is).
+bool LeadsOut(const std::filesystem::path& root, const std::filesystem::path& rel) {
+    std::filesystem::path at = root;
+    for (const auto& step : rel) {
+        at /= step;
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(at, ec);
+        if (ec) return true;
+        if (!std::filesystem::is_symlink(status)) continue;
+        const auto real = std::filesystem::weakly_canonical(root / rel, ec);
+        const auto base = std::filesystem::weakly_canonical(root, ec);
+        const auto inside = real.lexically_relative(base);
+        return inside.empty() || *inside.begin() == "..";
+    }
+    return false;
+}
+}  // namespace
+
 void Resources::LoadFailed(const std::string& path, const char* what) {
     Log::Error("Resources: {} could not be loaded: {}", path, what);
 }
@@ -60,14 +81,12 @@ std::optional<std::filesystem::path> Resources::ResolveIn(const std::filesystem:
         return std::nullopt;
     }
     for (const auto& ext : extensions) {
-        std::filesystem::path file = root_ / (std::string(path) + ext);
+        const std::filesystem::path rel = std::string(path) + ext;
+        std::filesystem::path file = root_ / rel;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         // A link inside the content folder must not lead out of it.
-        const auto real = std::filesystem::weakly_canonical(file, ec);
-        const auto base = std::filesystem::weakly_canonical(root_, ec);
-        const auto rel = real.lexically_relative(base);
-        if (rel.empty() || *rel.begin() == "..") {
+        if (LeadsOut(root_, rel)) {
             Log::Error("Resources: refused path '{}': it leads out of the content folder", path);
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -28,9 +29,13 @@ const Json& Template::Root() const {
 std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, Resources& from) {
     std::ifstream in(file, std::ios::binary);
     auto t = std::make_shared<Template>();
-    t->name_ = std::filesystem::relative(file, from.Root()).string();
+    // The file was found under the root: naming it needs no look at the disk.
+    const auto rel = file.lexically_relative(from.Root());
+    t->name_ = rel.empty() ? file.string() : rel.string();
+    // Parsed from memory: reading the stream a character at a time costs twice as much.
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        t->root_ = std::make_unique<Json>(Json::parse(in));
+        t->root_ = std::make_unique<Json>(Json::parse(text));
     } catch (const std::exception& e) {
         Log::Error("{}: not valid JSON: {}", t->name_, e.what());
         return nullptr;

@@ -1,6 +1,6 @@
 #include "engine/platform/Application.h"
 
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 namespace {
@@ -23,7 +23,7 @@ int Application::TargetFrameRate() {
 
 void Application::SetScreenNeverSleep(bool never) {
     g_neverSleep = never;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (sdl::Opened() && SDL_WasInit(SDL_INIT_VIDEO)) {
         if (never)
             SDL_DisableScreenSaver();
         else

@@ -1,15 +1,14 @@
 #include "engine/platform/Haptics.h"
 
-#include <SDL.h>
-
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 namespace {
 int g_pulses = 0;
 
 SDL_GameController* FirstController() {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return nullptr;
+    if (!sdl::Opened() || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (!SDL_IsGameController(i)) continue;
         if (auto* open = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) return open;

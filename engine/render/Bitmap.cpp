@@ -1,8 +1,5 @@
 #include "engine/render/Bitmap.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +9,7 @@
 
 #include "engine/content/PictureLimits.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 

@@ -1,8 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -10,6 +7,7 @@
 #include <tuple>
 
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/FontLookup.h"
 
 namespace eng {

@@ -167,26 +167,35 @@ bool Decode(const std::vector<std::uint32_t>& words, size_t n, std::vector<Color
     return px.size() == n;
 }
 
-std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureCache::Key& key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+/// The file's head and its length when both fit the key; the pixels are not read.
+std::optional<FileHead> ReadHead(std::ifstream& in, const std::filesystem::path& file, const PictureCache::Key& key,
+                                 std::uintmax_t& size) {
     FileHead head{};
     if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return std::nullopt;
     if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || head.a != key.a || head.b != key.b) return std::nullopt;
     if (head.width == 0 || head.height == 0 || head.width > kMaxSide || head.height > kMaxSide) return std::nullopt;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
+    size = std::filesystem::file_size(file, ec);
     if (ec || size < sizeof head || (size - sizeof head) % 4 != 0 ||
         size - sizeof head > 2 * 4 * static_cast<std::uintmax_t>(head.width) * head.height + 8)
         return std::nullopt;
-    std::vector<std::uint32_t> words((size - sizeof head) / 4);
+    return head;
+}
+
+std::optional<Bitmap> ReadFile(const std::filesystem::path& file, const PictureCache::Key& key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uintmax_t size = 0;
+    const auto head = ReadHead(in, file, key, size);
+    if (!head) return std::nullopt;
+    std::vector<std::uint32_t> words((size - sizeof *head) / 4);
     if (!in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4)))
         return std::nullopt;
     if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
-    if (Hash(words.data(), words.size() * 4, 0x52485049ull) != head.check) return std::nullopt;
+    if (Hash(words.data(), words.size() * 4, 0x52485049ull) != head->check) return std::nullopt;
     std::vector<Color32> px;
-    if (!Decode(words, static_cast<size_t>(head.width) * head.height, px)) return std::nullopt;
-    return Bitmap(static_cast<int>(head.width), static_cast<int>(head.height), std::move(px));
+    if (!Decode(words, static_cast<size_t>(head->width) * head->height, px)) return std::nullopt;
+    return Bitmap(static_cast<int>(head->width), static_cast<int>(head->height), std::move(px));
 }
 
 void WriteFile(const std::filesystem::path& folder, const PictureCache::Key& key, const Bitmap& picture) {
@@ -312,6 +321,24 @@ std::optional<Bitmap> PictureCache::Find(const Key& key) {
     auto picture = ReadFile(folder / FileName(key), key);
     if (picture && !FirstSight(key)) Remember(key, std::make_shared<const Bitmap>(*picture));
     return picture;
+}
+
+std::optional<std::pair<int, int>> PictureCache::SizeOf(const Key& key) {
+    {
+        Memory& m = InProcess();
+        std::lock_guard lock(m.mutex);
+        if (auto it = m.pictures.find(key); it != m.pictures.end())
+            return std::pair{it->second->Width(), it->second->Height()};
+    }
+    const auto folder = Folder();
+    if (folder.empty()) return std::nullopt;
+    const auto file = folder / FileName(key);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uintmax_t size = 0;
+    const auto head = ReadHead(in, file, key, size);
+    if (!head) return std::nullopt;
+    return std::pair{static_cast<int>(head->width), static_cast<int>(head->height)};
 }
 
 void PictureCache::Store(const Key& key, const Bitmap& picture) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/Bitmap.h"
 
@@ -22,6 +23,9 @@ public:
     static Key KeyOf(std::string_view source, std::uint32_t version);
 
     static std::optional<Bitmap> Find(const Key& key);
+    /// The size of a kept picture, without reading its pixels: from the process, or from the
+    /// head of its file when that is sound (Find still checks the whole file).
+    static std::optional<std::pair<int, int>> SizeOf(const Key& key);
     static void Store(const Key& key, const Bitmap& picture);
 
     /// Where pictures are kept on disk: "RH_PICTURE_CACHE" when set ("off" or empty: nowhere),

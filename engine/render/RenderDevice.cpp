@@ -1,7 +1,5 @@
 #include "engine/render/RenderDevice.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/Texture.h"
@@ -94,8 +93,6 @@ struct RenderDevice::Impl {
     DirtyArea redraw;                  ///< scratch: where this frame differs
     DirtyArea unpresented;             ///< what the window has not been sent yet
     bool presentAll = true;
-
-    Impl() { t_keeping.push_back(this); }
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  ///< set on the geometry path only
     SDL_Surface* surface = nullptr;    ///< the stand-in renderer's picture
@@ -118,6 +115,7 @@ struct RenderDevice::Impl {
     SDL_Texture* batchSdl = nullptr;
     std::vector<int> indices;
 
+    Impl() { t_keeping.push_back(this); }
     ~Impl() {
         std::erase(t_keeping, this);
         for (auto& [serial, u] : uploads) SDL_DestroyTexture(u.texture);

@@ -67,8 +67,18 @@ glm::vec2 Vec(const nlohmann::json& s, const char* key, glm::vec2 def = {0, 0}) 
 
 }  // namespace
 
+namespace {
+PictureCache::Key KeyOfDrawing(std::string_view text) {
+    return PictureCache::KeyOf(text, kDrawingVersion * 1000 + SoftRaster::kVersion);
+}
+}  // namespace
+
+std::optional<std::pair<int, int>> VectorDrawing::KeptSize(std::string_view text) {
+    return PictureCache::SizeOf(KeyOfDrawing(text));
+}
+
 std::optional<Bitmap> VectorDrawing::Rasterise(std::string_view text, std::string_view name) {
-    const auto key = PictureCache::KeyOf(text, kDrawingVersion * 1000 + SoftRaster::kVersion);
+    const auto key = KeyOfDrawing(text);
     if (auto kept = PictureCache::Find(key)) return kept;
     LogWatch watch;
     bool drawnShapes = false;

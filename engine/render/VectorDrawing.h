@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/Bitmap.h"
 
@@ -23,6 +24,9 @@ class VectorDrawing {
 public:
     static std::optional<Bitmap> Rasterise(std::string_view json, std::string_view nameForLog = "<drawing>");
     static std::optional<Bitmap> RasteriseFile(const std::filesystem::path& file);
+    /// The size of the drawing's picture when the picture cache holds it, read without its
+    /// pixels; none when it must be drawn.
+    static std::optional<std::pair<int, int>> KeptSize(std::string_view json);
 
 private:
     /// drawnShapes: false for an empty picture to draw into (nothing worth keeping).

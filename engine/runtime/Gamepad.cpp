@@ -1,11 +1,10 @@
 #include "engine/runtime/Gamepad.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 

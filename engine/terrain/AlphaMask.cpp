@@ -1,10 +1,8 @@
 #include "engine/terrain/AlphaMask.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/content/PictureLimits.h"
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/content/Resources.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VectorDrawing.h"
 #include "tests/support/TestEngine.h"
 
@@ -46,6 +48,14 @@ private:
     bool had_ = false;
 };
 
+/// The drawing as a content file, loaded the way a start loads its pictures.
+std::shared_ptr<eng::Texture> LoadAsContent(const std::string& name) {
+    const fs::path content = test::TempDir(name + "-content");
+    std::ofstream(content / "Pic.json") << kDrawing;
+    eng::Resources res(content);
+    return eng::Texture::LoadFile(content / "Pic.json", res);
+}
+
 bool SamePixels(const eng::Bitmap& a, const eng::Bitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
@@ -64,6 +74,23 @@ TEST(PictureCache, ADrawingIsKeptOnDiskAndReadBackAsDrawn) {
     ASSERT_TRUE(again);
     EXPECT_TRUE(SamePixels(*drawn, *again));
     EXPECT_EQ(cache.Files().size(), 1u);
+}
+
+// A start sizes a kept picture from its file's head and reads the pixels only when the
+// picture is first drawn.
+TEST(PictureCache, AKeptPictureIsReadOnlyWhenFirstDrawn) {
+    CacheFolder cache("picture-cache-deferred");
+    const auto drawn = eng::VectorDrawing::Rasterise(kDrawing);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(cache.Files().size(), 1u);
+    eng::PictureCache::ForgetInProcess();
+    const auto texture = LoadAsContent("picture-cache-deferred");
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->Made());
+    EXPECT_EQ(texture->Width(), 16);
+    EXPECT_EQ(texture->Height(), 12);
+    EXPECT_TRUE(SamePixels(*drawn, texture->Pixels()));
+    EXPECT_TRUE(texture->Made());
 }
 
 TEST(PictureCache, ADrawingThatWarnsIsNotKeptAndWarnsEveryTime) {
@@ -105,6 +132,16 @@ TEST(PictureCache, ADamagedFileIsDrawnAgainAndReplaced) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         eng::PictureCache::ForgetInProcess();
         eng::LogCapture log;
+        // Loaded as a start loads it (a damaged body is found only when the picture is drawn),
+        // then drawn straight.
+        const auto texture = LoadAsContent("picture-cache-damaged-" + std::to_string(i));
+        ASSERT_TRUE(texture) << what;
+        EXPECT_EQ(texture->Width(), 16) << what;
+        EXPECT_EQ(texture->Height(), 12) << what;
+        EXPECT_TRUE(SamePixels(*drawn, texture->Pixels())) << what;
+        eng::PictureCache::FinishWriting();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        eng::PictureCache::ForgetInProcess();
         const auto again = eng::VectorDrawing::Rasterise(kDrawing);
         ASSERT_TRUE(again) << what;
         EXPECT_TRUE(SamePixels(*drawn, *again)) << what;

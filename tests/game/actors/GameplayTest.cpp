@@ -27,9 +27,9 @@ TEST(Gameplay, AShieldSendsTheFistBackAndTheEnemyLives) {
 
 TEST(Gameplay, AnEnemyWithHitPointsTakesABlowPerPoint) {
     const auto sandbox = Sandbox();
-    const StageRun once = sandbox.Play(1, 10, {{270}});
+    const StageRun once = sandbox.Play(1, 10, {{309.5f}});
     EXPECT_EQ(once.enemiesDead, 0);
-    const StageRun twice = sandbox.Play(1, 10, {{270}, {270}});
+    const StageRun twice = sandbox.Play(1, 10, {{309.5f}, {309.5f}});
     EXPECT_TRUE(twice.cleared);
     EXPECT_EQ(twice.rating, 1);
 }
