@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
