@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content/JsonValue.h"
 #include "engine/log/Log.h"
@@ -32,8 +34,10 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file, Reso
     glm::vec2 pivot(0.5f);
     if (file.extension() == ".json") {
         // A vector drawing may say how big it stands in the world.
-        std::ifstream in(file);
-        auto j = nlohmann::json::parse(in, nullptr, false);
+        // Parsed from memory: reading the stream a character at a time costs twice as much.
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_object()) {
             const std::string name = file.filename().string();
             ppu = JsonValue<float>(j, "pixelsPerUnit", ppu, name);

@@ -92,7 +92,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Re
         // Kept already: sized now, read when first drawn (and drawn again then if the file
         // turns out damaged).
         if (const auto size = VectorDrawing::KeptSize(source)) {
-            const auto [w, h] = *size;
+            const int w = size->first, h = size->second;
             return std::make_shared<Texture>(w, h, [source = std::move(source), name = file.string(), w, h] {
                 auto img = VectorDrawing::Rasterise(source, name);
                 return img ? std::move(*img) : Bitmap(w, h);
@@ -105,7 +105,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, Re
     // A PNG is sized from its header and decoded when first drawn: a start that draws
     // nothing (or little) neither decodes it nor opens the PNG library.
     if (const auto size = PngSize(file)) {
-        const auto [w, h] = *size;
+        const int w = size->first, h = size->second;
         return std::make_shared<Texture>(w, h, [path = file, w, h] {
             auto img = Bitmap::LoadPng(path);
             return img ? std::move(*img) : Bitmap(w, h);

@@ -139,16 +139,18 @@ TEST_F(Pickups, ADrillSpraysOncePerNewGroundContactStopsAtTheOutlineAndBlowsOnly
 }
 
 TEST_F(Pickups, ADrillTakenOnTheWayCutsATunnelThroughDiggableGround) {
-    Open(1, 12);  // from a ledge, down through a drill and a mound of diggable ground to the enemy
+    Open(1, 17);  // from a ledge, down through a drill and a mound of diggable ground to the enemy
     session->Wait(1.0f);
-    auto* mound = stage->Owner()->Find("Mound")->GetComponent<eng::DestructibleSprite>();
+    auto* moundObject = stage->Owner()->Find("Mound");
+    ASSERT_NE(moundObject, nullptr) << "the drill stage has its mound";
+    auto* mound = moundObject->GetComponent<eng::DestructibleSprite>();
     ASSERT_NE(mound, nullptr);
     constexpr float kAim = 228;
     ASSERT_TRUE(session->Launch(kAim));
     // Where the flight crosses the mound's middle.
     const glm::vec3 from = GameManager::instance()->GetPlayer()->MissileMove()->GetTransform()->Position();
     const glm::vec2 dir{-std::sin(glm::radians(kAim)), std::cos(glm::radians(kAim))};
-    const float x = stage->Owner()->Find("Mound")->GetTransform()->Position().x;
+    const float x = moundObject->GetTransform()->Position().x;
     const glm::vec2 crossing{x, from.y + dir.y * (x - from.x) / dir.x};
     ASSERT_TRUE(mound->IsSolidAt(crossing));
     session->Fly({kAim});

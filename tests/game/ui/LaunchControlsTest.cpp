@@ -223,8 +223,8 @@ TEST_F(LaunchControls, StageTwoClearsFromTheKeysAtItsPlansAngle) {
     ASSERT_TRUE(w.E().RunUntil([&] { return w.StickShown(); }, 3));
     // A player looks before the first launch; the characters' start windows pass meanwhile.
     w.E().Advance(1.0f);
-    AimTo(310);
-    EXPECT_LT(AngleGap(Keys()->AimAngle(), 310), kAimTolerance);
+    AimTo(298);
+    EXPECT_LT(AngleGap(Keys()->AimAngle(), 298), kAimTolerance);
     Key(KeyCode::Space);
     ASSERT_NE(GameManager::instance()->GetPlayer()->MissileMove(), nullptr) << "launched";
     EXPECT_TRUE(Cleared());
