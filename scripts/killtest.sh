@@ -121,6 +121,8 @@ for probe_run in 1 2 3; do
   done
   wait "$pid" || { echo "the game failed on an uncut run:"; tail -20 "$work/probe.log"; exit 1; }
   took=$(( $(now_ms) - start ))
+  # A quick run can save its clear and exit between two looks: the file still says so.
+  if [ -z "$saved" ] && grep -q '"StageClear"' "$probe/analytics.jsonl" 2> /dev/null; then saved=$took; fi
   if [ -z "$saved" ]; then
     echo "stage $mode-$stage was not cleared by its plan on an uncut run; see $work/probe.log" >&2
     exit 1
