@@ -103,14 +103,8 @@ void DrawList::SetClip(const PixelRect* clip) {
 }
 
 DrawList::Box DrawList::ClipBox() const {
-    Box b{0, 0, width_, height_};
-    if (clipped_) {
-        b.x0 = std::max(b.x0, clip_.x);
-        b.y0 = std::max(b.y0, clip_.y);
-        b.x1 = std::min(b.x1, clip_.x + clip_.w);
-        b.y1 = std::min(b.y1, clip_.y + clip_.h);
-    }
-    return b;
+    const Box b{0, 0, width_, height_};
+    return clipped_ ? Within(b, clip_) : b;
 }
 
 void DrawList::Clear(Color32 c, const PixelRect* area) {

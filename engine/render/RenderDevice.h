@@ -19,6 +19,16 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+/// A box given by its edges (x0, y0 in, x1, y1 out) cut down to what of it lies in r.
+template <class Box>
+Box Within(Box b, const PixelRect& r) {
+    b.x0 = b.x0 > r.x ? b.x0 : r.x;
+    b.y0 = b.y0 > r.y ? b.y0 : r.y;
+    b.x1 = b.x1 < r.x + r.w ? b.x1 : r.x + r.w;
+    b.y1 = b.y1 < r.y + r.h ? b.y1 : r.y + r.h;
+    return b;
+}
+
 /// The drawing backend: triangles, plain or textured, blended over what is
 /// there. Offscreen (screenshots, headless) the CPU rasteriser draws them
 /// into a picture; a window draws them through an accelerated SDL renderer

@@ -374,32 +374,18 @@ void SoftRaster::SetScissor(const PixelRect* box) {
 }
 
 SoftRaster::Box SoftRaster::Limit(Box b) const {
-    if (scissored_) {
-        b.x0 = std::max(b.x0, scissor_.x);
-        b.y0 = std::max(b.y0, scissor_.y);
-        b.x1 = std::min(b.x1, scissor_.x + scissor_.w);
-        b.y1 = std::min(b.y1, scissor_.y + scissor_.h);
-    }
-    return b;
+    return scissored_ ? Within(b, scissor_) : b;
 }
 
 void SoftRaster::Clear(Color32 c, const PixelRect* area) {
-    auto [x0, y0, x1, y1] = Limit({0, 0, target_.Width(), target_.Height()});
-    if (area) {
-        x0 = std::max(x0, area->x);
-        y0 = std::max(y0, area->y);
-        x1 = std::min(x1, area->x + area->w);
-        y1 = std::min(y1, area->y + area->h);
-    }
+    Box b = Limit({0, 0, target_.Width(), target_.Height()});
+    if (area) b = Within(b, *area);
+    const auto [x0, y0, x1, y1] = b;
     for (int y = y0; y < y1; ++y) FillRow(&target_.At(x0, y), &target_.At(x0, y) + std::max(0, x1 - x0), c);
 }
 
 void SoftRaster::Blit(const Bitmap& src, int ox, int oy, Color32 tint) {
-    auto [x0, y0, x1, y1] = Limit(Window());
-    x0 = std::max(x0, ox);
-    y0 = std::max(y0, oy);
-    x1 = std::min(x1, ox + src.Width());
-    y1 = std::min(y1, oy + src.Height());
+    const auto [x0, y0, x1, y1] = Within(Limit(Window()), PixelRect{ox, oy, src.Width(), src.Height()});
     const bool plain = tint == Color32{255, 255, 255, 255};
     for (int y = y0; y < y1; ++y) {
         const Color32* s = &src.At(0, y - oy);
@@ -447,14 +433,8 @@ bool Close(float a, float b) {
 }  // namespace
 
 SoftRaster::Box SoftRaster::Window() const {
-    Box w{0, 0, target_.Width(), target_.Height()};
-    if (clipped_) {
-        w.x0 = std::max(w.x0, clip_.x);
-        w.y0 = std::max(w.y0, clip_.y);
-        w.x1 = std::min(w.x1, clip_.x + clip_.w);
-        w.y1 = std::min(w.y1, clip_.y + clip_.h);
-    }
-    return w;
+    const Box w{0, 0, target_.Width(), target_.Height()};
+    return clipped_ ? Within(w, clip_) : w;
 }
 
 bool SoftRaster::Rectangle(const Vertex2D* v, const Bitmap* tex, bool smooth) {
