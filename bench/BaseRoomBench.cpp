@@ -7,9 +7,8 @@
 #include <memory>
 
 #include "BootedGame.h"
+#include "DrawingDevice.h"
 #include "engine/log/LogCapture.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/base/GameRandom.h"
@@ -20,12 +19,6 @@
 #include "game/top/GameManager.h"
 
 namespace {
-
-// Where the device keeps its last frame, forget it: the next one is drawn whole.
-template <class Device>
-void DrawWhole(Device& device) {
-    if constexpr (requires { device.Invalidate(); }) device.Invalidate();
-}
 
 struct Room : BootedGame {
     BaseRoomManager* manager = nullptr;
@@ -67,9 +60,7 @@ void BM_FurnishedRoomDraw(benchmark::State& state) {
     r.manager->Enter(0);
     r.engine->Advance(1);
     auto* render = r.engine->FindSystem<eng::RenderSystem>();
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto device = eng::RenderDevice::CreateOffscreen(w, h);
-    eng::Screen::SetSize(w, h);
+    auto device = DrawingDevice(state);
     r.engine->Frame(eng::Engine::kHeadlessFrame);  // the UI laid out for this size
     for (auto _ : state) {
         DrawWhole(*device);
@@ -85,9 +76,7 @@ void BM_FurnishedRoomDrawPlaying(benchmark::State& state) {
     r.manager->Enter(0);
     r.engine->Advance(1);
     auto* render = r.engine->FindSystem<eng::RenderSystem>();
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto device = eng::RenderDevice::CreateOffscreen(w, h);
-    eng::Screen::SetSize(w, h);
+    auto device = DrawingDevice(state);
     r.engine->Frame(eng::Engine::kHeadlessFrame);
     render->DrawScene(*device);
     for (auto _ : state) {

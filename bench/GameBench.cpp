@@ -2,16 +2,14 @@
 // on the software backend, its drawing alone at two window sizes, and the
 // time from NextStage to the stage placed.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "BootedGame.h"
+#include "DrawingDevice.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/actors/Player.h"
@@ -23,12 +21,6 @@
 #include "game/top/GameManager.h"
 
 namespace {
-
-// Where the device keeps its last frame, forget it: the next one is drawn whole.
-template <class Device>
-void DrawWhole(Device& device) {
-    if constexpr (requires { device.Invalidate(); }) device.Invalidate();
-}
 
 struct Game : BootedGame {
     StageManager* stages = nullptr;
@@ -86,15 +78,12 @@ void BM_Stage1Draw(benchmark::State& state) {
         g.engine->Frame(eng::Engine::kHeadlessFrame);
     }
     auto* render = g.engine->FindSystem<eng::RenderSystem>();
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     // What a window's frame costs: the scene drawn into its picture, no copy out.
-    auto device = eng::RenderDevice::CreateOffscreen(w, h);
-    eng::Screen::SetSize(w, h);
+    auto device = DrawingDevice(state);
     for (auto _ : state) {
         DrawWhole(*device);
         render->DrawScene(*device);
     }
-    state.SetLabel(fmt::format("{}x{}", w, h));
 }
 BENCHMARK(BM_Stage1Draw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
@@ -105,9 +94,7 @@ void BM_Stage1DrawPlaying(benchmark::State& state) {
     Game g;
     g.PlaceStage(1);
     auto* render = g.engine->FindSystem<eng::RenderSystem>();
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto device = eng::RenderDevice::CreateOffscreen(w, h);
-    eng::Screen::SetSize(w, h);
+    auto device = DrawingDevice(state);
     for (int i = 0; i < 20; ++i) {
         g.KeepFlying();
         g.engine->Frame(eng::Engine::kHeadlessFrame);
@@ -120,7 +107,6 @@ void BM_Stage1DrawPlaying(benchmark::State& state) {
         state.ResumeTiming();
         render->DrawScene(*device);
     }
-    state.SetLabel(fmt::format("{}x{}", w, h));
 }
 BENCHMARK(BM_Stage1DrawPlaying)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
@@ -130,15 +116,12 @@ void BM_Stage1DrawUnchanged(benchmark::State& state) {
     Game g;
     g.PlaceStage(1);
     auto* render = g.engine->FindSystem<eng::RenderSystem>();
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto device = eng::RenderDevice::CreateOffscreen(w, h);
-    eng::Screen::SetSize(w, h);
+    auto device = DrawingDevice(state);
     for (int i = 0; i < 20; ++i) {
         g.KeepFlying();
         g.engine->Frame(eng::Engine::kHeadlessFrame);
     }
     for (auto _ : state) render->DrawScene(*device);
-    state.SetLabel(fmt::format("{}x{}", w, h));
 }
 BENCHMARK(BM_Stage1DrawUnchanged)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
